@@ -1,0 +1,166 @@
+#include "platform/ProfileStore.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "platform/IniText.h"
+
+namespace platform {
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+    bool ok() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+// The whole file; nullopt with errno set when it exists but cannot be read. A missing file is empty.
+std::optional<std::string> ReadWhole(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.ok()) {
+        if (errno == ENOENT) return std::string();
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n == 0) return text;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        text.append(buf, static_cast<size_t>(n));
+    }
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void Complain(const std::string& path, const char* what) {
+    std::fprintf(stderr, "kalidrome: settings file %s: %s: %s; not changed\n", path.c_str(), what,
+                 std::strerror(errno));
+}
+
+// Replaces path with text: temporary file in the same folder, fsync, rename, fsync of the folder.
+bool ReplaceAtomically(const std::string& path, const std::string& text) {
+    std::string tmp = path + ".XXXXXX";
+    Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
+    if (!fd.ok()) {
+        Complain(path, "cannot create a temporary file");
+        return false;
+    }
+    if (!WriteAll(fd.get(), text) || ::fsync(fd.get()) != 0) {
+        Complain(path, "cannot write");
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        Complain(path, "cannot replace");
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.ok()) ::fsync(dir.get());
+    return true;
+}
+
+// Read-modify-write under an exclusive lock on a companion lock file (the INI file itself is
+// replaced by rename, so a lock on it would not be shared by the next writer).
+bool Modify(const std::string& path, const std::function<bool(IniText&)>& change) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    const std::string lockPath = path + ".lock";
+    Fd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!lock.ok()) {
+        Complain(path, "cannot open the lock file");
+        return false;
+    }
+    while (::flock(lock.get(), LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            Complain(path, "cannot lock");
+            return false;
+        }
+    }
+    const std::optional<std::string> text = ReadWhole(path);
+    if (!text) {
+        Complain(path, "cannot be read");
+        return false;
+    }
+    IniText ini(*text);
+    if (!change(ini)) return true;
+    return ReplaceAtomically(path, ini.ToString());
+}
+
+std::optional<int> ParseInt(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    int value = 0;
+    const auto [end, err] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (err != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+ProfileStore::ProfileStore(std::string iniPath) : m_path(std::move(iniPath)) {}
+
+std::string ProfileStore::GetString(const std::string& section, const std::string& entry,
+                                    const std::string& defaultValue) const {
+    const std::optional<std::string> text = ReadWhole(m_path);
+    if (!text) return defaultValue;
+    return IniText(*text).Get(section, entry).value_or(defaultValue);
+}
+
+int ProfileStore::GetInt(const std::string& section, const std::string& entry, int defaultValue) const {
+    const std::optional<std::string> text = ReadWhole(m_path);
+    if (!text) return defaultValue;
+    const std::optional<std::string> value = IniText(*text).Get(section, entry);
+    if (!value) return defaultValue;
+    return ParseInt(*value).value_or(defaultValue);
+}
+
+bool ProfileStore::WriteString(const std::string& section, const std::string& entry,
+                               const std::string& value) {
+    return Modify(m_path, [&](IniText& ini) { return ini.Set(section, entry, value); });
+}
+
+bool ProfileStore::WriteInt(const std::string& section, const std::string& entry, int value) {
+    return WriteString(section, entry, std::to_string(value));
+}
+
+bool ProfileStore::RemoveEntry(const std::string& section, const std::string& entry) {
+    return Modify(m_path, [&](IniText& ini) { return ini.Remove(section, entry); });
+}
+
+}  // namespace platform
