@@ -1,0 +1,193 @@
+#include "app/VantoscopeApp.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/CommandLine.h"
+#include "app/FolderLayout.h"
+#include "document/VantoscopeDoc.h"
+#include "frame/MainFrame.h"
+#include "platform/DialogFilter.h"
+#include "platform/ExecutablePath.h"
+#include "platform/ProfileStore.h"
+#include "platform/XdgPaths.h"
+#include "resources/ResourceIds.h"
+#include "resources/Strings.h"
+#include "view/ImageView.h"
+
+wxIMPLEMENT_APP_NO_MAIN(CVantoscopeApp);
+
+int g_nOpenFilterIndex = 1;
+
+namespace {
+
+std::string ToUtf8(const wxString& s) { return std::string(s.utf8_str()); }
+
+// Absolute, with "." and ".." resolved by name; an empty path stays empty (the empty document).
+wxString FullPath(const wxString& path) {
+    if (path.empty()) return path;
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(ToUtf8(path)), ec);
+    if (ec) return path;
+    return wxString::FromUTF8(full.lexically_normal().string());
+}
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(CVantoscopeApp, wxApp)
+    EVT_MENU(res::ID_FILE_NEW, CVantoscopeApp::OnFileNew)
+    EVT_MENU(res::ID_FILE_OPEN, CVantoscopeApp::OnFileOpen)
+wxEND_EVENT_TABLE()
+
+CVantoscopeApp::CVantoscopeApp() = default;
+CVantoscopeApp::~CVantoscopeApp() = default;
+
+int CVantoscopeApp::Main(int argc, char** argv) {
+    m_commandLine = app::JoinCommandLine(argc, argv);
+    if (!InitInstance(argc, argv)) {
+        if (m_guiStarted) wxEntryCleanup();
+        return m_exitCode;
+    }
+    const int exitCode = OnRun();
+    OnExit();
+    wxEntryCleanup();
+    return exitCode;
+}
+
+// Start-up in its fixed order. Everything up to the hand-off needs no display, so a second start
+// hands its file over before GTK or X is touched; the display is opened only after it.
+bool CVantoscopeApp::InitInstance(int argc, char** argv) {
+    SetRegistryKey(platform::BaseNameWithoutExtension(platform::ExecutablePath()));
+    LoadStdProfileSettings(4);
+    PrepareFolders();
+    if (!HandOffToRunningInstance()) return false;  // handed over: a quiet, successful end
+    m_exitCode = 1;
+
+    // Only the program name goes to GTK: the rest is a path, never toolkit options.
+    int guiArgc = argc > 0 ? 1 : 0;
+    char* guiArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    if (!wxEntryStart(guiArgc, guiArgv)) {
+        std::fprintf(stderr,
+                     "kalidrome: cannot open the display; set DISPLAY (X11) or WAYLAND_DISPLAY "
+                     "to the desktop session to show the viewer.\n");
+        return false;
+    }
+    m_guiStarted = true;
+    if (!CallOnInit()) return false;
+    m_exitCode = 0;
+    return true;
+}
+
+// The part of start-up that needs the display.
+bool CVantoscopeApp::OnInit() {
+    RegisterDocumentTypes();
+    if (!ProcessShellCommand()) return false;
+    AcceptDroppedFiles();
+    m_frame->Show();
+    m_frame->Update();
+    RunFileTypesDialogOnFirstStart();
+    return true;
+}
+
+int CVantoscopeApp::OnExit() {
+    m_frame = nullptr;
+    return wxApp::OnExit();
+}
+
+void CVantoscopeApp::SetRegistryKey(const std::string& key) {
+    const std::string folder = platform::ConfigHome() + "/" + (key.empty() ? "kalidrome" : key);
+    m_profile = std::make_unique<platform::ProfileStore>(folder + "/" + res::kProfileFile);
+}
+
+void CVantoscopeApp::LoadStdProfileSettings(std::size_t maxFiles) {
+    m_recentFiles = app::RecentFileList(maxFiles);
+    m_recentFiles.Load(*m_profile);
+}
+
+void CVantoscopeApp::PrepareFolders() {
+    const std::string exeBase = platform::BaseNameWithoutExtension(platform::ExecutablePath());
+    const app::FolderLayout folders =
+        app::PrepareFolders(*m_profile, app::DefaultRootDir(platform::DataHome(), exeBase));
+    m_strRootDir = wxString::FromUTF8(folders.rootDir);
+    m_strCollectionDir = wxString::FromUTF8(folders.collectionDir);
+    m_strFavouritesDir = wxString::FromUTF8(folders.favouritesDir);
+    m_strHistoryDir = wxString::FromUTF8(folders.historyDir);
+}
+
+// No instance channel yet: every start runs as the only instance.
+bool CVantoscopeApp::HandOffToRunningInstance() { return true; }
+
+// Not yet written: the desktop entries that claim the six image types.
+void CVantoscopeApp::RegisterDocumentTypes() {}
+
+// Not yet written: the file-types dialog shown when "Types"/"BMP" was never decided.
+void CVantoscopeApp::RunFileTypesDialogOnFirstStart() {}
+
+// The single document template: one frame, one document, one view, reused by every open.
+bool CVantoscopeApp::ProcessShellCommand() {
+    m_frame = new CMainFrame;
+    m_document = std::make_unique<CVantoscopeDoc>(m_frame);
+    if (!m_frame->Create(m_document.get())) return false;
+    SetTopWindow(m_frame);
+    m_frame->UpdateRecentFileMenu(m_recentFiles.Files());
+
+    if (m_commandLine.empty()) return m_document->OnNewDocument();
+    if (OpenDocumentFile(wxString::FromUTF8(m_commandLine))) return true;
+    m_frame->Destroy();
+    m_frame = nullptr;
+    return false;
+}
+
+void CVantoscopeApp::AcceptDroppedFiles() { m_frame->DragAcceptFiles(true); }
+
+CVantoscopeDoc* CVantoscopeApp::OpenDocumentFile(const wxString& path) {
+    const wxString full = FullPath(path);
+    if (full == m_document->GetPathName()) {
+        m_frame->Raise();
+        return m_document.get();
+    }
+    if (!m_document->OnOpenDocument(full)) return nullptr;
+    m_document->SetPathName(full);
+    return m_document.get();
+}
+
+void CVantoscopeApp::AddToRecentFileList(const wxString& path) {
+    m_recentFiles.Add(ToUtf8(path), *m_profile);
+    if (m_frame) m_frame->UpdateRecentFileMenu(m_recentFiles.Files());
+}
+
+void CVantoscopeApp::RemoveFromRecentFileList(std::size_t index) {
+    m_recentFiles.Remove(index, *m_profile);
+    if (m_frame) m_frame->UpdateRecentFileMenu(m_recentFiles.Files());
+}
+
+void CVantoscopeApp::OnFileNew(wxCommandEvent&) { m_document->OnNewDocument(); }
+
+void CVantoscopeApp::OnFileOpen(wxCommandEvent&) {
+    wxFileDialog dialog(m_frame, wxFileSelectorPromptStr, wxString(), wxString(),
+                        platform::CaseInsensitiveWildcard(res::kImageFileFilter), wxFD_OPEN);
+    dialog.SetFilterIndex(g_nOpenFilterIndex - 1);
+    if (dialog.ShowModal() != wxID_OK) return;
+    g_nOpenFilterIndex = dialog.GetFilterIndex() + 1;
+    OpenDocumentFile(dialog.GetPath());
+}
+
+wxString CVantoscopeApp::GetProfileString(const wxString& section, const wxString& entry,
+                                          const wxString& defaultValue) const {
+    return wxString::FromUTF8(m_profile->GetString(ToUtf8(section), ToUtf8(entry), ToUtf8(defaultValue)));
+}
+
+int CVantoscopeApp::GetProfileInt(const wxString& section, const wxString& entry, int defaultValue) const {
+    return m_profile->GetInt(ToUtf8(section), ToUtf8(entry), defaultValue);
+}
+
+bool CVantoscopeApp::WriteProfileString(const wxString& section, const wxString& entry, const wxString& value) {
+    return m_profile->WriteString(ToUtf8(section), ToUtf8(entry), ToUtf8(value));
+}
+
+bool CVantoscopeApp::WriteProfileInt(const wxString& section, const wxString& entry, int value) {
+    return m_profile->WriteInt(ToUtf8(section), ToUtf8(entry), value);
+}

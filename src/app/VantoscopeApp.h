@@ -1,0 +1,78 @@
+#pragma once
+// The application object: start-up in its fixed order, the settings profile, the folder layout,
+// the recent-file list, and the Open command.
+#include <wx/app.h>
+#include <wx/string.h>
+
+#include <memory>
+#include <string>
+
+#include "app/RecentFileList.h"
+
+namespace platform {
+class ProfileStore;
+}
+class CMainFrame;
+class CVantoscopeDoc;
+
+class CVantoscopeApp : public wxApp {
+public:
+    CVantoscopeApp();
+    ~CVantoscopeApp() override;
+
+    // The whole life of the process; returns its exit code.
+    int Main(int argc, char** argv);
+
+    // Settings profile (the default when the entry is absent).
+    wxString GetProfileString(const wxString& section, const wxString& entry,
+                              const wxString& defaultValue = wxString()) const;
+    int GetProfileInt(const wxString& section, const wxString& entry, int defaultValue) const;
+    bool WriteProfileString(const wxString& section, const wxString& entry, const wxString& value);
+    bool WriteProfileInt(const wxString& section, const wxString& entry, int value);
+
+    // The open route of every open: Open, the recent-file list, dropped files, the command line.
+    // Returns the document, or null when the file could not be opened (already reported).
+    CVantoscopeDoc* OpenDocumentFile(const wxString& path);
+    void AddToRecentFileList(const wxString& path);
+    void RemoveFromRecentFileList(std::size_t index);
+    const app::RecentFileList& RecentFiles() const { return m_recentFiles; }
+    CMainFrame* GetMainFrame() const { return m_frame; }
+
+    // Folder layout, final after start-up.
+    wxString m_strRootDir;
+    wxString m_strCollectionDir;
+    wxString m_strFavouritesDir;
+    wxString m_strHistoryDir;
+
+private:
+    bool InitInstance(int argc, char** argv);
+    bool OnInit() override;
+    int OnExit() override;
+
+    void SetRegistryKey(const std::string& key);
+    void LoadStdProfileSettings(std::size_t maxFiles);
+    void PrepareFolders();
+    bool HandOffToRunningInstance();
+    void RegisterDocumentTypes();
+    bool ProcessShellCommand();
+    void AcceptDroppedFiles();
+    void RunFileTypesDialogOnFirstStart();
+
+    void OnFileNew(wxCommandEvent& event);
+    void OnFileOpen(wxCommandEvent& event);
+
+    std::unique_ptr<platform::ProfileStore> m_profile;
+    app::RecentFileList m_recentFiles{0};
+    std::string m_commandLine;
+    std::unique_ptr<CVantoscopeDoc> m_document;
+    CMainFrame* m_frame = nullptr;
+    bool m_guiStarted = false;
+    int m_exitCode = 0;  // of a start that ends during start-up
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+wxDECLARE_APP(CVantoscopeApp);
+
+// The 1-based filter index last confirmed in the Open dialog; 1 at every start.
+extern int g_nOpenFilterIndex;

@@ -1,0 +1,11 @@
+#include "app/VantoscopeApp.h"
+
+int main(int argc, char** argv) {
+    // Like the framework's static application object, it exists before start-up begins.
+    wxApp::SetInstance(new CVantoscopeApp);
+    const int exitCode = wxGetApp().Main(argc, argv);
+    // Shutting the GUI down deletes the application; a start that never opened it does it here.
+    delete wxApp::GetInstance();
+    wxApp::SetInstance(nullptr);
+    return exitCode;
+}

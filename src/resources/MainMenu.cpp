@@ -1,0 +1,85 @@
+#include "resources/MainMenu.h"
+
+#include <iterator>
+
+#include "resources/ResourceIds.h"
+#include "resources/Strings.h"
+
+namespace res {
+
+wxString CommandPrompt(int id) {
+    for (const Text& t : kCommandPrompts)
+        if (t.id == id) return wxString::FromUTF8(t.text).BeforeFirst('\n');
+    return {};
+}
+
+namespace {
+
+void Append(wxMenu* menu, int id, const char* label) {
+    menu->Append(id, wxString::FromUTF8(label), CommandPrompt(id));
+}
+
+}  // namespace
+
+wxMenuBar* CreateMainMenu() {
+    auto* file = new wxMenu;
+    Append(file, ID_FILE_OPEN, "&Open...\tCtrl+O");
+    Append(file, ID_FILE_CLOSE, "&Close");
+    Append(file, ID_FILE_SAVE_AS, "Save &As...");
+    file->AppendSeparator();
+    Append(file, ID_FILE_MRU_FILE1, "Recent File");
+    file->Enable(ID_FILE_MRU_FILE1, false);
+    file->AppendSeparator();
+    Append(file, ID_APP_EXIT, "E&xit");
+
+    auto* operations = new wxMenu;
+    Append(operations, ID_IMAGE_TO_FRAME, "Image to frame");
+    operations->Enable(ID_IMAGE_TO_FRAME, false);
+    operations->AppendSeparator();
+    Append(operations, ID_COLOR_DEPTH, "Change Image Color &Depth");
+    Append(operations, ID_REVERSE, "&Reverse");
+    Append(operations, ID_INVERT, "&Invert");
+    Append(operations, ID_ROTATE, "&Rotate");
+    Append(operations, ID_STRETCH, "S&tretch");
+    operations->AppendSeparator();
+    Append(operations, ID_PALETTE_TYPE, "Set &Palette Creation Type");
+
+    auto* services = new wxMenu;
+    Append(services, ID_SETTINGS, "Fo&rmats");
+    Append(services, ID_COLLECTION_WIZARD, "Collection &wizard");
+    services->Enable(ID_COLLECTION_WIZARD, false);
+    services->AppendSeparator();
+
+    auto* help = new wxMenu;
+    Append(help, ID_APP_ABOUT, "&About Kalidrome...");
+
+    auto* bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(operations, "&Operations");
+    bar->Append(services, "Services");
+    bar->Append(help, "&Help");
+    return bar;
+}
+
+wxAcceleratorTable CreateMainAccelerators() {
+    const wxAcceleratorEntry entries[] = {
+        {wxACCEL_CTRL, 'N', ID_FILE_NEW},
+        {wxACCEL_CTRL, 'O', ID_FILE_OPEN},
+        {wxACCEL_CTRL, 'S', ID_FILE_SAVE},
+        {wxACCEL_CTRL, 'P', ID_FILE_PRINT},
+        {wxACCEL_CTRL, 'Z', ID_EDIT_UNDO},
+        {wxACCEL_ALT, WXK_BACK, ID_EDIT_UNDO},
+        {wxACCEL_CTRL, 'X', ID_EDIT_CUT},
+        {wxACCEL_SHIFT, WXK_DELETE, ID_EDIT_CUT},
+        {wxACCEL_CTRL, 'C', ID_EDIT_COPY},
+        {wxACCEL_CTRL, WXK_INSERT, ID_EDIT_COPY},
+        {wxACCEL_CTRL, 'V', ID_EDIT_PASTE},
+        {wxACCEL_SHIFT, WXK_INSERT, ID_EDIT_PASTE},
+        {wxACCEL_NORMAL, WXK_F6, ID_NEXT_PANE},
+        {wxACCEL_SHIFT, WXK_F6, ID_PREV_PANE},
+        {wxACCEL_NORMAL, WXK_ESCAPE, ID_CANCEL_MODE},
+    };
+    return wxAcceleratorTable(static_cast<int>(std::size(entries)), entries);
+}
+
+}  // namespace res

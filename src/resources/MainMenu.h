@@ -1,0 +1,17 @@
+#pragma once
+// Menu and accelerator table of resource 127.
+#include <wx/accel.h>
+#include <wx/menu.h>
+
+namespace res {
+
+// Index of the "Services" popup in the menu bar (its submenus are built at run time).
+inline constexpr int kServicesMenuIndex = 2;
+
+wxMenuBar* CreateMainMenu();
+wxAcceleratorTable CreateMainAccelerators();
+
+// The status-bar prompt of a command (the text before "\n"), empty when it has none.
+wxString CommandPrompt(int id);
+
+}  // namespace res

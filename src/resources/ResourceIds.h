@@ -1,0 +1,63 @@
+#pragma once
+// Command, control, resource and string ids of the program. Other programs and stored state never
+// see them; they keep the numbering the program's commands have always had.
+
+namespace res {
+
+// wxWidgets keeps menu and window ids below 0x7fff; the commands numbered from 32768 up are
+// shifted down by 32000 into that range, where nothing else of the program is numbered.
+constexpr int Cmd(int number) { return number < 0x7fff ? number : number - 32000; }
+static_assert(Cmd(62773) < 0x7fff && Cmd(32768) > 0 && Cmd(32768) < 1000);
+
+// Resources
+inline constexpr int IDR_MAINFRAME = 127;  // main menu, toolbar, accelerators, icon
+
+// Framework commands
+inline constexpr int ID_FILE_NEW = Cmd(57600);
+inline constexpr int ID_FILE_OPEN = Cmd(57601);
+inline constexpr int ID_FILE_CLOSE = Cmd(57602);
+inline constexpr int ID_FILE_SAVE = Cmd(57603);
+inline constexpr int ID_FILE_SAVE_AS = Cmd(57604);
+inline constexpr int ID_FILE_PRINT = Cmd(57607);
+inline constexpr int ID_FILE_MRU_FILE1 = Cmd(57616);  // 57616..57619: the four recent files
+inline constexpr int ID_EDIT_COPY = Cmd(57634);
+inline constexpr int ID_EDIT_CUT = Cmd(57635);
+inline constexpr int ID_EDIT_PASTE = Cmd(57637);
+inline constexpr int ID_EDIT_UNDO = Cmd(57643);
+inline constexpr int ID_APP_ABOUT = Cmd(57664);
+inline constexpr int ID_APP_EXIT = Cmd(57665);
+inline constexpr int ID_NEXT_PANE = Cmd(57680);
+inline constexpr int ID_PREV_PANE = Cmd(57681);
+inline constexpr int ID_CANCEL_MODE = Cmd(32768);  // Escape
+
+// Program commands
+inline constexpr int ID_INVERT = Cmd(32775);
+inline constexpr int ID_REVERSE = Cmd(32777);
+inline constexpr int ID_ROTATE = Cmd(32778);
+inline constexpr int ID_STRETCH = Cmd(32773);
+inline constexpr int ID_COLOR_DEPTH = Cmd(32779);
+inline constexpr int ID_PALETTE_TYPE = Cmd(32780);
+inline constexpr int ID_NEW_COLLECTION = Cmd(32781);
+inline constexpr int ID_INTERVAL_SLOT = Cmd(32783);
+inline constexpr int ID_NEXT_IMAGE = Cmd(32784);
+inline constexpr int ID_SETTINGS = Cmd(32785);
+inline constexpr int ID_PAUSE_SLIDESHOW = Cmd(32786);
+inline constexpr int ID_ORGANIZE_COLLECTION = Cmd(32787);
+inline constexpr int ID_ORGANIZE_SCAN_FOLDER = Cmd(32788);
+inline constexpr int ID_SUSPEND_SLIDESHOW = Cmd(32791);
+inline constexpr int ID_RESUME_SLIDESHOW = Cmd(32792);
+inline constexpr int ID_COLLECTION_SLOT = Cmd(32802);
+inline constexpr int ID_CHOOSE_COLLECTION = Cmd(32803);
+inline constexpr int ID_COLLECTION_WIZARD = Cmd(32804);
+inline constexpr int ID_IMAGE_TO_FRAME = Cmd(32809);
+inline constexpr int ID_BACK_IMAGE = Cmd(42775);
+inline constexpr int ID_FORWARD_IMAGE = Cmd(42776);
+inline constexpr int ID_SCAN_AND_PLAY = Cmd(42777);
+inline constexpr int ID_ADD_TO_COLLECTION = Cmd(62773);
+inline constexpr int ID_OPEN_LOADING_FILE = Cmd(60000);  // the single-instance hand-off
+
+// Status bar panes
+inline constexpr int ID_INDICATOR_INFO = 57610;
+inline constexpr int ID_INDICATOR_TYPE = 57611;
+
+}  // namespace res

@@ -1,0 +1,62 @@
+#pragma once
+// The program's own texts, with the string ids they are known by.
+#include "resources/ResourceIds.h"
+
+namespace res {
+
+struct Text {
+    int id;
+    const char* text;
+};
+
+inline constexpr Text IDS_APP_TITLE{57344, "Kalidrome"};
+inline constexpr Text IDS_COLLECTION_FOLDER{57608, "Collection"};
+inline constexpr Text IDS_FAVOURITES_FOLDER{57638, "Favourites"};
+inline constexpr Text IDS_SCAN_HISTORY_FOLDER{57346, "Scan and play history"};
+
+// The root folder's own name, inside the program's data folder.
+inline constexpr const char* kRootDirName = "RootDir";
+// The framework's name for a new document, and what this program calls it.
+inline constexpr const char* kUntitled = "Untitled";
+inline constexpr const char* kZeroTitle = "Zero";
+
+// Settings profile: sections and entries.
+inline constexpr const char* kProfileFile = "Kalidrome.ini";
+inline constexpr const char* kSectionPaths = "Paths";
+inline constexpr const char* kEntryRootDir = "RootDir";
+inline constexpr const char* kSectionFrame = "Frame";
+inline constexpr const char* kEntryClassName = "ClassName";
+inline constexpr const char* kEntryLoadingFile = "LoadingFile";
+inline constexpr const char* kSectionTypes = "Types";
+inline constexpr const char* kSectionRecentFiles = "Recent File List";
+
+// Open dialog (and Save As): description and pattern pairs.
+inline constexpr const char* kImageFileFilter =
+    "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif)|*.bmp; *.gif; *.jpg; *.tga; *.pcx; *.tif|"
+    "BMP Files(*.BMP)|*.BMP|GIF Files(*.GIF)|*.GIF|PCX Files(*.PCX)|*.PCX|Targa Files(*.TGA)|*.TGA|"
+    "Jpeg Files(*.JPG)|*.JPG|Tif Files(*.TIF)|*.TIF||";
+
+// The framework's file-open messages (%1 is the path).
+inline constexpr const char* kFileNotFound = "%1 was not found.";
+inline constexpr const char* kFileAccessDenied = "Access to %1 was denied.";
+inline constexpr const char* kFailedToOpenDoc = "Failed to open document.";
+
+// Menu prompts and tooltips ("prompt\ntooltip"), by command id.
+inline constexpr Text kCommandPrompts[] = {
+    {ID_FILE_NEW, "Create a new document\nNew"},
+    {ID_FILE_OPEN, "Open an existing document\nOpen"},
+    {ID_FILE_CLOSE, "Close the active document\nClose"},
+    {ID_FILE_SAVE, "Save the active document\nSave"},
+    {ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},
+    {ID_APP_ABOUT, "About Kalidrome\nAbout"},
+    {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
+    {ID_BACK_IMAGE, "Back image\nBack"},
+    {ID_FORWARD_IMAGE, "Forward image\nForward"},
+    {ID_SCAN_AND_PLAY, "Scan and play choosed folder and subfolders\nScan and play"},
+    {ID_NEXT_IMAGE, "Find next image\nNext"},
+    {ID_PAUSE_SLIDESHOW, "Pause slide show\nPause"},
+    {ID_INTERVAL_SLOT, "Set interval update\nInterval update"},
+    {ID_SETTINGS, "Settings\nSettings"},
+};
+
+}  // namespace res
