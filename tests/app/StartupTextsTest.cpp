@@ -1,0 +1,68 @@
+// The command line, the recent-file list and the dialog filter: small rules of start-up and Open.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/CommandLine.h"
+#include "app/RecentFileList.h"
+#include "platform/DialogFilter.h"
+#include "platform/ProfileStore.h"
+#include "resources/Strings.h"
+
+namespace {
+
+TEST(JoinCommandLine, TheWholeTextAfterTheProgramIsOnePath) {
+    struct Case {
+        std::vector<const char*> argv;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"kalidrome"}, ""},
+        {{"kalidrome", "/pics/cat.jpg"}, "/pics/cat.jpg"},
+        {{"kalidrome", "/my pics/cat one.jpg"}, "/my pics/cat one.jpg"},
+        {{"kalidrome", "/my", "pics/cat", "one.jpg"}, "/my pics/cat one.jpg"},
+        {{"kalidrome", "\"/quoted path/a.jpg\""}, "\"/quoted path/a.jpg\""},
+        {{"kalidrome", "  spaced  "}, "  spaced  "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::JoinCommandLine(static_cast<int>(c.argv.size()), c.argv.data()), c.expected);
+}
+
+TEST(RecentFileList, KeepsFourNewestFirstInTheProfile) {
+    const auto path = std::filesystem::temp_directory_path() / ("recent-" + std::to_string(getpid()) + ".ini");
+    std::filesystem::remove(path);
+    platform::ProfileStore profile(path.string());
+    app::RecentFileList list(4);
+    for (const char* f : {"/a.jpg", "/b.jpg", "/c.jpg", "/d.jpg", "/e.jpg", "/c.jpg", "/C.jpg"})
+        list.Add(f, profile);
+    const std::vector<std::string> expected = {"/C.jpg", "/c.jpg", "/e.jpg", "/d.jpg"};
+    EXPECT_EQ(list.Files(), expected);
+
+    app::RecentFileList reloaded(4);
+    reloaded.Load(profile);
+    EXPECT_EQ(reloaded.Files(), expected);
+    EXPECT_EQ(profile.GetString("Recent File List", "File1"), "/C.jpg");
+    EXPECT_EQ(profile.GetString("Recent File List", "File4"), "/d.jpg");
+    EXPECT_EQ(profile.GetString("Recent File List", "File5", "none"), "none");
+
+    reloaded.Remove(0, profile);
+    EXPECT_EQ(profile.GetString("Recent File List", "File1"), "/c.jpg");
+    EXPECT_EQ(profile.GetString("Recent File List", "File4", "none"), "none");
+    std::filesystem::remove(path);
+}
+
+TEST(DialogFilter, ImageFilterKeepsItsTextsAndMatchesAnyCase) {
+    const auto entries = platform::ParseDialogFilter(res::kImageFileFilter);
+    ASSERT_EQ(entries.size(), 7u) << "the closing \"||\" adds no entry";
+    EXPECT_EQ(entries[0].description, "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif)");
+    EXPECT_EQ(entries[0].patterns,
+              (std::vector<std::string>{"*.bmp", "*.gif", "*.jpg", "*.tga", "*.pcx", "*.tif"}));
+    EXPECT_EQ(entries[5].description, "Jpeg Files(*.JPG)");
+    EXPECT_EQ(entries[5].patterns, (std::vector<std::string>{"*.JPG"}));
+
+    EXPECT_EQ(platform::CaseInsensitiveWildcard("BMP Files(*.BMP)|*.BMP|Any| *.a1; b?_|||"),
+              "BMP Files(*.BMP)|*.[bB][mM][pP]|Any|*.[aA]1;[bB]?_");
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+# Helpers for end-to-end tests of the viewer under the private X server of tests/isolated.
+# Source it; KALIDROME must name the executable under test.
+failures=0
+passes=0
+
+check() {  # check DESCRIPTION COMMAND...
+    local what=$1; shift
+    if "$@"; then passes=$((passes + 1)); else failures=$((failures + 1)); echo "FAIL: $what" >&2; fi
+}
+
+# Waits until a top-level window whose name matches the regular expression exists; prints its id.
+wait_window() {  # wait_window REGEX [SECONDS]
+    local deadline=$((SECONDS + ${2:-20})) id
+    while [ $SECONDS -lt $deadline ]; do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+window_title_is() {  # window_title_is EXACT [SECONDS]
+    wait_window "^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$" "${2:-20}" >/dev/null
+}
+
+stop_viewer() {  # stop_viewer PID
+    kill "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+    return 0
+}
+
+finish() {
+    echo "$passes passed, $failures failed"
+    [ $failures -eq 0 ]
+}

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Start-up of the viewer: window, title, profile and folders; a file on the command line; no display.
+set -u
+KALIDROME=$1
+. "$(dirname "$0")/lib.sh"
+work=$KALIDROME_TEST_SCRATCH/work
+mkdir -p "$work/my pics"
+root=$XDG_DATA_HOME/kalidrome/RootDir
+ini=$XDG_CONFIG_HOME/kalidrome/Kalidrome.ini
+
+# First start: the untitled document, the profile and the three folders.
+"$KALIDROME" & pid=$!
+check "window titled 'Zero - Kalidrome'" window_title_is "Zero - Kalidrome"
+check "profile holds the root" grep -qxF "RootDir=$root" "$ini"
+check "[Paths] section" grep -qxF "[Paths]" "$ini"
+for folder in "Collection" "Collection/Favourites" "Scan and play history"; do
+    check "folder $folder" test -d "$root/$folder"
+done
+check "still running" kill -0 $pid
+stop_viewer $pid
+
+# A file named on the command line becomes the document; a path with spaces may arrive split.
+convert -size 64x48 xc:red "$work/my pics/pic one.jpg"
+"$KALIDROME" "$work/my pics/pic one.jpg" & pid=$!
+check "title of the file given" window_title_is "pic one.jpg - Kalidrome"
+stop_viewer $pid
+(cd "$work" && exec "$KALIDROME" my pics/pic one.jpg) & pid=$!
+check "relative path in several arguments" window_title_is "pic one.jpg - Kalidrome"
+check "opened file in the recent-file list" grep -qxF "File1=$work/my pics/pic one.jpg" "$ini"
+stop_viewer $pid
+
+# A missing file: the framework's message, then the start ends unsuccessfully.
+"$KALIDROME" "$work/missing.jpg" & pid=$!
+if dialog=$(wait_window "^Kalidrome\$"); then
+    passes=$((passes + 1))
+    # No window manager here: focus the message box directly, then confirm it.
+    xdotool windowfocus --sync "$dialog" key Return
+else
+    failures=$((failures + 1)); echo "FAIL: no message for a missing file" >&2
+fi
+for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+wait $pid; status=$?
+check "missing file ends the start (status $status)" test $status -ne 0
+
+# Without a display: a clear message and a failing exit status.
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$KALIDROME" 2>&1 >/dev/null); status=$?
+check "no display: non-zero exit" test $status -ne 0
+check "no display: says so" grep -q "cannot open the display" <<<"$err"
+
+finish
