@@ -1,6 +1,7 @@
 #pragma once
 // Field values of the Shell Link Binary File Format shared by the shortcut writer and reader.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform::shell_link {

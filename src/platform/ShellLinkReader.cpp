@@ -28,26 +28,26 @@ std::optional<std::vector<std::uint8_t>> ReadSmallFile(const std::string& path) 
     // O_NONBLOCK: a FIFO under a shortcut's name must not hang the caller.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
-    std::optional<std::vector<std::uint8_t>> bytes;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        std::vector<std::uint8_t> data(kMaxFileSize + 1);
-        std::size_t filled = 0;
-        bool failed = false;
-        while (filled < data.size()) {
-            const ssize_t n = ::read(fd, data.data() + filled, data.size() - filled);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) failed = true;
-            if (n <= 0) break;
-            filled += static_cast<std::size_t>(n);
+    bool readable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    std::vector<std::uint8_t> data;
+    std::uint8_t chunk[16384];
+    while (readable) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            readable = n == 0;
+            break;
         }
-        if (!failed && filled <= kMaxFileSize) {
-            data.resize(filled);
-            bytes = std::move(data);
+        if (static_cast<std::size_t>(n) > kMaxFileSize - data.size()) {
+            readable = false;
+            break;
         }
+        data.insert(data.end(), chunk, chunk + n);
     }
     ::close(fd);
-    return bytes;
+    if (!readable) return std::nullopt;
+    return data;
 }
 
 // LinkTargetIDList: skipped, but its items must add up to its size and end in the terminal ID.

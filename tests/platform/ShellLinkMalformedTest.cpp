@@ -90,7 +90,7 @@ TEST(ShellLinkMalformed, SizesAndOffsetsOutsideTheirStructure) {
         {"unicode", "VolumeLabelOffsetUnicode", 0x100},  // past the VolumeID
         {"unicode", "NameString", 0xFFFF},
         {"unicode", "KnownFolderBlockSize", 0x7},
-        {"ansi-suffix", "LinkInfoHeaderSize", 0x24},     // no room for the Unicode offsets' strings
+        {"ansi-suffix", "LinkInfoHeaderSize", 0x24},     // its "Unicode offsets" are VolumeID fields
         {"ansi-suffix", "NameString", 11},
         {"idlist-relative", "RelativePath", 14},
     };

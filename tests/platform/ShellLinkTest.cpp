@@ -66,6 +66,7 @@ std::string Capture(const std::vector<std::string>& argv) {
     for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
     ::close(fds[0]);
     if (spawned == 0) ::waitpid(pid, nullptr, 0);
+    if (spawned != 0) ADD_FAILURE() << "cannot run " << argv[0] << " (scripts/install-deps installs it)";
     return out;
 }
 
