@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 
+#include "platform/AtomicFile.h"
 #include "platform/IniText.h"
 
 namespace platform {
@@ -52,46 +54,8 @@ std::optional<std::string> ReadWhole(const std::string& path) {
     }
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-void Complain(const std::string& path, const char* what) {
-    std::fprintf(stderr, "kalidrome: settings file %s: %s: %s; not changed\n", path.c_str(), what,
-                 std::strerror(errno));
-}
-
-// Replaces path with text: temporary file in the same folder, fsync, rename, fsync of the folder.
-bool ReplaceAtomically(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".XXXXXX";
-    Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
-    if (!fd.ok()) {
-        Complain(path, "cannot create a temporary file");
-        return false;
-    }
-    if (!WriteAll(fd.get(), text) || ::fsync(fd.get()) != 0) {
-        Complain(path, "cannot write");
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        Complain(path, "cannot replace");
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.ok()) ::fsync(dir.get());
-    return true;
+void Complain(const std::string& path, const std::string& what) {
+    std::fprintf(stderr, "kalidrome: settings file %s: %s; not changed\n", path.c_str(), what.c_str());
 }
 
 // Read-modify-write under an exclusive lock on a companion lock file (the INI file itself is
@@ -102,23 +66,27 @@ bool Modify(const std::string& path, const std::function<bool(IniText&)>& change
     const std::string lockPath = path + ".lock";
     Fd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (!lock.ok()) {
-        Complain(path, "cannot open the lock file");
+        Complain(path, std::string("cannot open the lock file: ") + std::strerror(errno));
         return false;
     }
     while (::flock(lock.get(), LOCK_EX) != 0) {
         if (errno != EINTR) {
-            Complain(path, "cannot lock");
+            Complain(path, std::string("cannot lock: ") + std::strerror(errno));
             return false;
         }
     }
     const std::optional<std::string> text = ReadWhole(path);
     if (!text) {
-        Complain(path, "cannot be read");
+        Complain(path, std::string("cannot be read: ") + std::strerror(errno));
         return false;
     }
     IniText ini(*text);
     if (!change(ini)) return true;
-    return ReplaceAtomically(path, ini.ToString());
+    const std::string updated = ini.ToString();
+    std::string error;
+    if (ReplaceFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(updated.data()), updated.size()), error, 0600)) return true;
+    Complain(path, error);
+    return false;
 }
 
 std::optional<int> ParseInt(std::string_view s) {
