@@ -167,7 +167,7 @@ void CVantoscopeApp::RemoveFromRecentFileList(std::size_t index) {
 void CVantoscopeApp::OnFileNew(wxCommandEvent&) { m_document->OnNewDocument(); }
 
 void CVantoscopeApp::OnFileOpen(wxCommandEvent&) {
-    wxFileDialog dialog(m_frame, wxFileSelectorPromptStr, wxString(), wxString(),
+    wxFileDialog dialog(m_frame, "Open", wxString(), wxString(),
                         platform::CaseInsensitiveWildcard(res::kImageFileFilter), wxFD_OPEN);
     dialog.SetFilterIndex(g_nOpenFilterIndex - 1);
     if (dialog.ShowModal() != wxID_OK) return;

@@ -29,6 +29,21 @@ check "relative path in several arguments" window_title_is "pic one.jpg - Kalidr
 check "opened file in the recent-file list" grep -qxF "File1=$work/my pics/pic one.jpg" "$ini"
 stop_viewer $pid
 
+# File, Open: the chosen file becomes the document.
+convert -size 32x32 xc:blue "$work/blue.bmp"
+"$KALIDROME" & pid=$!
+if main=$(wait_window "^Zero - Kalidrome\$"); then
+    xdotool windowfocus --sync "$main" key ctrl+o
+    if dialog=$(wait_window "^Open\$"); then
+        # Typing a path that starts with "/" opens the chooser's location field.
+        xdotool windowfocus --sync "$dialog" type --delay 10 "$work/blue.bmp"
+        sleep 0.3
+        xdotool key Return
+    fi
+fi
+check "Open dialog opens the chosen file" window_title_is "blue.bmp - Kalidrome"
+stop_viewer $pid
+
 # A missing file: the framework's message, then the start ends unsuccessfully.
 "$KALIDROME" "$work/missing.jpg" & pid=$!
 if dialog=$(wait_window "^Kalidrome\$"); then
