@@ -34,6 +34,24 @@ struct Image {
     std::uint8_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * stride; }
     const std::uint8_t* row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * stride; }
 
+    // Sizes the picture (zeroed pixels, palette kept). Refuses sizes that are not positive, a
+    // depth the model has no layout for, and pictures above kMaxPixels (a decompression bomb).
+    bool Allocate(int w, int h, int depth) {
+        if (w <= 0 || h <= 0 || (depth != 1 && depth != 4 && depth != 8 && depth != 16 &&
+                                 depth != 24 && depth != 32))
+            return false;
+        if (static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > kMaxPixels) return false;
+        width = w;
+        height = h;
+        bits = depth;
+        stride = StrideFor(w, depth);
+        pixels.assign(stride * static_cast<std::size_t>(h), 0);
+        return true;
+    }
+
+    // 1 gigapixel: four times a 16k x 16k picture.
+    static constexpr std::uint64_t kMaxPixels = 1ull << 30;
+
     static std::size_t StrideFor(int width, int bits) {
         return ((static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32) * 4;
     }
