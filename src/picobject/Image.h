@@ -49,8 +49,8 @@ struct Image {
         return true;
     }
 
-    // 1 gigapixel: four times a 16k x 16k picture.
-    static constexpr std::uint64_t kMaxPixels = 1ull << 30;
+    // 256 megapixels (1 GiB at 32 bits): far above any camera, far below what a forged header asks.
+    static constexpr std::uint64_t kMaxPixels = 1ull << 28;
 
     static std::size_t StrideFor(int width, int bits) {
         return ((static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32) * 4;
