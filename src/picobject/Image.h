@@ -28,6 +28,7 @@ struct Image {
     std::size_t stride = 0;
     std::vector<std::uint8_t> pixels;
     std::vector<Rgb> palette;
+    int transparentIndex = -1;  // palette pictures: the index shown as transparent (GIF), -1 none
     Format source = Format::None;
 
     bool empty() const { return width <= 0 || height <= 0; }
