@@ -322,6 +322,15 @@ private:
     std::vector<std::uint8_t> candidates_;  // per list: count - 1, then the palette indexes
 };
 
+// Each pixel takes its nearest palette colour, without dithering. Measured on the 4000 x 3000
+// picture of `make bench`, mean error per channel against the source (0..255):
+//                  nearest   Floyd-Steinberg
+//   median cut      5.43        7.23
+//   popularity      9.54       14.62
+//   fixed          11.63       14.54
+// (ImageMagick -colors 256: 7.42 with its dithering, 5.83 without.) Diffusion trades a larger
+// error at every pixel for smoother gradients seen from afar; in a viewer that shows pictures at
+// their own size the grain shows, so the smaller error wins.
 bool ToPalette(Image& image, PaletteMethod method) {
     // Indexes are widened, keeping the palette and its transparent entry; full colour starts afresh.
     Image out;
