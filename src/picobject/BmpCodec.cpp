@@ -4,6 +4,7 @@
 
 #include "picobject/ByteWriter.h"
 #include "picobject/Codecs.h"
+#include "picobject/Palettes.h"
 #include "picobject/PictureParts.h"
 
 namespace picobject {
@@ -23,7 +24,11 @@ struct Channel {
     std::uint8_t operator()(std::uint32_t pixel) const {
         std::uint32_t v = (pixel & mask_) >> shift_;
         if (width_ >= 8) return static_cast<std::uint8_t>(v >> (width_ - 8));
-        return static_cast<std::uint8_t>(v * 255 / ((1u << width_) - 1));
+        if (width_ == 0) return 0;
+        // Bit replication: the top bits repeat into the low ones, so full scale stays 255.
+        std::uint32_t out = v << (8 - width_);
+        for (int filled = width_; filled < 8; filled *= 2) out |= out >> filled;
+        return static_cast<std::uint8_t>(out);
     }
     bool contiguous() const { return mask_ == 0 || std::countl_zero(mask_) + width_ + shift_ == 32; }
 
@@ -32,22 +37,25 @@ private:
     int shift_, width_;
 };
 
-// Run-length data (RLE8 or RLE4), always bottom-up. Fails on runs that leave the picture.
+// Run-length data (RLE8 or RLE4), always bottom-up. Fails on runs below the last row.
 bool DecodeRle(ByteReader& in, Image& img) {
     const int bits = img.bits;
     int x = 0, y = 0;  // y counts from the bottom row
+    // Writers pad rows to their stored length, so pixels past the width are dropped.
     auto put = [&](unsigned index) {
-        std::uint8_t* row = img.row(img.height - 1 - y);
-        if (bits == 8) row[x] = static_cast<std::uint8_t>(index);
-        else SetPackedIndex(row, x, 4, static_cast<int>(index));
-        ++x;
+        if (x < img.width) {
+            std::uint8_t* row = img.row(img.height - 1 - y);
+            if (bits == 8) row[x] = static_cast<std::uint8_t>(index);
+            else SetPackedIndex(row, x, 4, static_cast<int>(index));
+            ++x;
+        }
     };
     for (;;) {
         unsigned count = in.u8();
         unsigned value = in.u8();
         if (!in.ok()) return false;
         if (count > 0) {
-            if (y >= img.height || x + static_cast<int>(count) > img.width) return false;
+            if (y >= img.height) return false;
             for (unsigned i = 0; i < count; ++i) put(bits == 8 ? value : (i & 1) ? value & 0x0F : value >> 4);
         } else if (value == 0) {
             x = 0;
@@ -59,7 +67,7 @@ bool DecodeRle(ByteReader& in, Image& img) {
             y += in.u8();
             if (!in.ok() || x > img.width || y > img.height) return false;
         } else {
-            if (y >= img.height || x + static_cast<int>(value) > img.width) return false;
+            if (y >= img.height) return false;
             unsigned bytes = bits == 8 ? value : (value + 1) / 2;
             unsigned b = 0;
             for (unsigned i = 0; i < value; ++i) {
@@ -168,8 +176,8 @@ bool DecodeBmp(ByteReader& in, Image& out) {
     Image img;
     if (bits <= 8) {
         if (bits != 1 && bits != 4 && bits != 8) return false;
-        std::uint32_t entries = colorsUsed ? colorsUsed : 1u << bits;
-        if (entries > (1u << bits)) entries = 1u << bits;
+        if (colorsUsed > (1u << bits)) return false;
+        const std::uint32_t entries = colorsUsed ? colorsUsed : 1u << bits;
         in.Seek(14 + headerSize);
         img.palette.resize(entries);
         for (auto& c : img.palette) {
@@ -214,7 +222,7 @@ bool DecodeBmp(ByteReader& in, Image& out) {
         if (ok && bits == 16) ClearTopBit16(img);
         if (ok && bits == 32 && masks.a == 0) OpaqueAlpha(img);
     }
-    if (!ok) return false;
+    if (!ok || !IndexesInPalette(img)) return false;
     img.source = Format::Bmp;
     out = std::move(img);
     return true;

@@ -2,7 +2,8 @@
 // The six file formats. Decoders read untrusted bytes through a ByteReader and return false for
 // anything they cannot read in full (the picture is then to be thrown away); they check every
 // size through Image::Allocate before allocating. Encoders append a whole file to `out`.
-// Running out of memory is not a decode failure: it throws std::bad_alloc.
+// Running out of memory is not a decode failure: it throws std::bad_alloc. BMP and Targa
+// palette pictures whose pixels name entries missing from their palette are refused.
 #include <cstdint>
 #include <vector>
 

@@ -17,9 +17,20 @@ int ReadFromReader(GifFileType* gif, GifByteType* buffer, int n) {
     return static_cast<int>(in->ReadSome(buffer, static_cast<std::size_t>(n)));
 }
 
-int WriteToVector(GifFileType* gif, const GifByteType* data, int n) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
-    out->insert(out->end(), data, data + n);
+// Encoder output; running out of memory is noted here, since no exception may cross giflib.
+struct Sink {
+    std::vector<std::uint8_t> bytes;
+    bool outOfMemory = false;
+};
+
+int WriteToSink(GifFileType* gif, const GifByteType* data, int n) {
+    auto* sink = static_cast<Sink*>(gif->UserData);
+    try {
+        sink->bytes.insert(sink->bytes.end(), data, data + n);
+    } catch (const std::bad_alloc&) {
+        sink->outOfMemory = true;
+        return 0;
+    }
     return n;
 }
 
@@ -86,6 +97,27 @@ bool ReadFirstFrame(GifFileType* gif, Image& img) {
     }
 }
 
+bool WriteFrame(Image& indexed, int bits, ColorMapObject* map, Sink& sink) {
+    int error = 0;
+    std::unique_ptr<GifFileType, CloseEncoder> gif(EGifOpen(&sink, WriteToSink, &error));
+    if (!gif) return false;
+    const int transparent = indexed.transparentIndex;
+    EGifSetGifVersion(gif.get(), transparent >= 0);
+    if (EGifPutScreenDesc(gif.get(), indexed.width, indexed.height, bits, 0, map) == GIF_ERROR)
+        return false;
+    if (transparent >= 0 && transparent < (1 << bits)) {
+        GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, transparent};
+        GifByteType ext[4];
+        EGifGCBToExtension(&gcb, ext);
+        if (EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_ERROR) return false;
+    }
+    if (EGifPutImageDesc(gif.get(), 0, 0, indexed.width, indexed.height, false, nullptr) == GIF_ERROR)
+        return false;
+    for (int y = 0; y < indexed.height; ++y)
+        if (EGifPutLine(gif.get(), indexed.row(y), indexed.width) == GIF_ERROR) return false;
+    return EGifCloseFile(gif.release(), &error) != GIF_ERROR;
+}
+
 }  // namespace
 
 bool DecodeGif(ByteReader& in, Image& out) {
@@ -123,29 +155,12 @@ bool EncodeGif(const Image& image, const EncodeOptions& options, std::vector<std
     std::unique_ptr<ColorMapObject, FreeMap> map(GifMakeMapObject(1 << bits, colors.data()));
     if (!map) throw std::bad_alloc();
 
-    std::vector<std::uint8_t> bytes;
-    {
-        int error = 0;
-        std::unique_ptr<GifFileType, CloseEncoder> gif(EGifOpen(&bytes, WriteToVector, &error));
-        if (!gif) return false;
-        const int transparent = indexed.transparentIndex;
-        EGifSetGifVersion(gif.get(), transparent >= 0);
-        if (EGifPutScreenDesc(gif.get(), indexed.width, indexed.height, bits, 0, map.get()) == GIF_ERROR)
-            return false;
-        if (transparent >= 0 && transparent < (1 << bits)) {
-            GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, transparent};
-            GifByteType ext[4];
-            EGifGCBToExtension(&gcb, ext);
-            if (EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_ERROR) return false;
-        }
-        if (EGifPutImageDesc(gif.get(), 0, 0, indexed.width, indexed.height, false, nullptr) == GIF_ERROR)
-            return false;
-        for (int y = 0; y < indexed.height; ++y)
-            if (EGifPutLine(gif.get(), indexed.row(y), indexed.width) == GIF_ERROR) return false;
-        GifFileType* done = gif.release();
-        if (EGifCloseFile(done, &error) == GIF_ERROR) return false;
+    Sink sink;
+    if (!WriteFrame(indexed, bits, map.get(), sink)) {
+        if (sink.outOfMemory) throw std::bad_alloc();
+        return false;
     }
-    out.insert(out.end(), bytes.begin(), bytes.end());
+    out.insert(out.end(), sink.bytes.begin(), sink.bytes.end());
     return true;
 }
 

@@ -4,6 +4,20 @@
 
 namespace picobject {
 
+bool IndexesInPalette(const Image& image) {
+    if (image.bits > 8) return true;
+    const std::size_t entries = image.palette.size();
+    if (entries >= (std::size_t{1} << image.bits)) return true;
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* row = image.row(y);
+        for (int x = 0; x < image.width; ++x) {
+            const int index = image.bits == 8 ? row[x] : GetPackedIndex(row, x, image.bits);
+            if (static_cast<std::size_t>(index) >= entries) return false;
+        }
+    }
+    return true;
+}
+
 Image WidenIndexes(const Image& image) {
     if (image.bits == 8) return image;
     Image wide;

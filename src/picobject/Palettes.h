@@ -21,6 +21,9 @@ inline bool IsGreyRamp(const std::vector<Rgb>& palette) {
     return palette == GreyPalette(256);
 }
 
+// True when every pixel of a palette picture names an entry its palette has.
+bool IndexesInPalette(const Image& image);
+
 // The same picture with one byte per palette index (1 and 4-bit pictures widened to 8 bits).
 Image WidenIndexes(const Image& image);
 

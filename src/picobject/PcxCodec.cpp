@@ -3,7 +3,6 @@
 
 #include "picobject/ByteWriter.h"
 #include "picobject/Codecs.h"
-#include "picobject/Palettes.h"
 #include "picobject/PictureParts.h"
 
 namespace picobject {
@@ -81,23 +80,21 @@ bool DecodePcx(ByteReader& in, Image& out) {
         return false;
 
     Image img;
-    if (depth == 1) {
-        img.palette = {{0, 0, 0}, {255, 255, 255}};
-    } else if (depth == 4) {
-        img.palette.resize(16);
-        for (int i = 0; i < 16; ++i) img.palette[i] = {h[16 + 3 * i], h[17 + 3 * i], h[18 + 3 * i]};
+    if (depth <= 4) {
+        img.palette.resize(std::size_t{1} << depth);
+        for (int i = 0; i < (1 << depth); ++i) img.palette[i] = {h[16 + 3 * i], h[17 + 3 * i], h[18 + 3 * i]};
+        // Many writers leave the header palette of a two-colour picture empty: black and white.
+        if (depth == 1 && img.palette[0] == img.palette[1]) img.palette = {{0, 0, 0}, {255, 255, 255}};
     } else if (depth == 8) {
-        // The 256-colour palette sits at the very end, after a 0x0C marker; without it, greys.
-        img.palette = GreyPalette(256);
-        if (in.size() >= kHeaderSize + kPaletteTrailer) {
-            ByteReader tail = in.Sub(in.size() - kPaletteTrailer, kPaletteTrailer);
-            if (tail.u8() == 0x0C) {
-                for (auto& c : img.palette) {
-                    c.r = tail.u8();
-                    c.g = tail.u8();
-                    c.b = tail.u8();
-                }
-            }
+        // The 256-colour palette sits at the very end, after a 0x0C marker.
+        if (in.size() < kHeaderSize + kPaletteTrailer) return false;
+        ByteReader tail = in.Sub(in.size() - kPaletteTrailer, kPaletteTrailer);
+        if (tail.u8() != 0x0C) return false;
+        img.palette.resize(256);
+        for (auto& c : img.palette) {
+            c.r = tail.u8();
+            c.g = tail.u8();
+            c.b = tail.u8();
         }
     }
     if (!img.Allocate(width, height, depth)) return false;
@@ -129,6 +126,8 @@ bool DecodePcx(ByteReader& in, Image& out) {
             }
         }
     }
+    // Runs going on past the last line, or into the palette, mean the data is corrupt.
+    if (rle.pending > 0 || (depth == 8 && in.tell() > in.size() - kPaletteTrailer)) return false;
     img.source = Format::Pcx;
     out = std::move(img);
     return true;

@@ -118,6 +118,7 @@ bool DecodeTga(ByteReader& in, Image& out) {
         std::uint8_t* row = img.row(topDown ? i : img.height - 1 - i);
         if (!(rle ? packets.Row(row, h.width) : in.Read(row, rowBytes))) return false;
     }
+    if (packets.left > 0) return false;  // a packet running past the picture is corrupt
     if (depth == 16) {
         for (int y = 0; y < img.height; ++y)
             for (int x = 0; x < img.width; ++x) img.row(y)[2 * x + 1] &= 0x7F;
@@ -125,6 +126,7 @@ bool DecodeTga(ByteReader& in, Image& out) {
         for (int y = 0; y < img.height; ++y)
             for (int x = 0; x < img.width; ++x) img.row(y)[4 * x + 3] = 255;
     }
+    if (!IndexesInPalette(img)) return false;
     if (h.descriptor & kRightToLeft) Reverse(img);
     img.source = Format::Tga;
     out = std::move(img);

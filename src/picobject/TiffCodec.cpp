@@ -14,7 +14,17 @@ namespace picobject {
 
 namespace {
 
-int Quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+// Handlers get a flag to raise on damage. libtiff goes on after some of it with a guess: a tag
+// whose data is cut off is only a warning ("IO error ... tag ignored"), and a palette picture
+// whose colour map is lost then shows as grey. Such a file is not read in full.
+int RaiseFlag(TIFF*, void* flag, const char*, const char*, va_list) {
+    if (flag) *static_cast<bool*>(flag) = true;
+    return 1;
+}
+int RaiseFlagOnIoError(TIFF* tif, void* flag, const char* module, const char* format, va_list args) {
+    if (format && std::strstr(format, "IO error")) return RaiseFlag(tif, flag, module, format, args);
+    return 1;
+}
 
 tmsize_t ReadProc(thandle_t h, void* buffer, tmsize_t n) {
     return static_cast<tmsize_t>(static_cast<ByteReader*>(h)->ReadSome(buffer, static_cast<std::size_t>(n)));
@@ -69,12 +79,12 @@ struct CloseTiff {
 using TiffPtr = std::unique_ptr<TIFF, CloseTiff>;
 
 TiffPtr Open(const char* mode, thandle_t handle, TIFFReadWriteProc read, TIFFReadWriteProc write,
-             TIFFSeekProc seek, TIFFSizeProc size) {
+             TIFFSeekProc seek, TIFFSizeProc size, bool* errorSeen) {
     std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
                                                                           TIFFOpenOptionsFree);
     if (!options) throw std::bad_alloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), Quiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), Quiet, nullptr);
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), RaiseFlag, errorSeen);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), RaiseFlagOnIoError, errorSeen);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(Image::kMaxPixels * 4));
     return TiffPtr(TIFFClientOpenExt("image", mode, handle, read, write, seek, NoClose, size, NoMap, NoUnmap,
                                      options.get()));
@@ -240,10 +250,11 @@ bool WriteTiff(TIFF* tif, const Image& image) {
 }  // namespace
 
 bool DecodeTiff(ByteReader& in, Image& out) {
-    TiffPtr tif = Open("rm", &in, ReadProc, NoWrite, ReaderSeek, ReaderSize);
-    if (!tif) return false;
+    bool errorSeen = false;
+    TiffPtr tif = Open("rm", &in, ReadProc, NoWrite, ReaderSeek, ReaderSize, &errorSeen);
+    if (!tif || errorSeen) return false;
     Image img;
-    if (!ReadTiff(tif.get(), img)) return false;
+    if (!ReadTiff(tif.get(), img) || errorSeen) return false;
     img.source = Format::Tiff;
     out = std::move(img);
     return true;
@@ -257,8 +268,9 @@ bool EncodeTiff(const Image& image, std::vector<std::uint8_t>& out) {
     }
     Sink sink;
     {
-        TiffPtr tif = Open("w", &sink, SinkRead, SinkWrite, SinkSeek, SinkSize);
-        if (!tif || !WriteTiff(tif.get(), image)) return false;
+        bool errorSeen = false;
+        TiffPtr tif = Open("w", &sink, SinkRead, SinkWrite, SinkSeek, SinkSize, &errorSeen);
+        if (!tif || !WriteTiff(tif.get(), image) || errorSeen) return false;
     }
     out.insert(out.end(), sink.bytes.begin(), sink.bytes.end());
     return true;
