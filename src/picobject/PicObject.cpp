@@ -128,3 +128,5 @@ int GetImageInfo(PicHandle h, const char* path, int* width, int* height, int* fo
     if (colors) *colors = static_cast<int>(image->palette.size());
     return 1;
 }
+
+const picobject::Image* GetPicture(PicHandle h) { return h ? &h->image : nullptr; }

@@ -47,3 +47,9 @@ std::vector<std::uint8_t> GetDib(PicHandle h);
 // width, height, format code (as GetExtention), bits per pixel, palette entries. Non-zero on
 // success; the outputs are untouched on failure.
 int GetImageInfo(PicHandle h, const char* path, int* width, int* height, int* format, int* bits, int* colors);
+
+namespace picobject {
+struct Image;
+}
+// The picture itself, for drawing it (null for a null handle). Valid until the next operation.
+const picobject::Image* GetPicture(PicHandle h);
