@@ -23,11 +23,14 @@ public:
     CImageView* GetActiveView() const { return m_pView; }
 
 private:
+    bool TryBefore(wxEvent& event) override;
+
     void OnClose(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);
 
     CImageView* m_pView = nullptr;
+    CVantoscopeDoc* m_pDocument = nullptr;
     wxStatusBar* m_wndStatusBar = nullptr;
     std::size_t m_recentFileItems = 0;
 
