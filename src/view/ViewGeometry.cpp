@@ -9,8 +9,10 @@ Size FitSize(Size picture, Size client) {
     const float rx = static_cast<float>(picture.width) / static_cast<float>(client.width);
     const float ry = static_cast<float>(picture.height) / static_cast<float>(client.height);
     const float s = rx > ry ? rx : ry;
-    return {std::max(1, static_cast<int>(static_cast<float>(picture.width) / s)),
-            std::max(1, static_cast<int>(static_cast<float>(picture.height) / s))};
+    // The ratio is single precision, the division by it is not: this leaves the constraining
+    // side one pixel short at times, as the view always did.
+    return {std::max(1, static_cast<int>(picture.width / static_cast<double>(s))),
+            std::max(1, static_cast<int>(picture.height / static_cast<double>(s)))};
 }
 
 int CentringOffset(int picture, int client) { return picture < client ? (client - picture) / 2 : 0; }
