@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Save As through the GTK dialog: the chosen filter decides the format and extension, JPEG asks
+# for the quality, and a save that cannot be done is reported and loses nothing.
+set -u
+KALIDROME=$1
+. "$(dirname "$0")/lib.sh"
+work=$KALIDROME_TEST_SCRATCH/work
+mkdir -p "$work/out"
+
+# Opens Save As, types the name, picks filter number FILTER (1-based) with the mouse wheel over
+# the filter list at the dialog's bottom right (up to the first, then down), then presses Save.
+save_as() {  # save_as MAIN_WINDOW NAME FILTER
+    xdotool windowfocus --sync "$1" key ctrl+s
+    local dialog
+    dialog=$(wait_window "^Save As\$") || return 1
+    sleep 0.3
+    xdotool windowfocus --sync "$dialog" type --delay 5 "$2"
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    xdotool mousemove $((X + WIDTH - 180)) $((Y + HEIGHT - 71))
+    sleep 0.3
+    xdotool click --repeat 8 --delay 100 4
+    local i
+    for ((i = 1; i < $3; i++)); do
+        xdotool click 5
+        sleep 0.15
+    done
+    xdotool mousemove $((X + WIDTH - 45)) $((Y + HEIGHT - 25)) click 1
+}
+
+convert -size 120x80 xc:'#ff0000' "$work/cat.bmp"
+"$KALIDROME" "$work/cat.bmp" & pid=$!
+main=$(wait_window "^cat\\.bmp - Kalidrome\$")
+
+# GIF (third filter): cat.bmp becomes cat.gif, the caption names the file written.
+save_as "$main" "$work/out/cat.bmp" 3
+check "caption CAT.GIF" window_title_is "CAT.GIF"
+check "a GIF was written as cat.gif" bash -c '[ "$(identify -format %m "$1" 2>/dev/null)" = GIF ]' _ "$work/out/cat.gif"
+check "nothing written under the typed name" test ! -e "$work/out/cat.bmp"
+
+# JPEG (sixth filter): the quality dialog, confirmed untouched, gives quality 50.
+save_as "$main" "$work/out/photo" 6
+
+if quality=$(wait_window "^Set Quality\$"); then
+    passes=$((passes + 1))
+    xdotool windowfocus --sync "$quality" key Return
+else
+    failures=$((failures + 1)); echo "FAIL: no quality dialog" >&2
+fi
+check "caption PHOTO.JPG" window_title_is "PHOTO.JPG"
+check "JPEG at quality 50" bash -c '[ "$(identify -format %m:%Q "$1" 2>/dev/null)" = JPEG:50 ]' _ "$work/out/photo.jpg"
+
+# The name changes to one that is taken (here by a folder): asked first, then the failure is
+# reported and the folder is untouched.
+mkdir -p "$work/out/taken.tif/inside"
+save_as "$main" "$work/out/taken.png" 7
+if ask=$(wait_window "^Kalidrome\$"); then
+    passes=$((passes + 1))
+    xdotool windowfocus --sync "$ask" key Return  # the default is No: nothing happens
+else
+    failures=$((failures + 1)); echo "FAIL: not asked before replacing" >&2
+fi
+sleep 0.5
+check "declined: the folder stays" test -d "$work/out/taken.tif/inside"
+save_as "$main" "$work/out/taken.png" 7
+if ask=$(wait_window "^Kalidrome\$"); then
+    xdotool windowfocus --sync "$ask" key alt+y
+    sleep 0.5
+fi
+if report=$(wait_window "^Kalidrome\$" 5); then
+    passes=$((passes + 1))
+    xdotool windowfocus --sync "$report" key Return
+else
+    failures=$((failures + 1)); echo "FAIL: the failed save was not reported" >&2
+fi
+check "the folder in the way is untouched" test -d "$work/out/taken.tif/inside"
+check "no temporary file left" bash -c '! ls -A "$1" | grep -q saving' _ "$work/out"
+check "still running" kill -0 $pid
+stop_viewer $pid
+finish
