@@ -21,27 +21,26 @@ struct RleReader {
     unsigned pending = 0;
     std::uint8_t value = 0;
 
+    // A failed read gives zeros, which decode as single bytes; the line then reports the failure.
     bool Line(std::uint8_t* dst, std::size_t n) {
         if (!compressed) return in.Read(dst, n);
         std::size_t i = 0;
         while (i < n) {
             if (pending == 0) {
-                std::uint8_t b = in.u8();
-                if ((b & 0xC0) == 0xC0) {
-                    pending = b & 0x3F;
-                    value = in.u8();
-                } else {
-                    pending = 1;
-                    value = b;
+                const std::uint8_t b = in.u8();
+                if ((b & 0xC0) != 0xC0) {
+                    dst[i++] = b;
+                    continue;
                 }
-                if (!in.ok()) return false;
+                pending = b & 0x3F;
+                value = in.u8();
             }
-            std::size_t take = std::min<std::size_t>(pending, n - i);
-            std::memset(dst + i, value, take);
+            const std::size_t take = std::min<std::size_t>(pending, n - i);
+            std::fill_n(dst + i, take, value);
             i += take;
             pending -= static_cast<unsigned>(take);
         }
-        return true;
+        return in.ok();
     }
 };
 
