@@ -86,6 +86,8 @@ echo "Making the test pictures (4000x3000, photo-like) ..."
 src=$work/photo-24.bmp
 "$im" "$src" "$work/photo.mpc"
 "$im" "$src" "$work/photo.ppm"
+# Our TIFF writer uses LZW; Deflate, the other common compression, is written by ImageMagick.
+"$im" "$src" -compress zip -define tiff:predictor=2 "$work/photo-24-deflate.tif"
 vips copy "$src" "$work/photo.v"
 "$im" -size 1x1 xc:gray "$work/tiny.bmp"
 "$im" "$work/tiny.bmp" "$work/tiny.mpc"
@@ -101,7 +103,7 @@ printf "%-26s %13s  %-18s %13s  %7s\n" "operation" "ours" "reference" "theirs" "
 
 echo "-- decode (one core)"
 for f in photo-24.bmp photo-32.bmp photo-8.bmp photo-24.tga photo-32.tga photo-24.pcx photo-8.pcx \
-         photo-8.gif photo-24.jpg photo-24.tif; do
+         photo-8.gif photo-24.jpg photo-24.tif photo-24-deflate.tif; do
     o=$(ours decode "$work/$f")
     row "decode $f" "$o" "ImageMagick" "$(minus "$(wall "$im" "$work/$f" null:)" "$im_start")"
     row "decode $f" "$o" "vips" "$(minus "$(wall vips avg "$work/$f")" "$vips_start")"

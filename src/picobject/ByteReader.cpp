@@ -1,5 +1,6 @@
 #include "picobject/ByteReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -135,6 +136,13 @@ std::size_t ByteReader::ReadSome(void* dst, std::size_t n) {
     if (!ok_) return 0;
     std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(n, remaining()));
     return Read(dst, take) ? take : 0;
+}
+
+std::span<const std::uint8_t> ByteReader::Peek(std::size_t n) {
+    n = static_cast<std::size_t>(std::min<std::uint64_t>(n, remaining()));
+    if (n == 0 || !Fill(1)) return {};
+    const auto at = static_cast<std::size_t>(pos_ - viewAt_);
+    return {view_ + at, std::min(n, viewLen_ - at)};
 }
 
 std::uint16_t ByteReader::u16le() {

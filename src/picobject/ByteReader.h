@@ -52,6 +52,10 @@ public:
     bool Read(void* dst, std::size_t n);
     // Reads up to n bytes (fewer only at the end); returns how many. Never fails the reader.
     std::size_t ReadSome(void* dst, std::size_t n);
+    // Up to n of the next bytes, in place, for a parser's inner loop: fewer near the end or at
+    // the edge of the buffer (at least one while any is left), none once the reader has failed.
+    // Skip then moves past those used.
+    std::span<const std::uint8_t> Peek(std::size_t n);
     bool Skip(std::uint64_t n);
     // Moves to an offset relative to the start of this reader's window.
     bool Seek(std::uint64_t offset);

@@ -1,5 +1,7 @@
 // ZSoft PCX: run-length coded scan lines of one or more planes.
+#include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "picobject/ByteWriter.h"
 #include "picobject/Codecs.h"
@@ -25,21 +27,42 @@ struct RleReader {
         if (!compressed) return in.Read(dst, n);
         std::size_t i = 0;
         while (i < n) {
-            if (pending == 0) {
-                std::uint8_t b = in.u8();
-                if ((b & 0xC0) == 0xC0) {
-                    pending = b & 0x3F;
-                    value = in.u8();
-                } else {
-                    pending = 1;
-                    value = b;
+            if (pending > 0) {
+                const std::size_t take = std::min<std::size_t>(pending, n - i);
+                std::fill_n(dst + i, take, value);
+                i += take;
+                pending -= static_cast<unsigned>(take);
+                continue;
+            }
+            // The rest of the line takes two bytes per byte at most.
+            const std::span<const std::uint8_t> bytes = in.Peek(2 * (n - i));
+            std::size_t used = 0;
+            while (i < n && used < bytes.size()) {
+                const std::uint8_t b = bytes[used];
+                if ((b & 0xC0) != 0xC0) {
+                    dst[i++] = b;
+                    ++used;
+                    continue;
                 }
+                if (used + 1 == bytes.size()) break;  // the run's value lies past these bytes
+                const unsigned count = b & 0x3Fu;
+                value = bytes[used + 1];
+                used += 2;
+                if (count > n - i) {  // the run goes on into the next line
+                    pending = count;
+                    break;
+                }
+                if (count == 1) dst[i] = value;  // how bytes of 0xC0 and above are stored: common in photos
+                else std::fill_n(dst + i, count, value);
+                i += count;
+            }
+            in.Skip(used);
+            if (used == 0) {  // out of bytes, or a run split at the edge of the reader's buffer
+                const std::uint8_t b = in.u8();
+                pending = b & 0x3Fu;
+                value = in.u8();
                 if (!in.ok()) return false;
             }
-            std::size_t take = std::min<std::size_t>(pending, n - i);
-            std::memset(dst + i, value, take);
-            i += take;
-            pending -= static_cast<unsigned>(take);
         }
         return true;
     }

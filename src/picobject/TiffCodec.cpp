@@ -122,6 +122,58 @@ bool ReadAsRgba(TIFF* tif, Image& img, int width, int height, bool alpha) {
     return true;
 }
 
+// One row of 8-bit samples, converted in place: RGB(A) to BGR(A); palette indexes stay.
+void RgbToBgr(std::uint8_t* p, int width, int bytes) {
+    for (int x = 0; x < width; ++x, p += bytes) std::swap(p[0], p[2]);
+}
+
+// One row of 16-bit samples (host order) to 8 bits: grey to an index, RGB(A) to BGR(A).
+void Narrow16(const std::uint16_t* in, std::uint8_t* out, int width, int spp) {
+    if (spp == 1) {
+        for (int x = 0; x < width; ++x) out[x] = static_cast<std::uint8_t>(in[x] >> 8);
+        return;
+    }
+    for (int x = 0; x < width; ++x, in += spp, out += spp) {
+        out[0] = static_cast<std::uint8_t>(in[2] >> 8);
+        out[1] = static_cast<std::uint8_t>(in[1] >> 8);
+        out[2] = static_cast<std::uint8_t>(in[0] >> 8);
+        if (spp == 4) out[3] = static_cast<std::uint8_t>(in[3] >> 8);
+    }
+}
+
+// Whole strips at a time: Deflate decodes a strip in one go several times faster than row by row.
+// 8-bit samples are decoded straight into the picture, each strip packed at its first row and
+// then spread out to the padded rows from the last one back (a row never lands on bytes still
+// to be moved); 16-bit samples (wide16 = their count per pixel) go through one strip of buffer.
+bool ReadStrips(TIFF* tif, Image& img, std::size_t lineSize, int wide16) {
+    const auto rowsPerStrip = std::min<std::uint32_t>(
+        Tag<std::uint32_t>(tif, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(img.height)),
+        static_cast<std::uint32_t>(img.height));
+    if (rowsPerStrip == 0) return false;
+    std::vector<std::uint8_t> wide;
+    if (wide16) wide.resize(lineSize * rowsPerStrip);
+    const int rgbBytes = img.bits == 24 ? 3 : img.bits == 32 ? 4 : 0;
+    for (int y0 = 0; y0 < img.height; y0 += static_cast<int>(rowsPerStrip)) {
+        const int rows = std::min(static_cast<int>(rowsPerStrip), img.height - y0);
+        const tmsize_t want = static_cast<tmsize_t>(lineSize * static_cast<std::size_t>(rows));
+        std::uint8_t* base = wide16 ? wide.data() : img.row(y0);
+        const auto strip = TIFFComputeStrip(tif, static_cast<std::uint32_t>(y0), 0);
+        if (TIFFReadEncodedStrip(tif, strip, base, want) != want) return false;
+        for (int r = rows - 1; r >= 0; --r) {
+            std::uint8_t* out = img.row(y0 + r);
+            const std::uint8_t* in = base + lineSize * static_cast<std::size_t>(r);
+            if (wide16) {
+                Narrow16(reinterpret_cast<const std::uint16_t*>(in), out, img.width, wide16);
+                continue;
+            }
+            if (in != out) std::memmove(out, in, lineSize);
+            std::memset(out + lineSize, 0, img.stride - lineSize);
+            if (rgbBytes) RgbToBgr(out, img.width, rgbBytes);
+        }
+    }
+    return true;
+}
+
 bool ReadTiff(TIFF* tif, Image& img) {
     std::uint32_t width = 0, height = 0;
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
@@ -170,32 +222,8 @@ bool ReadTiff(TIFF* tif, Image& img) {
 
     const tmsize_t lineSize = TIFFScanlineSize(tif);
     const std::size_t packed = (static_cast<std::size_t>(w) * spp * bps + 7) / 8;
-    if (lineSize <= 0 || static_cast<std::size_t>(lineSize) < packed) return false;
-    std::vector<std::uint8_t> line(static_cast<std::size_t>(lineSize));
-    for (int y = 0; y < h; ++y) {
-        if (TIFFReadScanline(tif, line.data(), static_cast<std::uint32_t>(y), 0) < 0) return false;
-        std::uint8_t* out = img.row(y);
-        if (indexed) {
-            std::memcpy(out, line.data(), packed);
-        } else if (grey16) {
-            const auto* in = reinterpret_cast<const std::uint16_t*>(line.data());
-            for (int x = 0; x < w; ++x) out[x] = static_cast<std::uint8_t>(in[x] >> 8);
-        } else {
-            const int outBytes = depth / 8;
-            for (int x = 0; x < w; ++x, out += outBytes) {
-                std::uint8_t s[4];
-                for (int c = 0; c < spp; ++c) {
-                    const std::size_t i = static_cast<std::size_t>(x) * spp + c;
-                    s[c] = bps == 8 ? line[i] : static_cast<std::uint8_t>(reinterpret_cast<const std::uint16_t*>(line.data())[i] >> 8);
-                }
-                out[0] = s[2];
-                out[1] = s[1];
-                out[2] = s[0];
-                if (outBytes == 4) out[3] = s[3];
-            }
-        }
-    }
-    return true;
+    if (lineSize <= 0 || static_cast<std::size_t>(lineSize) != packed) return false;
+    return ReadStrips(tif, img, packed, bps == 16 ? spp : 0);
 }
 
 bool WriteTiff(TIFF* tif, const Image& image) {

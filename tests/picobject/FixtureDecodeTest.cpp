@@ -34,7 +34,8 @@ const Fixture kFixtures[] = {
     {"tif4.tif", Format::Tiff, 4, 0},      {"tif8.tif", Format::Tiff, 8, 0},
     {"tifgrey.tif", Format::Tiff, 8, 0},   {"tif24.tif", Format::Tiff, 24, 0},
     {"tif32.tif", Format::Tiff, 32, 0},    {"tif48.tif", Format::Tiff, 24, 1},
-    {"tifjpeg.tif", Format::Tiff, 24, 3},
+    {"tifjpeg.tif", Format::Tiff, 24, 3},  {"tif24strips.tif", Format::Tiff, 24, 0},
+    {"tif48strips.tif", Format::Tiff, 24, 1},
 };
 
 TEST(FixtureDecode, AgreesWithImageMagickPixelForPixel) {

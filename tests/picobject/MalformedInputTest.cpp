@@ -16,6 +16,7 @@ const char* const kGoodFiles[] = {
     "pcx8.pcx",  "pcx24.pcx",    "tga8.tga",     "tga8rle.tga",   "tga24rle.tga",   "tga32.tga",
     "gif8.gif",  "gifinterlaced.gif", "jpgbaseline.jpg", "jpgprogressive.jpg", "jpgcmyk.jpg",
     "tif1.tif",  "tif8.tif",     "tif24.tif",    "tif32.tif",     "tif48.tif",      "tifjpeg.tif",
+    "tif24strips.tif", "tif48strips.tif",
 };
 
 void Put16(Bytes& b, std::size_t at, unsigned v) {

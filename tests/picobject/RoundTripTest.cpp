@@ -1,6 +1,7 @@
 // Write a picture in each format and depth, read it back, compare.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "CodecTestSupport.h"
@@ -104,6 +105,36 @@ TEST(RoundTrip, EveryFormatAndDepthReadsBackWhatWasWritten) {
                 }
             }
         EXPECT_LE(worst, c.tolerance);
+    }
+}
+
+// Files far larger than the reader's buffer, of noise with short runs, so that run-length codes
+// fall across the buffer's edges: read from the file they give what was written.
+TEST(RoundTrip, LargeFilesReadBackFromDisk) {
+    std::uint32_t seed = 7;
+    auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 24; };
+    for (const int bits : {8, 24}) {
+        Image picture;
+        ASSERT_TRUE(picture.Allocate(1201, 1003, bits));
+        if (bits == 8) picture.palette = GreyPalette(256);
+        for (int y = 0; y < picture.height; ++y) {
+            std::uint8_t* row = picture.row(y);
+            for (std::size_t i = 0; i < picture.stride;) {
+                const std::size_t run = std::min<std::size_t>(1 + next() % 4, picture.stride - i);
+                std::fill_n(row + i, run, static_cast<std::uint8_t>(next()));
+                i += run;
+            }
+            std::fill(row + picture.width * bits / 8, row + picture.stride, 0);
+        }
+        for (const Format format : {Format::Bmp, Format::Pcx, Format::Tga, Format::Tiff}) {
+            SCOPED_TRACE(std::string(ExtensionFor(format)) + " at " + std::to_string(bits) + " bits");
+            const auto path = Scratch() / (std::string("large") + ExtensionFor(format));
+            ASSERT_TRUE(SaveImageFile(path.string(), picture, {}));
+            auto back = LoadImageFile(path.string());
+            ASSERT_TRUE(back.has_value());
+            EXPECT_EQ(back->bits, bits);
+            EXPECT_EQ(Values(*back), Values(picture));
+        }
     }
 }
 
