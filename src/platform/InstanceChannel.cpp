@@ -1,5 +1,6 @@
 #include "platform/InstanceChannel.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -25,6 +27,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kMaxPeers = 16;
 // How long a starting process waits for a listener that does not take its connection.
 constexpr int kConnectTimeoutSeconds = 2;
+constexpr std::string_view kNamePrefix = "kalidrome-";
 
 std::string Reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -51,12 +54,36 @@ std::optional<uid_t> PeerUid(int fd) {
     return cred.uid;
 }
 
+// Removes the socket at path when it is ours and nobody listens on it any more: left behind by an
+// instance that was killed.
+void RemoveIfStale(const std::string& path) {
+    struct stat st;
+    sockaddr_un address;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid() ||
+        !SocketAddress(path, address))
+        return;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 && errno == ECONNREFUSED)
+        ::unlink(path.c_str());
+    ::close(fd);
+}
+
+void RemoveStaleChannels(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.rfind(kNamePrefix, 0) == 0) RemoveIfStale(folder + "/" + name);
+    }
+    ::closedir(dir);
+}
+
 std::string FreshName() {
     std::random_device random;
     char name[64];
-    std::snprintf(name, sizeof name, "kalidrome-%ld-%08x", static_cast<long>(::getpid()),
-                  static_cast<unsigned>(random()));
-    return name;
+    std::snprintf(name, sizeof name, "%ld-%08x", static_cast<long>(::getpid()), static_cast<unsigned>(random()));
+    return std::string(kNamePrefix) + name;
 }
 
 }  // namespace
@@ -96,6 +123,7 @@ InstanceListener::InstanceListener(const std::string& folder, Receiver receiver,
         m_error = m_path + ": the path is too long for a socket";
         return;
     }
+    RemoveStaleChannels(folder);
     if (::pipe2(m_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         m_error = Reason("cannot create a pipe");
         return;
@@ -141,12 +169,15 @@ void InstanceListener::Run() {
         int fd;
         std::vector<std::uint8_t> bytes;
         Clock::time_point deadline;
+        bool finished = false;
+        std::optional<HandOffMessage> message;
     };
+    // In the order they connected: a message is handed on only after those of earlier peers.
     std::vector<Peer> peers;
-    auto drop = [&](std::size_t i, const char* why) {
+    auto finish = [](Peer& peer, const char* why) {
         if (why) Note(why);
-        ::close(peers[i].fd);
-        peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(i));
+        ::close(peer.fd);
+        peer.finished = true;
     };
 
     for (;;) {
@@ -154,15 +185,14 @@ void InstanceListener::Run() {
         std::vector<pollfd> fds{{m_stopPipe[0], POLLIN, 0}};
         if (listening) fds.push_back({m_listenFd, POLLIN, 0});
         const std::size_t firstPeer = fds.size();
-        for (const Peer& peer : peers) fds.push_back({peer.fd, POLLIN, 0});
+        for (const Peer& peer : peers) fds.push_back({peer.finished ? -1 : peer.fd, POLLIN, 0});
 
         int timeout = -1;
-        if (!peers.empty()) {
-            const auto next = std::min_element(peers.begin(), peers.end(), [](const Peer& a, const Peer& b) {
-                                  return a.deadline < b.deadline;
-                              })->deadline;
-            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
-            timeout = static_cast<int>(std::clamp<long long>(wait, 0, 60000));
+        for (const Peer& peer : peers) {
+            if (peer.finished) continue;
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(peer.deadline - Clock::now()).count();
+            const int ms = static_cast<int>(std::clamp<long long>(wait, 0, 60000));
+            timeout = timeout < 0 ? ms : std::min(timeout, ms);
         }
         if (::poll(fds.data(), fds.size(), timeout) < 0) {
             if (errno == EINTR) continue;
@@ -171,26 +201,29 @@ void InstanceListener::Run() {
         }
         if (fds[0].revents != 0) break;
 
-        // Peers first (their indexes match the poll entries), then new connections.
-        for (std::size_t i = peers.size(); i-- > 0;) {
-            if (fds[firstPeer + i].revents == 0) continue;
-            Peer& peer = peers[i];
-            std::uint8_t buf[65536];
-            const ssize_t n = ::read(peer.fd, buf, sizeof buf);
-            if (n < 0) {
-                if (errno != EAGAIN && errno != EINTR) drop(i, "a peer's connection failed");
-            } else if (n > 0) {
-                peer.bytes.insert(peer.bytes.end(), buf, buf + n);
-                if (peer.bytes.size() > kMaxHandOffBytes) drop(i, "dropped a message that is too long");
-            } else {
-                std::optional<HandOffMessage> message = DecodeHandOff(peer.bytes);
-                drop(i, message ? nullptr : "dropped a message that is not a hand-off");
-                if (message) m_receiver(std::move(*message));
-            }
-        }
         const Clock::time_point now = Clock::now();
-        for (std::size_t i = peers.size(); i-- > 0;)
-            if (peers[i].deadline <= now) drop(i, "dropped a peer that did not finish its message");
+        for (std::size_t i = 0; i < peers.size(); ++i) {
+            Peer& peer = peers[i];
+            if (peer.finished) continue;
+            if (fds[firstPeer + i].revents != 0) {
+                std::uint8_t buf[65536];
+                const ssize_t n = ::read(peer.fd, buf, sizeof buf);
+                if (n < 0) {
+                    if (errno != EAGAIN && errno != EINTR) finish(peer, "a peer's connection failed");
+                } else if (n > 0) {
+                    peer.bytes.insert(peer.bytes.end(), buf, buf + n);
+                    if (peer.bytes.size() > kMaxHandOffBytes) finish(peer, "dropped a message that is too long");
+                } else {
+                    peer.message = DecodeHandOff(peer.bytes);
+                    finish(peer, peer.message ? nullptr : "dropped a message that is not a hand-off");
+                }
+            }
+            if (!peer.finished && peer.deadline <= now) finish(peer, "dropped a peer that did not finish its message");
+        }
+        std::size_t done = 0;
+        for (; done < peers.size() && peers[done].finished; ++done)
+            if (peers[done].message) m_receiver(std::move(*peers[done].message));
+        peers.erase(peers.begin(), peers.begin() + static_cast<std::ptrdiff_t>(done));
 
         if (listening && (fds[1].revents & POLLIN)) {
             while (peers.size() < kMaxPeers) {
@@ -201,11 +234,12 @@ void InstanceListener::Run() {
                     ::close(fd);
                     continue;
                 }
-                peers.push_back({fd, {}, Clock::now() + m_peerTimeout});
+                peers.push_back({fd, {}, Clock::now() + m_peerTimeout, false, std::nullopt});
             }
         }
     }
-    for (const Peer& peer : peers) ::close(peer.fd);
+    for (const Peer& peer : peers)
+        if (!peer.finished) ::close(peer.fd);
 }
 
 std::optional<InstanceConnection> InstanceConnection::Connect(const std::string& folder,
@@ -220,13 +254,9 @@ std::optional<InstanceConnection> InstanceConnection::Connect(const std::string&
     const timeval timeout{kConnectTimeoutSeconds, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        if (errno == ECONNREFUSED) {
-            // Nobody listens: the socket of an instance that ended without removing it.
-            struct stat st;
-            if (::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid())
-                ::unlink(path.c_str());
-        }
+        const bool refused = errno == ECONNREFUSED;
         ::close(fd);
+        if (refused) RemoveIfStale(path);
         return std::nullopt;
     }
     if (PeerUid(fd) != ::geteuid()) {

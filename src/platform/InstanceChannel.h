@@ -23,7 +23,7 @@ std::string InstanceChannelFolder(std::string& error);
 // complete within the timeout and at most kMaxHandOffBytes long, anything else is dropped.
 class InstanceListener {
 public:
-    // Called on the listener's thread, once per complete message, in the order they complete.
+    // Called on the listener's thread, once per complete message, in the order the peers connected.
     using Receiver = std::function<void(HandOffMessage)>;
 
     // Creates a socket with a fresh name in folder and starts listening.
