@@ -214,8 +214,10 @@ void InstanceListener::Run() {
                     peer.bytes.insert(peer.bytes.end(), buf, buf + n);
                     if (peer.bytes.size() > kMaxHandOffBytes) finish(peer, "dropped a message that is too long");
                 } else {
+                    // Nothing at all is another instance checking that this one is alive.
                     peer.message = DecodeHandOff(peer.bytes);
-                    finish(peer, peer.message ? nullptr : "dropped a message that is not a hand-off");
+                    finish(peer, peer.message || peer.bytes.empty() ? nullptr
+                                                                    : "dropped a message that is not a hand-off");
                 }
             }
             if (!peer.finished && peer.deadline <= now) finish(peer, "dropped a peer that did not finish its message");

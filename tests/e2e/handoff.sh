@@ -88,4 +88,17 @@ check "File, Exit ends the instance" bash -c "! kill -0 $pid 2>/dev/null"
 stop_viewer $pid
 check "ended normally: its socket is gone" test -z "$(ls -A "$XDG_RUNTIME_DIR")"
 
+# Two starts at the same moment with no instance: each becomes an instance or hands over; nothing
+# crashes, and a later start reaches the one that published its name last.
+"$KALIDROME" & p1=$!
+"$KALIDROME" & p2=$!
+check "simultaneous starts: a window" window_title_is "Zero - Kalidrome"
+sleep 1
+for p in $p1 $p2; do
+    if ! kill -0 $p 2>/dev/null; then wait $p; check "simultaneous starts: a start that handed over ended well" test $? -eq 0; fi
+done
+hand_off "$work/other.jpg"
+check "simultaneous starts: the hand-off is shown" window_title_is "other.jpg - Kalidrome"
+for p in $p1 $p2; do stop_viewer $p; done
+
 finish
