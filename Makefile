@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: run test build deps test-sanitize
+.PHONY: run test build deps test-sanitize bench
 
 deps:
 	@scripts/install-deps
@@ -25,3 +25,8 @@ test-sanitize: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKALIDROME_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target sanitize_tests
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L sanitize
+
+# Our image library against ImageMagick, libvips, djpeg/cjpeg and Pillow on the same inputs.
+bench: build
+	@scripts/install-deps --bench
+	tools/bench.sh $(BUILD)

@@ -13,6 +13,7 @@
 #include "desktop/FileTypeAssociations.h"
 #include "desktop/FileTypesDlg.h"
 #include "desktop/Registration.h"
+#include "document/OpenPath.h"
 #include "document/VantoscopeDoc.h"
 #include "frame/MainFrame.h"
 #include "platform/DialogFilter.h"
@@ -31,15 +32,6 @@ int g_nOpenFilterIndex = 1;
 namespace {
 
 std::string ToUtf8(const wxString& s) { return std::string(s.utf8_str()); }
-
-// Absolute, with "." and ".." resolved by name; an empty path stays empty (the empty document).
-wxString FullPath(const wxString& path) {
-    if (path.empty()) return path;
-    std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(ToUtf8(path)), ec);
-    if (ec) return path;
-    return wxString::FromUTF8(full.lexically_normal().string());
-}
 
 }  // namespace
 
@@ -155,14 +147,18 @@ bool CVantoscopeApp::ProcessShellCommand() {
 
 void CVantoscopeApp::AcceptDroppedFiles() { m_frame->DragAcceptFiles(true); }
 
-CVantoscopeDoc* CVantoscopeApp::OpenDocumentFile(const wxString& path) {
-    const wxString full = FullPath(path);
-    if (full == m_document->GetPathName()) {
+CVantoscopeDoc* CVantoscopeApp::OpenDocumentFile(const wxString& text) {
+    const std::string cwd = std::filesystem::current_path().string();
+    const wxString path = wxString::FromUTF8(
+        document::ResolveIfShortcut(document::NormalizeOpenPath(ToUtf8(text), cwd)));
+    // File names are case-sensitive here: only the very same path is "already shown".
+    if (path == m_document->GetPathName()) {
+        if (m_frame->IsIconized()) m_frame->Iconize(false);
         m_frame->Raise();
         return m_document.get();
     }
-    if (!m_document->OnOpenDocument(full)) return nullptr;
-    m_document->SetPathName(full);
+    if (!m_document->OnOpenDocument(path)) return nullptr;
+    m_document->SetPathName(path);
     return m_document.get();
 }
 

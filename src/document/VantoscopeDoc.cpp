@@ -4,18 +4,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
 #include <cerrno>
 
 #include "app/VantoscopeApp.h"
+#include "document/SafeSave.h"
+#include "document/SaveAsRules.h"
+#include "document/ValueDialog.h"
 #include "frame/MainFrame.h"
+#include "platform/DialogFilter.h"
+#include "resources/ResourceIds.h"
 #include "resources/Strings.h"
+#include "view/ImageView.h"
 
 wxString g_strDocTitle;
+int g_nSaveFilterIndex = 1;
 
 namespace {
+
+std::string ToUtf8(const wxString& s) { return std::string(s.utf8_str()); }
 
 // The framework's message for a file that cannot be opened.
 wxString OpenFailureMessage(const wxString& path, int error) {
@@ -30,9 +40,25 @@ wxString OpenFailureMessage(const wxString& path, int error) {
     return text;
 }
 
+void Warn(wxWindow* owner, const wxString& text) {
+    wxMessageBox(text, res::IDS_APP_TITLE.text, wxOK | wxICON_EXCLAMATION, owner);
+}
+
 }  // namespace
 
+wxBEGIN_EVENT_TABLE(CVantoscopeDoc, wxEvtHandler)
+    EVT_MENU(res::ID_BACK_IMAGE, CVantoscopeDoc::OnBackImage)
+    EVT_MENU(res::ID_FORWARD_IMAGE, CVantoscopeDoc::OnForwardImage)
+    EVT_UPDATE_UI(res::ID_BACK_IMAGE, CVantoscopeDoc::OnUpdateBackImage)
+    EVT_UPDATE_UI(res::ID_FORWARD_IMAGE, CVantoscopeDoc::OnUpdateForwardImage)
+    EVT_MENU(res::ID_FILE_SAVE_AS, CVantoscopeDoc::OnFileSaveAs)
+    // Save would re-encode the file in place; it asks for a name and format like Save As.
+    EVT_MENU(res::ID_FILE_SAVE, CVantoscopeDoc::OnFileSaveAs)
+wxEND_EVENT_TABLE()
+
 CVantoscopeDoc::CVantoscopeDoc(CMainFrame* frame) : m_frame(frame) {}
+
+CImageView* CVantoscopeDoc::View() const { return m_frame ? m_frame->GetActiveView() : nullptr; }
 
 void CVantoscopeDoc::SetTitle(const wxString& title) {
     g_strDocTitle = title == res::kUntitled ? wxString(res::kZeroTitle) : title;
@@ -40,10 +66,10 @@ void CVantoscopeDoc::SetTitle(const wxString& title) {
     if (m_frame) m_frame->OnUpdateFrameTitle(m_strTitle);
 }
 
-void CVantoscopeDoc::SetPathName(const wxString& path, bool addToRecentFiles) {
+void CVantoscopeDoc::SetPathName(const wxString& path) {
     m_strPathName = path;
     SetTitle(wxFileName(path).GetFullName());
-    if (addToRecentFiles) wxGetApp().AddToRecentFileList(path);
+    wxGetApp().AddToRecentFileList(path);
 }
 
 bool CVantoscopeDoc::OnNewDocument() {
@@ -63,8 +89,75 @@ bool CVantoscopeDoc::OnOpenDocument(const wxString& path) {
         if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) error = EISDIR;
         ::close(fd);
     }
-    if (error == 0) return true;
-    wxMessageBox(OpenFailureMessage(path, error), res::IDS_APP_TITLE.text, wxOK | wxICON_EXCLAMATION,
-                 m_frame);
-    return false;
+    if (error != 0) {
+        Warn(m_frame, OpenFailureMessage(path, error));
+        return false;
+    }
+    m_history.Add(ToUtf8(path));
+    if (CImageView* view = View()) {
+        view->RequestLoad(path);
+        view->Refresh();
+    }
+    return true;
+}
+
+void CVantoscopeDoc::OnBackImage(wxCommandEvent&) {
+    if (CImageView* view = View()) view->RequestLoad(wxString::FromUTF8(m_history.Back()));
+}
+
+void CVantoscopeDoc::OnForwardImage(wxCommandEvent&) {
+    if (CImageView* view = View()) view->RequestLoad(wxString::FromUTF8(m_history.Forward()));
+}
+
+void CVantoscopeDoc::OnUpdateBackImage(wxUpdateUIEvent& event) { event.Enable(m_history.CanGoBack()); }
+
+void CVantoscopeDoc::OnUpdateForwardImage(wxUpdateUIEvent& event) { event.Enable(m_history.CanGoForward()); }
+
+void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
+    CImageView* view = View();
+    if (!view) return;
+    wxFileDialog dialog(m_frame, "Save As", wxString(), wxString(),
+                        platform::CaseInsensitiveWildcard(res::kImageFileFilter), wxFD_SAVE);
+    dialog.SetFilterIndex(g_nSaveFilterIndex - 1);
+    if (dialog.ShowModal() != wxID_OK) return;
+    g_nSaveFilterIndex = dialog.GetFilterIndex() + 1;
+
+    PicHandle h = view->m_pLoader->m_hImage;
+    if (g_nSaveFilterIndex == document::kJpegFilterIndex) {
+        if (GetNumBits(h) != 24) {
+            Warn(m_frame, "The image must be 24 bits of color resolution to save as JPEG");
+            return;
+        }
+        CValueDialog quality(m_frame);
+        quality.m_szTitle = "Set Quality";
+        quality.m_szLabel = "Quality";
+        if (quality.ShowModal() != wxID_OK) return;
+        if (IsLoaded(h)) SetQuality(h, document::QualityFromValue(quality.m_nValue));
+    }
+    if (!IsLoaded(h)) return;
+
+    const std::string chosen = ToUtf8(dialog.GetPath());
+    const document::SaveAsTarget target =
+        document::PlanSaveAs(chosen, GetExtention(h, document::ExtensionCodeForFilter(g_nSaveFilterIndex)));
+    const wxString path = wxString::FromUTF8(target.path);
+    // The name changed after the user confirmed it: an existing file of the new name is theirs
+    // to keep unless they say otherwise.
+    if (target.path != chosen && wxFileName::Exists(path) &&
+        wxMessageBox(wxString::Format("%s already exists.\nDo you want to replace it?", path),
+                     res::IDS_APP_TITLE.text, wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, m_frame) != wxYES)
+        return;
+    std::string error;
+    if (!document::SavePictureSafely(h, target.path, error)) {
+        Warn(m_frame, wxString::Format("%s could not be saved: %s.", path, wxString::FromUTF8(error)));
+        return;
+    }
+    SetPathName(path);
+    // The caption names the file as written until the document next sets it.
+    m_frame->SetTitle(wxString::FromUTF8(target.caption));
+    if (g_nSaveFilterIndex == document::kJpegFilterIndex) {
+        // Show what the compression did to the picture.
+        Load(h, target.path.c_str(), nullptr, -1, -1);
+        view->PictureChanged();
+        view->Update();
+    }
 }

@@ -1,10 +1,15 @@
 #pragma once
-// The one document of the main window: what is shown, its path and its title.
+// The one document of the main window: what is shown and the record of it (history, path,
+// title), Back and Forward, and Save As.
+#include <wx/event.h>
 #include <wx/string.h>
 
-class CMainFrame;
+#include "document/HistoryList.h"
 
-class CVantoscopeDoc {
+class CMainFrame;
+class CImageView;
+
+class CVantoscopeDoc : public wxEvtHandler {
 public:
     explicit CVantoscopeDoc(CMainFrame* frame);
 
@@ -13,18 +18,34 @@ public:
     const wxString& GetTitle() const { return m_strTitle; }
 
     // The path name sets the title to the file's name and enters the recent-file list.
-    void SetPathName(const wxString& path, bool addToRecentFiles = true);
+    void SetPathName(const wxString& path);
     const wxString& GetPathName() const { return m_strPathName; }
 
     bool OnNewDocument();
-    // Checks that the file can be opened for reading; reports it and returns false if not.
+    // Checks that the file can be opened for reading (reporting it when not), records it in the
+    // history and has the view's loader load it.
     bool OnOpenDocument(const wxString& path);
 
+    CHistoryList m_history;
+    int m_bScanning = 0;
+
 private:
+    CImageView* View() const;
+
+    void OnBackImage(wxCommandEvent& event);
+    void OnForwardImage(wxCommandEvent& event);
+    void OnUpdateBackImage(wxUpdateUIEvent& event);
+    void OnUpdateForwardImage(wxUpdateUIEvent& event);
+    void OnFileSaveAs(wxCommandEvent& event);
+
     CMainFrame* m_frame;
     wxString m_strTitle;
     wxString m_strPathName;
+
+    wxDECLARE_EVENT_TABLE();
 };
 
 // The title last given to the document.
 extern wxString g_strDocTitle;
+// The 1-based Save As filter last chosen; 1 at every start.
+extern int g_nSaveFilterIndex;

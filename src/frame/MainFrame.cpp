@@ -6,6 +6,7 @@
 #include "app/InstanceHandOff.h"
 #include "app/VantoscopeApp.h"
 #include "desktop/FileTypesDlg.h"
+#include "document/VantoscopeDoc.h"
 #include "resources/MainMenu.h"
 #include "resources/ResourceIds.h"
 #include "resources/Strings.h"
@@ -53,8 +54,20 @@ bool CMainFrame::Create(CVantoscopeDoc* document) {
     m_wndStatusBar->SetStatusWidths(3, widths);
     SetStatusText("Ready", 0);
 
+    m_pDocument = document;
     m_pView = new CImageView(this, document);
     return true;
+}
+
+// Commands and their update checks go to the view, then the document, then the frame.
+bool CMainFrame::TryBefore(wxEvent& event) {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_MENU || type == wxEVT_UPDATE_UI) {
+        if (m_pView && event.GetEventObject() != m_pView && m_pView->ProcessWindowEventLocally(event))
+            return true;
+        if (m_pDocument && m_pDocument->ProcessEventLocally(event)) return true;
+    }
+    return wxFrame::TryBefore(event);
 }
 
 void CMainFrame::OnUpdateFrameTitle(const wxString& documentTitle) {

@@ -28,6 +28,8 @@ public:
     CImageView* GetActiveView() const { return m_pView; }
 
 private:
+    bool TryBefore(wxEvent& event) override;
+
     void OnClose(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);
@@ -36,6 +38,7 @@ private:
     void OnOpenLoadingFile(const std::string& commandLine);
 
     CImageView* m_pView = nullptr;
+    CVantoscopeDoc* m_pDocument = nullptr;
     wxStatusBar* m_wndStatusBar = nullptr;
     std::size_t m_recentFileItems = 0;
     std::unique_ptr<platform::InstanceListener> m_instanceChannel;

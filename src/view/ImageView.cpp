@@ -1,19 +1,138 @@
 #include "view/ImageView.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/print.h>
+#include <wx/utils.h>
+
+#include "app/VantoscopeApp.h"
+#include "frame/MainFrame.h"
+#include "resources/ResourceIds.h"
+#include "view/ImagePrintout.h"
+#include "view/PictureBitmap.h"
+#include "view/ViewGeometry.h"
+
+namespace {
+
+view::Size PictureSize(PicHandle h) { return {GetWidth(h), GetHeight(h)}; }
+
+}  // namespace
 
 wxBEGIN_EVENT_TABLE(CImageView, wxScrolledCanvas)
     EVT_PAINT(CImageView::OnPaint)
+    EVT_SIZE(CImageView::OnSize)
+    EVT_SET_FOCUS(CImageView::OnSetFocus)
+    EVT_MENU(res::ID_IMAGE_TO_FRAME, CImageView::OnImageToFrame)
+    EVT_UPDATE_UI(res::ID_IMAGE_TO_FRAME, CImageView::OnUpdateImageToFrame)
+    EVT_MENU(res::ID_FILE_PRINT, CImageView::OnFilePrint)
 wxEND_EVENT_TABLE()
 
 CImageView::CImageView(wxWindow* parent, CVantoscopeDoc* document)
     : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL),
-      m_document(document) {
+      m_pLoader(new CImageLoader), m_document(document) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(*wxWHITE);
+    SetVirtualSize(100, 100);
+}
+
+// The loader's worker is stopped and joined before the window it reports to goes away.
+CImageView::~CImageView() { delete m_pLoader; }
+
+void CImageView::RequestLoad(const wxString& path) {
+    // The worker's news comes back as a copy, to be handled on the window thread.
+    m_pLoader->RequestLoad(std::string(path.utf8_str()), [this](const CImageLoader::PassResult& result) {
+        CallAfter([this, result] { OnLoadFinished(result); });
+    });
+}
+
+void CImageView::OnLoadFinished(const CImageLoader::PassResult& result) {
+    if (result.failed) wxBell();
+    if (m_pLoader->AdoptLoaded()) PictureChanged();
+    Refresh();
+    Update();
+    // Every finished load brings the main window to the front, also during a slide show.
+    if (wxTopLevelWindow* frame = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow)) {
+        if (frame->IsIconized()) frame->Iconize(false);
+        frame->Raise();
+    }
+    SetFocus();
+}
+
+void CImageView::PictureChanged() {
+    m_bitmapStale = true;
+    Refresh();
+}
+
+void CImageView::UpdateScrollSize() {
+    const view::Size size = PictureSize(m_pLoader->m_hImage);
+    // A line is a hundredth of the picture, as the view always scrolled.
+    SetScrollRate(std::max(1, size.width / 100), std::max(1, size.height / 100));
+    SetVirtualSize(size.width, size.height);
+}
+
+const wxBitmap& CImageView::Bitmap() {
+    if (m_bitmapStale) {
+        const picobject::Image* picture = GetPicture(m_pLoader->m_hImage);
+        m_bitmap = picture && !picture->empty() ? wxBitmap(view::PictureToWxImage(*picture)) : wxBitmap();
+        m_bitmapStale = false;
+    }
+    return m_bitmap;
 }
 
 void CImageView::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
+    const wxSize client = GetClientSize();
+    const view::Size clientSize{client.x, client.y};
+    PicHandle h = m_pLoader->m_hImage;
+    if (!IsLoaded(h)) {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        return;
+    }
+
+    wxPoint scroll(0, 0);
+    if (m_bFitToWindow) {
+        // The picture itself takes the fitted size; a stretch to its own size changes nothing.
+        const view::Size fitted = view::FitSize(PictureSize(h), clientSize);
+        if (!(fitted == PictureSize(h)) && Stretch(h, fitted.width, fitted.height)) m_bitmapStale = true;
+    } else {
+        if (GetNumBits(h) != 24 && ChangeImageFormat(h, 24)) m_bitmapStale = true;
+        const view::Size size = PictureSize(h);
+        if (GetVirtualSize() != wxSize(size.width, size.height)) UpdateScrollSize();
+        scroll = CalcUnscrolledPosition(wxPoint(0, 0));
+    }
+
+    const view::Size size = PictureSize(h);
+    const int ox = view::CentringOffset(size.width, clientSize.width);
+    const int oy = view::CentringOffset(size.height, clientSize.height);
+    dc.DrawBitmap(Bitmap(), ox - scroll.x, oy - scroll.y, false);
+
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    for (const view::Rect& r : view::Margins(size, clientSize)) dc.DrawRectangle(r.x, r.y, r.width, r.height);
+}
+
+void CImageView::OnSize(wxSizeEvent& event) {
+    Refresh();
+    event.Skip();
+}
+
+void CImageView::OnSetFocus(wxFocusEvent& event) {
+    if (IsLoaded(m_pLoader->m_hImage)) Refresh();
+    event.Skip();
+}
+
+void CImageView::OnImageToFrame(wxCommandEvent&) {
+    m_bFitToWindow = !m_bFitToWindow;
+    Refresh();
+}
+
+// Available because the command has a handler (the menu lists it greyed until then).
+void CImageView::OnUpdateImageToFrame(wxUpdateUIEvent& event) { event.Enable(true); }
+
+void CImageView::OnFilePrint(wxCommandEvent&) {
+    PicHandle h = m_pLoader->m_hImage;
+    if (!IsLoaded(h)) return;
+    wxPrinter printer;
+    CImagePrintout printout(view::PictureToWxImage(*GetPicture(h)), wxGetApp().GetMainFrame()->GetTitle());
+    printer.Print(this, &printout, true);
 }

@@ -1,19 +1,44 @@
 #pragma once
-// The client area of the main window, where the picture is shown.
+// The client area of the main window: the shown picture, at actual size (centred on white,
+// scrolled when larger) or fitted to the window.
+#include <wx/bitmap.h>
 #include <wx/scrolwin.h>
+
+#include "document/ImageLoader.h"
 
 class CVantoscopeDoc;
 
 class CImageView : public wxScrolledCanvas {
 public:
     CImageView(wxWindow* parent, CVantoscopeDoc* document);
+    ~CImageView() override;
 
     CVantoscopeDoc* GetDocument() const { return m_document; }
 
+    // Asks the loader for a file; the view repaints when the pass is done.
+    void RequestLoad(const wxString& path);
+    // To be called after anything changed the picture in place (operations, a reload).
+    void PictureChanged();
+    // The scrollable size follows the picture's present size.
+    void UpdateScrollSize();
+
+    CImageLoader* m_pLoader;  // owns the shown picture
+    int m_bFitToWindow = 0;
+
 private:
+    void OnLoadFinished(const CImageLoader::PassResult& result);
     void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnSetFocus(wxFocusEvent& event);
+    void OnImageToFrame(wxCommandEvent& event);
+    void OnUpdateImageToFrame(wxUpdateUIEvent& event);
+    void OnFilePrint(wxCommandEvent& event);
+
+    const wxBitmap& Bitmap();
 
     CVantoscopeDoc* m_document;
+    wxBitmap m_bitmap;  // the picture converted for drawing, made once per change
+    bool m_bitmapStale = true;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -42,12 +42,10 @@ hand_off "$work/other.jpg"
 hand_off $work/my pics/pic one.bmp
 check "path with spaces in several arguments" window_title_is "pic one.bmp - Kalidrome"
 
-# The shell's quoted argument arrives as it was given. Until the open route takes the quotes
-# off, the running window reports the quoted text as a missing file; either way it lives on.
+# The shell's quoted argument arrives as it was given; the open route takes the quotes off.
 check "quoted: ends at once" hand_off "\"$work/quoted.jpg\""
 check "quoted: LoadingFile keeps the quotes" test "$(entry LoadingFile)" = "\"$work/quoted.jpg\""
-if ! window_title_is "quoted.jpg - Kalidrome" 3; then confirm_message; fi
-check "quoted: instance alive" kill -0 $pid
+check "quoted: shown" window_title_is "quoted.jpg - Kalidrome"
 
 # The file already shown is not loaded again: gone from the disk, it is still not missed.
 hand_off "$work/shown.jpg"

@@ -40,3 +40,15 @@ finish() {
     echo "$passes passed, $failures failed"
     [ $failures -eq 0 ]
 }
+
+# Prints the colour of one screen pixel as "r,g,b" (0..255).
+pixel_at() {  # pixel_at X Y
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n 1
+}
+
+# The centre of a window on the screen, as "X Y".
+window_centre() {  # window_centre WINDOW_ID
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    echo "$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
+}

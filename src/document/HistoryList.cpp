@@ -1,0 +1,29 @@
+#include "document/HistoryList.h"
+
+void CHistoryList::Add(const std::string& path) {
+    const auto current = static_cast<std::size_t>(m_nCurrent);
+    if (!m_entries.empty() && m_nCurrent >= 0 && current < m_entries.size() && m_entries[current] == path)
+        return;
+    ++m_nCurrent;
+    const auto index = static_cast<std::size_t>(m_nCurrent);
+    if (index >= m_entries.size()) m_entries.resize(index + 1);
+    m_entries[index] = path;
+    m_entries.resize(index + 1);
+    if (m_entries.size() > kMaxEntries) {
+        const std::size_t drop = m_entries.size() - kTrimmedEntries;
+        m_entries.erase(m_entries.begin(), m_entries.begin() + static_cast<std::ptrdiff_t>(drop));
+        m_nCurrent -= static_cast<int>(drop);
+    }
+}
+
+std::string CHistoryList::Back() {
+    if (m_nCurrent - 1 < 0) return {};
+    --m_nCurrent;
+    return m_entries[static_cast<std::size_t>(m_nCurrent)];
+}
+
+std::string CHistoryList::Forward() {
+    if (m_nCurrent + 1 >= static_cast<int>(m_entries.size())) return {};
+    ++m_nCurrent;
+    return m_entries[static_cast<std::size_t>(m_nCurrent)];
+}

@@ -1,0 +1,108 @@
+#include "document/ImageLoader.h"
+
+#include <exception>
+
+namespace {
+
+constexpr const char* kErrorLoading = "Error loading image";
+constexpr const char* kLibraryError = "Library error";
+
+int LibraryLoad(PicHandle h, const std::string& path) { return Load(h, path.c_str(), nullptr, -1, -1); }
+
+// Null when even an empty object cannot be had; the shown picture then stays.
+PicHandle EmptyObject() noexcept {
+    try {
+        return InitImageObject();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+CImageLoader::CImageLoader(Decoder decoder)
+    : m_hImage(InitImageObject()), m_decode(decoder ? std::move(decoder) : Decoder(LibraryLoad)) {
+    m_worker = std::thread(&CImageLoader::LoaderThreadProc, this);
+}
+
+CImageLoader::~CImageLoader() {
+    m_quit = true;
+    m_evRequest.Set();
+    m_worker.join();
+    if (m_hLoaded) DeleteImageObject(m_hLoaded);
+    DeleteImageObject(m_hImage);
+}
+
+int CImageLoader::RequestLoad(const std::string& path, Target target) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (target) m_target = std::move(target);
+        if (!m_target) return 1;
+        m_strPath = path;
+    }
+    m_evRequest.Set();
+    return 1;
+}
+
+bool CImageLoader::AdoptLoaded() {
+    PicHandle loaded;
+    {
+        std::lock_guard lock(m_mutex);
+        loaded = m_hLoaded;
+        m_hLoaded = nullptr;
+    }
+    if (!loaded) return false;
+    DeleteImageObject(m_hImage);
+    m_hImage = loaded;
+    return true;
+}
+
+std::string CImageLoader::Path() const {
+    std::lock_guard lock(m_mutex);
+    return m_strPath;
+}
+
+std::string CImageLoader::Error() const {
+    std::lock_guard lock(m_mutex);
+    return m_strError;
+}
+
+void CImageLoader::LoaderThreadProc() {
+    for (;;) {
+        m_evRequest.Wait();
+        if (m_quit) return;
+        m_bLoading = 1;
+        m_bError = 0;
+        std::string path;
+        Target target;
+        {
+            std::lock_guard lock(m_mutex);
+            path = m_strPath;
+            target = m_target;
+        }
+        PassResult result;
+        PicHandle fresh = nullptr;
+        const char* error = nullptr;
+        try {
+            fresh = InitImageObject();
+            if (!m_decode(fresh, path)) error = kErrorLoading;
+        } catch (const std::exception&) {
+            // The library itself failed (out of memory, say): nothing of this pass is kept, and
+            // the view shows no picture rather than a half-made one.
+            if (fresh) DeleteImageObject(fresh);
+            fresh = EmptyObject();
+            error = kLibraryError;
+        }
+        result.failed = error != nullptr;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_hLoaded) DeleteImageObject(m_hLoaded);
+            m_hLoaded = fresh;
+            if (error) m_strError = error;
+        }
+        m_bError = result.failed ? 1 : 0;
+        m_bLoading = 0;
+        if (target) target(result);
+        if (m_quit) return;
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The one bounds-checked reader through which every parser of untrusted bytes reads.
+// A read past the end (or past a sub-reader's window) fails, and the failure is sticky: every
+// later read returns zeros and ok() stays false, so a parser may read a whole header and check
+// once. Reads come from memory or from a file; file reads are buffered, and large reads go
+// straight into the caller's memory.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace picobject {
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual std::uint64_t size() const = 0;
+    // Copies exactly n bytes from offset into dst; false when they are not all there.
+    virtual bool ReadAt(std::uint64_t offset, void* dst, std::size_t n) = 0;
+    // The bytes when the whole source is in memory (no copy needed), else empty.
+    virtual std::span<const std::uint8_t> Memory() const { return {}; }
+};
+
+// Opens a file for reading; null when it cannot be opened or is not a regular file.
+std::shared_ptr<ByteSource> OpenFileSource(const std::string& path);
+std::shared_ptr<ByteSource> MemorySource(std::span<const std::uint8_t> bytes);
+
+class ByteReader {
+public:
+    explicit ByteReader(std::shared_ptr<ByteSource> source);
+    explicit ByteReader(std::span<const std::uint8_t> bytes);
+
+    bool ok() const { return ok_; }
+    void Fail() { ok_ = false; }
+    std::uint64_t size() const { return end_ - begin_; }
+    std::uint64_t tell() const { return pos_ - begin_; }
+    std::uint64_t remaining() const { return pos_ <= end_ ? end_ - pos_ : 0; }
+
+    std::uint8_t u8() {
+        if (ok_ && pos_ < end_ && pos_ >= viewAt_ && pos_ - viewAt_ < viewLen_) return view_[pos_++ - viewAt_];
+        return SlowU8();
+    }
+    std::uint16_t u16le();
+    std::uint32_t u32le();
+    std::int32_t i32le() { return static_cast<std::int32_t>(u32le()); }
+    std::uint16_t u16be();
+    std::uint32_t u32be();
+
+    // Copies n bytes into dst (zero-filled on failure).
+    bool Read(void* dst, std::size_t n);
+    // Reads up to n bytes (fewer only at the end); returns how many. Never fails the reader.
+    std::size_t ReadSome(void* dst, std::size_t n);
+    bool Skip(std::uint64_t n);
+    // Moves to an offset relative to the start of this reader's window.
+    bool Seek(std::uint64_t offset);
+    // A reader over [offset, offset + length) of this one; it fails (is not ok) when that window
+    // does not lie inside this one.
+    ByteReader Sub(std::uint64_t offset, std::uint64_t length) const;
+
+private:
+    ByteReader(std::shared_ptr<ByteSource> source, std::uint64_t begin, std::uint64_t end);
+    std::uint8_t SlowU8();
+    // Makes [pos_, pos_ + n) visible in the view; false when past the end.
+    bool Fill(std::size_t n);
+
+    std::shared_ptr<ByteSource> source_;
+    std::uint64_t begin_ = 0, end_ = 0, pos_ = 0;
+    // The bytes [viewAt_, viewAt_ + viewLen_) of the source: all of it for a memory source,
+    // else the buffer.
+    const std::uint8_t* view_ = nullptr;
+    std::uint64_t viewAt_ = 0;
+    std::size_t viewLen_ = 0;
+    std::vector<std::uint8_t> buffer_;
+    bool ok_ = true;
+};
+
+}  // namespace picobject

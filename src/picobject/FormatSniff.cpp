@@ -1,0 +1,39 @@
+// Recognising a format by its first bytes.
+#include "picobject/Codecs.h"
+
+namespace picobject {
+
+namespace {
+
+bool PlausibleTga(const std::uint8_t* h) {
+    const unsigned mapType = h[1], type = h[2], mapBits = h[7], bits = h[16];
+    const unsigned width = h[12] | (h[13] << 8), height = h[14] | (h[15] << 8);
+    if (mapType > 1 || width == 0 || height == 0 || (h[17] & 0xC0)) return false;
+    if (mapType == 1 && mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32) return false;
+    switch (type & ~8u) {
+        case 1: return mapType == 1 && bits == 8;
+        case 2: return bits == 15 || bits == 16 || bits == 24 || bits == 32;
+        case 3: return bits == 8;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+Format DetectFormat(ByteReader& in) {
+    std::uint8_t h[18] = {};
+    const std::size_t n = in.ReadSome(h, sizeof h);
+    in.Seek(0);
+    if (n >= 2 && h[0] == 'B' && h[1] == 'M') return Format::Bmp;
+    if (n >= 6 && h[0] == 'G' && h[1] == 'I' && h[2] == 'F' && h[3] == '8') return Format::Gif;
+    if (n >= 3 && h[0] == 0xFF && h[1] == 0xD8 && h[2] == 0xFF) return Format::Jpeg;
+    if (n >= 4 && ((h[0] == 'I' && h[1] == 'I' && h[2] == 42 && h[3] == 0) ||
+                   (h[0] == 'M' && h[1] == 'M' && h[2] == 0 && h[3] == 42)))
+        return Format::Tiff;
+    if (n >= 4 && h[0] == 0x0A && h[1] <= 5 && h[2] <= 1 && (h[3] == 1 || h[3] == 2 || h[3] == 4 || h[3] == 8))
+        return Format::Pcx;
+    if (n == sizeof h && PlausibleTga(h)) return Format::Tga;
+    return Format::None;
+}
+
+}  // namespace picobject

@@ -1,0 +1,61 @@
+#pragma once
+// The picture model of the image library: pixels at the depth the file holds.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace picobject {
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The format a picture was read from (None for a picture that was never loaded).
+enum class Format { None, Bmp, Gif, Pcx, Tga, Jpeg, Tiff };
+
+// Rows are stored top-down, each `stride` bytes long (rows padded to 4 bytes, as in a DIB).
+// Pixel layout per depth:
+//   1, 4, 8  palette indexes, most significant bits first; `palette` holds 2, 16 or 256 entries
+//            at most (fewer is allowed; indexes past the end read as black)
+//   16       little-endian 0RRRRRGG GGGBBBBB (5-5-5)
+//   24       B, G, R
+//   32       B, G, R, A (A is 255 for opaque pictures)
+struct Image {
+    int width = 0;
+    int height = 0;
+    int bits = 0;
+    std::size_t stride = 0;
+    std::vector<std::uint8_t> pixels;
+    std::vector<Rgb> palette;
+    int transparentIndex = -1;  // palette pictures: the index shown as transparent (GIF), -1 none
+    Format source = Format::None;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    std::uint8_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * stride; }
+    const std::uint8_t* row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * stride; }
+
+    // Sizes the picture (zeroed pixels, palette kept). Refuses sizes that are not positive, a
+    // depth the model has no layout for, and pictures above kMaxPixels (a decompression bomb).
+    bool Allocate(int w, int h, int depth) {
+        if (w <= 0 || h <= 0 || (depth != 1 && depth != 4 && depth != 8 && depth != 16 &&
+                                 depth != 24 && depth != 32))
+            return false;
+        if (static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > kMaxPixels) return false;
+        width = w;
+        height = h;
+        bits = depth;
+        stride = StrideFor(w, depth);
+        pixels.assign(stride * static_cast<std::size_t>(h), 0);
+        return true;
+    }
+
+    // 256 megapixels (1 GiB at 32 bits): far above any camera, far below what a forged header asks.
+    static constexpr std::uint64_t kMaxPixels = 1ull << 28;
+
+    static std::size_t StrideFor(int width, int bits) {
+        return ((static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32) * 4;
+    }
+};
+
+}  // namespace picobject

@@ -1,0 +1,120 @@
+#include "picobject/ImageFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+namespace picobject {
+
+namespace {
+
+std::optional<Image> Decode(ByteReader& in) {
+    Image image;
+    bool ok = false;
+    switch (DetectFormat(in)) {
+        case Format::Bmp: ok = DecodeBmp(in, image); break;
+        case Format::Gif: ok = DecodeGif(in, image); break;
+        case Format::Pcx: ok = DecodePcx(in, image); break;
+        case Format::Tga: ok = DecodeTga(in, image); break;
+        case Format::Jpeg: ok = DecodeJpeg(in, image); break;
+        case Format::Tiff: ok = DecodeTiff(in, image); break;
+        case Format::None: break;
+    }
+    if (!ok) return std::nullopt;
+    return image;
+}
+
+bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
+    const std::uint8_t* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Image> LoadImageFile(const std::string& path) {
+    auto source = OpenFileSource(path);
+    if (!source) return std::nullopt;
+    ByteReader in(source);
+    return Decode(in);
+}
+
+std::optional<Image> LoadImageBytes(std::span<const std::uint8_t> bytes) {
+    ByteReader in(bytes);
+    return Decode(in);
+}
+
+Format FormatForPath(const std::string& path) {
+    static constexpr struct {
+        const char* extension;
+        Format format;
+    } kExtensions[] = {{".bmp", Format::Bmp},  {".gif", Format::Gif},  {".pcx", Format::Pcx},
+                       {".tga", Format::Tga},  {".jpg", Format::Jpeg}, {".jpeg", Format::Jpeg},
+                       {".tif", Format::Tiff}, {".tiff", Format::Tiff}};
+    const auto dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.') return Format::None;
+    for (const auto& e : kExtensions)
+        if (::strcasecmp(path.c_str() + dot, e.extension) == 0) return e.format;
+    return Format::None;
+}
+
+bool EncodeImage(const Image& image, Format format, const EncodeOptions& options, std::vector<std::uint8_t>& out) {
+    if (image.empty()) return false;
+    switch (format) {
+        case Format::Bmp: return EncodeBmp(image, out);
+        case Format::Gif: return EncodeGif(image, options, out);
+        case Format::Pcx: return EncodePcx(image, out);
+        case Format::Tga: return EncodeTga(image, out);
+        case Format::Jpeg: return EncodeJpeg(image, options, out);
+        case Format::Tiff: return EncodeTiff(image, out);
+        case Format::None: return false;
+    }
+    return false;
+}
+
+bool SaveImageFile(const std::string& path, const Image& image, const EncodeOptions& options) {
+    std::vector<std::uint8_t> bytes;
+    if (!EncodeImage(image, FormatForPath(path), options, bytes)) return false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const bool written = WriteAll(fd, bytes);
+    const bool closed = ::close(fd) == 0;
+    return written && closed;
+}
+
+const char* ExtensionFor(Format format) {
+    switch (format) {
+        case Format::Gif: return ".gif";
+        case Format::Pcx: return ".pcx";
+        case Format::Tga: return ".tga";
+        case Format::Jpeg: return ".jpg";
+        case Format::Tiff: return ".tif";
+        case Format::Bmp:
+        case Format::None: break;
+    }
+    return ".bmp";
+}
+
+const char* FormatName(Format format) {
+    switch (format) {
+        case Format::Bmp: return "BMP";
+        case Format::Gif: return "GIF";
+        case Format::Pcx: return "PCX";
+        case Format::Tga: return "TGA";
+        case Format::Jpeg: return "JPEG";
+        case Format::Tiff: return "TIFF";
+        case Format::None: break;
+    }
+    return "none";
+}
+
+}  // namespace picobject

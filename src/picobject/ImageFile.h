@@ -1,0 +1,31 @@
+#pragma once
+// Reading and writing picture files: the format is recognised from the content when reading
+// and named by the extension when writing.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "picobject/Codecs.h"
+
+namespace picobject {
+
+// Decodes a file or bytes of any of the six formats; nullopt when it cannot be read in full.
+// Throws std::bad_alloc when memory runs out.
+std::optional<Image> LoadImageFile(const std::string& path);
+std::optional<Image> LoadImageBytes(std::span<const std::uint8_t> bytes);
+
+// The format an extension names (".bmp", ".gif", ".pcx", ".tga", ".jpg"/".jpeg", ".tif"/".tiff"),
+// compared case-insensitively; None for others.
+Format FormatForPath(const std::string& path);
+// The file's bytes in `format`; false for an empty picture or an unwritable format.
+bool EncodeImage(const Image& image, Format format, const EncodeOptions& options, std::vector<std::uint8_t>& out);
+// Writes the file at `path` in the format its extension names.
+bool SaveImageFile(const std::string& path, const Image& image, const EncodeOptions& options);
+
+// ".bmp", ".gif", ".pcx", ".tga", ".jpg", ".tif"; ".bmp" for None.
+const char* ExtensionFor(Format format);
+const char* FormatName(Format format);
+
+}  // namespace picobject

@@ -1,0 +1,223 @@
+// JPEG through libjpeg-turbo. Its errors arrive in error_exit, which must not return: it jumps
+// back to the setjmp of the call in progress. No C++ object with a destructor is created between
+// a setjmp and the libjpeg calls it guards.
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+#include <jerror.h>
+#include <memory>
+
+#include "picobject/Codecs.h"
+#include "picobject/Palettes.h"
+
+namespace picobject {
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+void ErrorExit(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+void OutputNothing(j_common_ptr) {}
+
+void InstallErrors(ErrorManager& err) {
+    jpeg_std_error(&err.pub);
+    err.pub.error_exit = ErrorExit;
+    err.pub.output_message = OutputNothing;
+}
+
+// Feeds the decompressor from a ByteReader. Running out of data is an error: a truncated file is
+// not shown half grey.
+struct ReaderSource {
+    jpeg_source_mgr pub;
+    ByteReader* in;
+    std::uint8_t buffer[64 * 1024];
+};
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+boolean FillInput(j_decompress_ptr cinfo) {
+    auto* src = reinterpret_cast<ReaderSource*>(cinfo->src);
+    std::size_t n = src->in->ReadSome(src->buffer, sizeof src->buffer);
+    if (n == 0) ERREXIT(cinfo, JERR_INPUT_EOF);
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = n;
+    return TRUE;
+}
+
+void SkipInput(j_decompress_ptr cinfo, long count) {
+    auto* src = reinterpret_cast<ReaderSource*>(cinfo->src);
+    if (count <= 0) return;
+    auto n = static_cast<std::size_t>(count);
+    if (n <= src->pub.bytes_in_buffer) {
+        src->pub.next_input_byte += n;
+        src->pub.bytes_in_buffer -= n;
+        return;
+    }
+    n -= src->pub.bytes_in_buffer;
+    src->pub.bytes_in_buffer = 0;
+    if (!src->in->Skip(n)) ERREXIT(cinfo, JERR_INPUT_EOF);
+}
+
+// CMYK as Adobe writes it (inverted) when the file has an Adobe marker, else plain.
+void CmykRowToBgr(const std::uint8_t* in, std::uint8_t* out, int width, bool inverted) {
+    for (int x = 0; x < width; ++x, in += 4, out += 3) {
+        unsigned c = in[0], m = in[1], y = in[2], k = in[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        out[0] = static_cast<std::uint8_t>(y * k / 255);
+        out[1] = static_cast<std::uint8_t>(m * k / 255);
+        out[2] = static_cast<std::uint8_t>(c * k / 255);
+    }
+}
+
+struct Decoder {
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    ReaderSource source;
+    std::vector<std::uint8_t> cmykRow;
+    bool outOfMemory = false;
+};
+
+bool Decode(Decoder& d, ByteReader& in, Image& img) {
+    jpeg_decompress_struct& cinfo = d.cinfo;
+    if (setjmp(d.err.jump)) {
+        d.outOfMemory = d.err.pub.msg_code == JERR_OUT_OF_MEMORY;
+        return false;
+    }
+    d.source.in = &in;
+    d.source.pub.init_source = InitSource;
+    d.source.pub.fill_input_buffer = FillInput;
+    d.source.pub.skip_input_data = SkipInput;
+    d.source.pub.resync_to_restart = jpeg_resync_to_restart;
+    d.source.pub.term_source = TermSource;
+    d.source.pub.bytes_in_buffer = 0;
+    d.source.pub.next_input_byte = nullptr;
+    cinfo.src = &d.source.pub;
+
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
+    const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    if (cinfo.image_width > 65535 || cinfo.image_height > 65535) return false;
+    if (!img.Allocate(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), grey ? 8 : 24))
+        return false;
+    if (grey) img.palette = GreyPalette(256);
+    if (cmyk) d.cmykRow.resize(static_cast<std::size_t>(cinfo.image_width) * 4);
+
+    jpeg_start_decompress(&cinfo);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const int y = static_cast<int>(cinfo.output_scanline);
+        if (cmyk) {
+            JSAMPROW row = d.cmykRow.data();
+            jpeg_read_scanlines(&cinfo, &row, 1);
+            CmykRowToBgr(d.cmykRow.data(), img.row(y), img.width, cinfo.saw_Adobe_marker);
+        } else {
+            JSAMPROW rows[4];
+            JDIMENSION count = 0;
+            for (; count < 4 && y + static_cast<int>(count) < img.height; ++count) rows[count] = img.row(y + count);
+            jpeg_read_scanlines(&cinfo, rows, count);
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    return true;
+}
+
+// Compressed output goes to a buffer libjpeg grows with malloc.
+struct Encoder {
+    jpeg_compress_struct cinfo;
+    ErrorManager err;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    bool outOfMemory = false;
+};
+
+bool Encode(Encoder& e, const Image& image, int quality) {
+    jpeg_compress_struct& cinfo = e.cinfo;
+    if (setjmp(e.err.jump)) {
+        e.outOfMemory = e.err.pub.msg_code == JERR_OUT_OF_MEMORY;
+        return false;
+    }
+    jpeg_mem_dest(&cinfo, &e.buffer, &e.size);
+    cinfo.image_width = static_cast<JDIMENSION>(image.width);
+    cinfo.image_height = static_cast<JDIMENSION>(image.height);
+    if (image.bits == 8) {
+        cinfo.input_components = 1;
+        cinfo.in_color_space = JCS_GRAYSCALE;
+    } else {
+        cinfo.input_components = image.bits == 32 ? 4 : 3;
+        cinfo.in_color_space = image.bits == 32 ? JCS_EXT_BGRX : JCS_EXT_BGR;
+    }
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(image.row(static_cast<int>(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    return true;
+}
+
+}  // namespace
+
+bool DecodeJpeg(ByteReader& in, Image& out) {
+    auto d = std::make_unique<Decoder>();
+    InstallErrors(d->err);
+    d->cinfo.err = &d->err.pub;
+    jpeg_create_decompress(&d->cinfo);
+    Image img;
+    bool ok;
+    try {
+        ok = Decode(*d, in, img);
+    } catch (...) {
+        jpeg_destroy_decompress(&d->cinfo);
+        throw;
+    }
+    jpeg_destroy_decompress(&d->cinfo);
+    if (d->outOfMemory) throw std::bad_alloc();
+    if (!ok) return false;
+    img.source = Format::Jpeg;
+    out = std::move(img);
+    return true;
+}
+
+bool EncodeJpeg(const Image& image, const EncodeOptions& options, std::vector<std::uint8_t>& out) {
+    if (image.empty() || image.width > 65535 || image.height > 65535) return false;
+    const bool grey = image.bits == 8 && IsGreyRamp(image.palette);
+    if (image.bits != 24 && image.bits != 32 && !grey) {
+        Image wide = image;
+        return ChangeDepth(wide, 24, options.palette) && EncodeJpeg(wide, options, out);
+    }
+    Encoder e;
+    InstallErrors(e.err);
+    e.cinfo.err = &e.err.pub;
+    jpeg_create_compress(&e.cinfo);
+    const bool ok = Encode(e, image, std::clamp(options.quality, 0, 100));
+    jpeg_destroy_compress(&e.cinfo);
+    if (ok) {
+        try {
+            out.insert(out.end(), e.buffer, e.buffer + e.size);
+        } catch (...) {
+            std::free(e.buffer);
+            throw;
+        }
+    }
+    std::free(e.buffer);
+    if (e.outOfMemory) throw std::bad_alloc();
+    return ok;
+}
+
+}  // namespace picobject

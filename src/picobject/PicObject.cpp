@@ -1,0 +1,132 @@
+#include "picobject/PicObject.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "picobject/Depth.h"
+#include "picobject/ImageFile.h"
+#include "picobject/Resample.h"
+#include "picobject/Transform.h"
+
+struct PicObject {
+    picobject::Image image;
+    picobject::PaletteMethod palette = picobject::PaletteMethod::MedianCut;
+    int quality = 75;
+};
+
+namespace {
+
+constexpr picobject::Format kCodes[] = {picobject::Format::Bmp, picobject::Format::Gif, picobject::Format::Pcx,
+                                        picobject::Format::Tga, picobject::Format::Jpeg, picobject::Format::Tiff};
+
+bool Loaded(PicHandle h) { return h && !h->image.empty(); }
+
+// A transparent index only means something while the picture has a palette.
+int Applied(PicHandle h, bool ok) {
+    if (h->image.bits > 8) h->image.transparentIndex = -1;
+    return ok ? 1 : 0;
+}
+
+int CodeFor(picobject::Format format) {
+    for (int i = 0; i < 6; ++i)
+        if (kCodes[i] == format) return i;
+    return 0;
+}
+
+}  // namespace
+
+PicHandle InitImageObject() { return new PicObject; }
+
+PicHandle InitImageObject(const char* path, void* dc, int a, int b) {
+    auto object = std::make_unique<PicObject>();
+    Load(object.get(), path, dc, a, b);
+    return object.release();
+}
+
+void DeleteImageObject(PicHandle h) { delete h; }
+
+int Load(PicHandle h, const char* path, void*, int, int) {
+    if (!h) return 0;
+    h->image = {};
+    if (!path) return 0;
+    auto image = picobject::LoadImageFile(path);
+    if (!image) return 0;
+    h->image = std::move(*image);
+    return 1;
+}
+
+int IsLoaded(PicHandle h) { return Loaded(h) ? 1 : 0; }
+int GetWidth(PicHandle h) { return Loaded(h) ? h->image.width : 0; }
+int GetHeight(PicHandle h) { return Loaded(h) ? h->image.height : 0; }
+int GetNumBits(PicHandle h) { return Loaded(h) ? h->image.bits : 0; }
+
+int ChangeImageFormat(PicHandle h, int bits) {
+    return Loaded(h) ? Applied(h, picobject::ChangeDepth(h->image, bits, h->palette)) : 0;
+}
+
+int Stretch(PicHandle h, int width, int height) {
+    return Loaded(h) ? Applied(h, picobject::Stretch(h->image, width, height)) : 0;
+}
+
+int Rotate(PicHandle h, int degrees) { return Loaded(h) ? Applied(h, picobject::Rotate(h->image, degrees)) : 0; }
+
+int Reverse(PicHandle h) {
+    if (!Loaded(h)) return 0;
+    picobject::Reverse(h->image);
+    return 1;
+}
+
+int Invert(PicHandle h) {
+    if (!Loaded(h)) return 0;
+    picobject::Invert(h->image);
+    return 1;
+}
+
+int GetPaletteCreationType(PicHandle h) { return h ? static_cast<int>(h->palette) : 0; }
+
+void SetPaletteCreationType(PicHandle h, int type) {
+    if (h && type >= 0 && type <= 2) h->palette = static_cast<picobject::PaletteMethod>(type);
+}
+
+const char* GetExtention(PicHandle h, int code) {
+    if (code == -1) return picobject::ExtensionFor(h ? h->image.source : picobject::Format::None);
+    if (code < 0 || code > 5) return "";
+    return picobject::ExtensionFor(kCodes[code]);
+}
+
+void SetQuality(PicHandle h, int quality) {
+    if (h) h->quality = std::clamp(quality, 0, 100);
+}
+
+int Save(PicHandle h, const char* path, int) {
+    if (!Loaded(h) || !path) return 0;
+    return picobject::SaveImageFile(path, h->image, {h->quality, h->palette}) ? 1 : 0;
+}
+
+std::vector<std::uint8_t> GetDib(PicHandle h) {
+    std::vector<std::uint8_t> dib;
+    if (Loaded(h) && !picobject::EncodeBmp(h->image, dib)) dib.clear();
+    return dib;
+}
+
+int GetImageInfo(PicHandle h, const char* path, int* width, int* height, int* format, int* bits, int* colors) {
+    std::optional<picobject::Image> file;
+    const picobject::Image* image = nullptr;
+    if (path && *path) {
+        file = picobject::LoadImageFile(path);
+        if (file) image = &*file;
+    } else if (Loaded(h)) {
+        image = &h->image;
+    }
+    if (!image) return 0;
+    if (width) *width = image->width;
+    if (height) *height = image->height;
+    if (format) *format = CodeFor(image->source);
+    if (bits) *bits = image->bits;
+    if (colors) *colors = static_cast<int>(image->palette.size());
+    return 1;
+}
+
+const picobject::Image* GetPicture(PicHandle h) { return h ? &h->image : nullptr; }

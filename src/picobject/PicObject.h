@@ -1,0 +1,55 @@
+#pragma once
+// The image object the viewer works on: one picture, its palette method and JPEG quality,
+// behind an opaque handle and free functions. Drawing lives with the view, not here.
+//
+// Load and Save return 0 for a file that cannot be read or written and never leave a half
+// decoded picture: after a failed Load the object is empty. An exception (std::bad_alloc when
+// memory runs out) means the library itself failed.
+#include <cstdint>
+#include <vector>
+
+using PicHandle = struct PicObject*;
+
+PicHandle InitImageObject();
+// A new object holding the file's picture, or empty when it cannot be read. `dc` is unused.
+PicHandle InitImageObject(const char* path, void* dc, int, int);
+void DeleteImageObject(PicHandle h);
+
+int Load(PicHandle h, const char* path, void* dc, int, int);
+int IsLoaded(PicHandle h);
+int GetWidth(PicHandle h);
+int GetHeight(PicHandle h);
+int GetNumBits(PicHandle h);
+
+// Operations in place; each returns non-zero when it was applied.
+int ChangeImageFormat(PicHandle h, int bits);        // 8, 16, 24 or 32
+int Stretch(PicHandle h, int width, int height);
+int Rotate(PicHandle h, int degrees);                // clockwise 90, 180 or 270
+int Reverse(PicHandle h);                            // mirror left to right
+int Invert(PicHandle h);                             // the negative
+
+// 0 Popularity, 1 Median Cut (the default), 2 Fixed: how 8-bit palettes are built.
+int GetPaletteCreationType(PicHandle h);
+void SetPaletteCreationType(PicHandle h, int type);
+
+// Extension with its dot for 0 BMP, 1 GIF, 2 PCX, 3 TGA, 4 JPG, 5 TIF; -1 gives the format the
+// picture was loaded from (".bmp" when none). Unknown codes give "".
+const char* GetExtention(PicHandle h, int code);
+
+void SetQuality(PicHandle h, int quality);           // JPEG 0..100 for later saves (default 75)
+// Writes the format the extension names, straight to `path`; non-zero on success.
+int Save(PicHandle h, const char* path, int);
+
+// The picture as a BMP file in memory (14-byte file header, then a packed DIB); empty if none.
+std::vector<std::uint8_t> GetDib(PicHandle h);
+
+// Size and depth of the file at `path` (of the object's picture when path is null or empty):
+// width, height, format code (as GetExtention), bits per pixel, palette entries. Non-zero on
+// success; the outputs are untouched on failure.
+int GetImageInfo(PicHandle h, const char* path, int* width, int* height, int* format, int* bits, int* colors);
+
+namespace picobject {
+struct Image;
+}
+// The picture itself, for drawing it (null for a null handle). Valid until the next operation.
+const picobject::Image* GetPicture(PicHandle h);

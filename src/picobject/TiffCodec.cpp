@@ -1,0 +1,279 @@
+// TIFF through libtiff, over our reader and an in-memory writer. Its messages go to handlers of
+// this file's own that keep quiet; an error is seen as a failed call.
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "picobject/Codecs.h"
+#include "picobject/Palettes.h"
+
+namespace picobject {
+
+namespace {
+
+// Handlers get a flag to raise on damage. libtiff goes on after some of it with a guess: a tag
+// whose data is cut off is only a warning ("IO error ... tag ignored"), and a palette picture
+// whose colour map is lost then shows as grey. Such a file is not read in full.
+int RaiseFlag(TIFF*, void* flag, const char*, const char*, va_list) {
+    if (flag) *static_cast<bool*>(flag) = true;
+    return 1;
+}
+int RaiseFlagOnIoError(TIFF* tif, void* flag, const char* module, const char* format, va_list args) {
+    if (format && std::strstr(format, "IO error")) return RaiseFlag(tif, flag, module, format, args);
+    return 1;
+}
+
+tmsize_t ReadProc(thandle_t h, void* buffer, tmsize_t n) {
+    return static_cast<tmsize_t>(static_cast<ByteReader*>(h)->ReadSome(buffer, static_cast<std::size_t>(n)));
+}
+tmsize_t NoWrite(thandle_t, void*, tmsize_t) { return -1; }
+toff_t ReaderSeek(thandle_t h, toff_t offset, int whence) {
+    auto* in = static_cast<ByteReader*>(h);
+    std::uint64_t base = whence == SEEK_CUR ? in->tell() : whence == SEEK_END ? in->size() : 0;
+    std::uint64_t target = base + offset;
+    if (target > in->size() || !in->Seek(target)) return static_cast<toff_t>(-1);
+    return target;
+}
+toff_t ReaderSize(thandle_t h) { return static_cast<ByteReader*>(h)->size(); }
+int NoClose(thandle_t) { return 0; }
+int NoMap(thandle_t, void**, toff_t*) { return 0; }
+void NoUnmap(thandle_t, void*, toff_t) {}
+
+// A growing byte buffer that libtiff writes into with seeks.
+struct Sink {
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t pos = 0;
+};
+tmsize_t SinkRead(thandle_t h, void* buffer, tmsize_t n) {
+    auto* s = static_cast<Sink*>(h);
+    std::size_t take = s->pos < s->bytes.size() ? std::min<std::size_t>(n, s->bytes.size() - s->pos) : 0;
+    std::memcpy(buffer, s->bytes.data() + s->pos, take);
+    s->pos += take;
+    return static_cast<tmsize_t>(take);
+}
+tmsize_t SinkWrite(thandle_t h, void* data, tmsize_t n) {
+    auto* s = static_cast<Sink*>(h);
+    try {
+        if (s->pos + n > s->bytes.size()) s->bytes.resize(s->pos + n);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    std::memcpy(s->bytes.data() + s->pos, data, static_cast<std::size_t>(n));
+    s->pos += n;
+    return n;
+}
+toff_t SinkSeek(thandle_t h, toff_t offset, int whence) {
+    auto* s = static_cast<Sink*>(h);
+    std::uint64_t base = whence == SEEK_CUR ? s->pos : whence == SEEK_END ? s->bytes.size() : 0;
+    s->pos = base + offset;
+    return s->pos;
+}
+toff_t SinkSize(thandle_t h) { return static_cast<Sink*>(h)->bytes.size(); }
+
+struct CloseTiff {
+    void operator()(TIFF* tif) const { TIFFClose(tif); }
+};
+using TiffPtr = std::unique_ptr<TIFF, CloseTiff>;
+
+TiffPtr Open(const char* mode, thandle_t handle, TIFFReadWriteProc read, TIFFReadWriteProc write,
+             TIFFSeekProc seek, TIFFSizeProc size, bool* errorSeen) {
+    std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
+                                                                          TIFFOpenOptionsFree);
+    if (!options) throw std::bad_alloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), RaiseFlag, errorSeen);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), RaiseFlagOnIoError, errorSeen);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(Image::kMaxPixels * 4));
+    return TiffPtr(TIFFClientOpenExt("image", mode, handle, read, write, seek, NoClose, size, NoMap, NoUnmap,
+                                     options.get()));
+}
+
+template <typename T>
+T Tag(TIFF* tif, ttag_t tag, T fallback) {
+    T value = fallback;
+    TIFFGetFieldDefaulted(tif, tag, &value);
+    return value;
+}
+
+// Anything libtiff can turn into RGBA: read as 32 bits, then drop alpha when there is none.
+bool ReadAsRgba(TIFF* tif, Image& img, int width, int height, bool alpha) {
+    char message[1024];
+    if (!TIFFRGBAImageOK(tif, message) || !img.Allocate(width, height, 32)) return false;
+    auto* raster = reinterpret_cast<std::uint32_t*>(img.pixels.data());
+    if (!TIFFReadRGBAImageOriented(tif, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                                   raster, ORIENTATION_TOPLEFT, 0))
+        return false;
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* p = img.row(y);
+        for (int x = 0; x < width; ++x) std::swap(p[4 * x], p[4 * x + 2]);
+    }
+    if (!alpha) {
+        Image rgb;
+        if (!rgb.Allocate(width, height, 24)) return false;
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* in = img.row(y);
+            std::uint8_t* out = rgb.row(y);
+            for (int x = 0; x < width; ++x, in += 4, out += 3) std::memcpy(out, in, 3);
+        }
+        img = std::move(rgb);
+    }
+    return true;
+}
+
+bool ReadTiff(TIFF* tif, Image& img) {
+    std::uint32_t width = 0, height = 0;
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
+        return false;
+    if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX ||
+        std::uint64_t(width) * height > Image::kMaxPixels)
+        return false;
+    const auto bps = Tag<std::uint16_t>(tif, TIFFTAG_BITSPERSAMPLE, 1);
+    const auto spp = Tag<std::uint16_t>(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    const auto planar = Tag<std::uint16_t>(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    std::uint16_t photometric = 0;
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
+    std::uint16_t extraCount = 0;
+    std::uint16_t* extra = nullptr;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+
+    const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+    const bool indexed = (grey || photometric == PHOTOMETRIC_PALETTE) && spp == 1 && (bps == 1 || bps == 4 || bps == 8);
+    const bool grey16 = grey && spp == 1 && bps == 16;
+    const bool rgb = photometric == PHOTOMETRIC_RGB && (spp == 3 || spp == 4) && (bps == 8 || bps == 16);
+    if (TIFFIsTiled(tif) || planar != PLANARCONFIG_CONTIG || !(indexed || grey16 || rgb))
+        return ReadAsRgba(tif, img, w, h, extraCount > 0);
+
+    const int depth = indexed ? bps : grey16 ? 8 : spp == 4 ? 32 : 24;
+    if (indexed || grey16) {
+        const int entries = grey16 ? 256 : 1 << bps;
+        if (photometric == PHOTOMETRIC_PALETTE) {
+            std::uint16_t *r = nullptr, *g = nullptr, *b = nullptr;
+            if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &r, &g, &b)) return false;
+            // Some writers store 8-bit values in the 16-bit map.
+            const bool eightBit = std::all_of(r, r + entries, [](std::uint16_t v) { return v < 256; }) &&
+                                  std::all_of(g, g + entries, [](std::uint16_t v) { return v < 256; }) &&
+                                  std::all_of(b, b + entries, [](std::uint16_t v) { return v < 256; });
+            const int shift = eightBit ? 0 : 8;
+            img.palette.resize(static_cast<std::size_t>(entries));
+            for (int i = 0; i < entries; ++i)
+                img.palette[i] = {static_cast<std::uint8_t>(r[i] >> shift), static_cast<std::uint8_t>(g[i] >> shift),
+                                  static_cast<std::uint8_t>(b[i] >> shift)};
+        } else {
+            img.palette = GreyPalette(entries);
+            if (photometric == PHOTOMETRIC_MINISWHITE) std::reverse(img.palette.begin(), img.palette.end());
+        }
+    }
+    if (!img.Allocate(w, h, depth)) return false;
+
+    const tmsize_t lineSize = TIFFScanlineSize(tif);
+    const std::size_t packed = (static_cast<std::size_t>(w) * spp * bps + 7) / 8;
+    if (lineSize <= 0 || static_cast<std::size_t>(lineSize) < packed) return false;
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(lineSize));
+    for (int y = 0; y < h; ++y) {
+        if (TIFFReadScanline(tif, line.data(), static_cast<std::uint32_t>(y), 0) < 0) return false;
+        std::uint8_t* out = img.row(y);
+        if (indexed) {
+            std::memcpy(out, line.data(), packed);
+        } else if (grey16) {
+            const auto* in = reinterpret_cast<const std::uint16_t*>(line.data());
+            for (int x = 0; x < w; ++x) out[x] = static_cast<std::uint8_t>(in[x] >> 8);
+        } else {
+            const int outBytes = depth / 8;
+            for (int x = 0; x < w; ++x, out += outBytes) {
+                std::uint8_t s[4];
+                for (int c = 0; c < spp; ++c) {
+                    const std::size_t i = static_cast<std::size_t>(x) * spp + c;
+                    s[c] = bps == 8 ? line[i] : static_cast<std::uint8_t>(reinterpret_cast<const std::uint16_t*>(line.data())[i] >> 8);
+                }
+                out[0] = s[2];
+                out[1] = s[1];
+                out[2] = s[0];
+                if (outBytes == 4) out[3] = s[3];
+            }
+        }
+    }
+    return true;
+}
+
+bool WriteTiff(TIFF* tif, const Image& image) {
+    const bool paletted = image.bits <= 8;
+    const bool grey = image.bits == 8 && IsGreyRamp(image.palette);
+    const int spp = paletted ? 1 : image.bits == 32 ? 4 : 3;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(image.width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(image.height));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, static_cast<std::uint16_t>(paletted ? image.bits : 8));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, static_cast<std::uint16_t>(spp));
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    if (!paletted) TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
+                 grey ? PHOTOMETRIC_MINISBLACK : paletted ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_RGB);
+    if (spp == 4) {
+        std::uint16_t alpha = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &alpha);
+    }
+    if (paletted && !grey) {
+        const std::size_t entries = std::size_t{1} << image.bits;
+        std::vector<std::uint16_t> r(entries), g(entries), b(entries);
+        for (std::size_t i = 0; i < entries && i < image.palette.size(); ++i) {
+            r[i] = static_cast<std::uint16_t>(image.palette[i].r * 257);
+            g[i] = static_cast<std::uint16_t>(image.palette[i].g * 257);
+            b[i] = static_cast<std::uint16_t>(image.palette[i].b * 257);
+        }
+        TIFFSetField(tif, TIFFTAG_COLORMAP, r.data(), g.data(), b.data());
+    }
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+
+    std::vector<std::uint8_t> line(image.stride);
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* in = image.row(y);
+        if (paletted) {
+            std::memcpy(line.data(), in, image.stride);
+        } else {
+            std::uint8_t* out = line.data();
+            for (int x = 0; x < image.width; ++x, in += spp, out += spp) {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+                if (spp == 4) out[3] = in[3];
+            }
+        }
+        if (TIFFWriteScanline(tif, line.data(), static_cast<std::uint32_t>(y), 0) < 0) return false;
+    }
+    return TIFFWriteDirectory(tif) != 0;
+}
+
+}  // namespace
+
+bool DecodeTiff(ByteReader& in, Image& out) {
+    bool errorSeen = false;
+    TiffPtr tif = Open("rm", &in, ReadProc, NoWrite, ReaderSeek, ReaderSize, &errorSeen);
+    if (!tif || errorSeen) return false;
+    Image img;
+    if (!ReadTiff(tif.get(), img) || errorSeen) return false;
+    img.source = Format::Tiff;
+    out = std::move(img);
+    return true;
+}
+
+bool EncodeTiff(const Image& image, std::vector<std::uint8_t>& out) {
+    if (image.empty()) return false;
+    if (image.bits == 16) {
+        Image wide = image;
+        return ChangeDepth(wide, 24, PaletteMethod::Fixed) && EncodeTiff(wide, out);
+    }
+    Sink sink;
+    {
+        bool errorSeen = false;
+        TiffPtr tif = Open("w", &sink, SinkRead, SinkWrite, SinkSeek, SinkSize, &errorSeen);
+        if (!tif || !WriteTiff(tif.get(), image) || errorSeen) return false;
+    }
+    out.insert(out.end(), sink.bytes.begin(), sink.bytes.end());
+    return true;
+}
+
+}  // namespace picobject

@@ -1,0 +1,78 @@
+#include "view/PictureBitmap.h"
+
+#include <array>
+#include <cstdint>
+
+namespace view {
+namespace {
+
+std::array<picobject::Rgb, 256> FullPalette(const picobject::Image& picture) {
+    std::array<picobject::Rgb, 256> palette{};
+    for (size_t i = 0; i < picture.palette.size() && i < palette.size(); ++i) palette[i] = picture.palette[i];
+    return palette;
+}
+
+void ConvertRow(const picobject::Image& picture, const std::array<picobject::Rgb, 256>& palette, int y,
+                unsigned char* out) {
+    const std::uint8_t* in = picture.row(y);
+    const int w = picture.width;
+    switch (picture.bits) {
+        case 1:
+        case 4:
+        case 8: {
+            const int bits = picture.bits;
+            const int perByte = 8 / bits;
+            const int mask = (1 << bits) - 1;
+            for (int x = 0; x < w; ++x) {
+                const int shift = (perByte - 1 - x % perByte) * bits;
+                const picobject::Rgb& c = palette[(in[x / perByte] >> shift) & mask];
+                *out++ = c.r;
+                *out++ = c.g;
+                *out++ = c.b;
+            }
+            break;
+        }
+        case 16:
+            for (int x = 0; x < w; ++x) {
+                const unsigned v = in[2 * x] | (in[2 * x + 1] << 8);
+                const unsigned r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
+                *out++ = static_cast<unsigned char>((r << 3) | (r >> 2));
+                *out++ = static_cast<unsigned char>((g << 3) | (g >> 2));
+                *out++ = static_cast<unsigned char>((b << 3) | (b >> 2));
+            }
+            break;
+        case 24:
+            for (int x = 0; x < w; ++x, in += 3) {
+                *out++ = in[2];
+                *out++ = in[1];
+                *out++ = in[0];
+            }
+            break;
+        case 32:
+            for (int x = 0; x < w; ++x, in += 4) {
+                const unsigned a = in[3];
+                // Over white: c * a + 255 * (255 - a), divided by 255 with rounding.
+                for (int c = 2; c >= 0; --c) {
+                    const unsigned v = in[c] * a + 255 * (255 - a) + 127;
+                    *out++ = static_cast<unsigned char>((v + (v >> 8)) >> 8);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+wxImage PictureToWxImage(const picobject::Image& picture) {
+    if (picture.empty()) return {};
+    wxImage image(picture.width, picture.height, false);
+    const auto palette = FullPalette(picture);
+    unsigned char* data = image.GetData();
+    const size_t rowBytes = static_cast<size_t>(picture.width) * 3;
+    for (int y = 0; y < picture.height; ++y) ConvertRow(picture, palette, y, data + rowBytes * static_cast<size_t>(y));
+    return image;
+}
+
+}  // namespace view

@@ -1,0 +1,13 @@
+#pragma once
+// The library's picture as something wxWidgets can draw (the drawing half of the image object).
+#include <wx/image.h>
+
+#include "picobject/Image.h"
+
+namespace view {
+
+// RGB of any depth; palette indexes past the palette read as black, and a picture with alpha is
+// shown over white.
+wxImage PictureToWxImage(const picobject::Image& picture);
+
+}  // namespace view

@@ -1,0 +1,168 @@
+#include "document/ImageLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A decoder that records what it was asked for, can be held inside a load, and fails on demand.
+class FakeDecoder {
+public:
+    int Decode(const std::string& path) {
+        std::unique_lock lock(m_mutex);
+        m_started.push_back(path);
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return !m_hold; });
+        if (path == "boom") throw std::bad_alloc();
+        return path == "bad" ? 0 : 1;
+    }
+    void Hold(bool hold) {
+        std::lock_guard lock(m_mutex);
+        m_hold = hold;
+        m_changed.notify_all();
+    }
+    bool WaitStarted(size_t count, std::chrono::milliseconds timeout = 5s) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, timeout, [&] { return m_started.size() >= count; });
+    }
+    std::vector<std::string> Started() {
+        std::lock_guard lock(m_mutex);
+        return m_started;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_started;
+    bool m_hold = false;
+};
+
+// Collects what the loader reports, standing in for the window thread.
+class Window {
+public:
+    CImageLoader::Target Target() {
+        return [this](const CImageLoader::PassResult& r) {
+            std::lock_guard lock(m_mutex);
+            m_results.push_back(r.failed);
+            m_changed.notify_all();
+        };
+    }
+    bool WaitPasses(size_t count, std::chrono::milliseconds timeout = 5s) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, timeout, [&] { return m_results.size() >= count; });
+    }
+    std::vector<bool> Failures() {
+        std::lock_guard lock(m_mutex);
+        return m_results;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<bool> m_results;
+};
+
+CImageLoader::Decoder Using(FakeDecoder& fake) {
+    return [&fake](PicHandle, const std::string& path) { return fake.Decode(path); };
+}
+
+TEST(ImageLoader, RequestsMadeDuringALoadCollapseToTheLatest) {
+    FakeDecoder fake;
+    Window window;
+    CImageLoader loader(Using(fake));
+    fake.Hold(true);
+    loader.RequestLoad("first", window.Target());
+    ASSERT_TRUE(fake.WaitStarted(1));
+    EXPECT_EQ(loader.m_bLoading, 1);
+    loader.RequestLoad("second");
+    loader.RequestLoad("third");
+    EXPECT_EQ(loader.Path(), "third");
+    fake.Hold(false);
+    ASSERT_TRUE(window.WaitPasses(2));
+    EXPECT_FALSE(window.WaitPasses(3, 300ms)) << "exactly one more pass";
+    EXPECT_EQ(fake.Started(), (std::vector<std::string>{"first", "third"}));
+    EXPECT_EQ(loader.m_bLoading, 0);
+}
+
+TEST(ImageLoader, FailuresAreReportedAndTheNextPassClearsThem) {
+    FakeDecoder fake;
+    Window window;
+    CImageLoader loader(Using(fake));
+    const struct {
+        const char* path;
+        bool failed;
+        const char* error;
+    } steps[] = {
+        {"bad", true, "Error loading image"},
+        {"good", false, nullptr},
+        {"boom", true, "Library error"},
+        {"good again", false, nullptr},
+    };
+    size_t passes = 0;
+    for (const auto& step : steps) {
+        loader.RequestLoad(step.path, window.Target());
+        ASSERT_TRUE(window.WaitPasses(++passes)) << step.path;
+        EXPECT_EQ(window.Failures().back(), step.failed) << step.path;
+        EXPECT_EQ(loader.m_bError, step.failed ? 1 : 0) << step.path;
+        if (step.error) {
+            EXPECT_EQ(loader.Error(), step.error) << step.path;
+        }
+    }
+    EXPECT_EQ(fake.Started().size(), 4u) << "a raised failure does not end the service";
+}
+
+TEST(ImageLoader, ARequestWithoutATargetIsDropped) {
+    FakeDecoder fake;
+    Window window;
+    CImageLoader loader(Using(fake));
+    loader.RequestLoad("early");
+    EXPECT_FALSE(fake.WaitStarted(1, 300ms));
+    EXPECT_EQ(loader.Path(), "");
+    loader.RequestLoad("later", window.Target());
+    ASSERT_TRUE(window.WaitPasses(1));
+    EXPECT_EQ(fake.Started(), (std::vector<std::string>{"later"}));
+}
+
+TEST(ImageLoader, DestroyedInTheMiddleOfALoad) {
+    FakeDecoder fake;
+    Window window;
+    auto loader = std::make_unique<CImageLoader>(Using(fake));
+    fake.Hold(true);
+    loader->RequestLoad("slow", window.Target());
+    ASSERT_TRUE(fake.WaitStarted(1));
+    std::thread release([&] {
+        std::this_thread::sleep_for(100ms);
+        fake.Hold(false);
+    });
+    loader.reset();  // waits for the worker, which finishes its pass and ends
+    release.join();
+    EXPECT_LE(window.Failures().size(), 1u);
+}
+
+TEST(ImageLoader, TheWindowThreadAdoptsTheDecodedPicture) {
+    Window window;
+    CImageLoader loader;
+    EXPECT_FALSE(IsLoaded(loader.m_hImage));
+    loader.RequestLoad(KALIDROME_FIXTURES "/bmp24.bmp", window.Target());
+    ASSERT_TRUE(window.WaitPasses(1));
+    EXPECT_FALSE(IsLoaded(loader.m_hImage)) << "nothing changes until the window thread takes it";
+    ASSERT_TRUE(loader.AdoptLoaded());
+    EXPECT_TRUE(IsLoaded(loader.m_hImage));
+    EXPECT_GT(GetWidth(loader.m_hImage), 0);
+    EXPECT_FALSE(loader.AdoptLoaded());
+
+    loader.RequestLoad(KALIDROME_FIXTURES "/README.md");
+    ASSERT_TRUE(window.WaitPasses(2));
+    ASSERT_TRUE(loader.AdoptLoaded());
+    EXPECT_FALSE(IsLoaded(loader.m_hImage)) << "a failed load shows no picture";
+}
+
+}  // namespace

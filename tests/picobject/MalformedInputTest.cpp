@@ -1,0 +1,148 @@
+// Broken and hostile files load as failure, never as a crash or a half-decoded picture. Also run
+// under AddressSanitizer and UBSan.
+#include <gtest/gtest.h>
+
+#include "CodecTestSupport.h"
+#include "picobject/ImageFile.h"
+#include "picobject/PicObject.h"
+
+namespace picobject::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const char* const kGoodFiles[] = {
+    "bmp1.bmp",  "bmp4.bmp",     "bmp8rle.bmp",  "bmp16-565.bmp", "bmp24.bmp",      "bmp32.bmp",
+    "pcx8.pcx",  "pcx24.pcx",    "tga8.tga",     "tga8rle.tga",   "tga24rle.tga",   "tga32.tga",
+    "gif8.gif",  "gifinterlaced.gif", "jpgbaseline.jpg", "jpgprogressive.jpg", "jpgcmyk.jpg",
+    "tif1.tif",  "tif8.tif",     "tif24.tif",    "tif32.tif",     "tif48.tif",      "tifjpeg.tif",
+};
+
+void Put16(Bytes& b, std::size_t at, unsigned v) {
+    b[at] = static_cast<std::uint8_t>(v);
+    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// A BMP with a 40-byte header: `bits` per pixel, `colors` palette entries, then `data`.
+Bytes Bmp(int width, int height, int bits, std::uint32_t compression, int colors, const Bytes& data) {
+    const std::size_t header = 54 + 4 * static_cast<std::size_t>(colors);
+    Bytes b(header + data.size(), 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, static_cast<std::uint32_t>(b.size()));
+    Put32(b, 10, static_cast<std::uint32_t>(header));
+    Put32(b, 14, 40);
+    Put32(b, 18, static_cast<std::uint32_t>(width));
+    Put32(b, 22, static_cast<std::uint32_t>(height));
+    Put16(b, 26, 1);
+    Put16(b, 28, static_cast<unsigned>(bits));
+    Put32(b, 30, compression);
+    Put32(b, 46, static_cast<std::uint32_t>(colors));
+    for (int i = 0; i < colors; ++i) b[54 + 4 * i] = static_cast<std::uint8_t>(40 * i + 20);
+    std::copy(data.begin(), data.end(), b.begin() + static_cast<std::ptrdiff_t>(header));
+    return b;
+}
+
+// An 18-byte Targa header with the given fields, then `rest`.
+Bytes Tga(unsigned mapType, unsigned type, unsigned mapLength, unsigned width, unsigned height, unsigned bits,
+          const Bytes& rest) {
+    Bytes b(18 + rest.size(), 0);
+    b[1] = static_cast<std::uint8_t>(mapType);
+    b[2] = static_cast<std::uint8_t>(type);
+    Put16(b, 5, mapLength);
+    b[7] = mapType ? 24 : 0;
+    Put16(b, 12, width);
+    Put16(b, 14, height);
+    b[16] = static_cast<std::uint8_t>(bits);
+    std::copy(rest.begin(), rest.end(), b.begin() + 18);
+    return b;
+}
+
+Bytes Patched(const char* fixture, std::size_t at, const Bytes& with) {
+    Bytes b = ReadBytes(FixturePath(fixture));
+    std::copy(with.begin(), with.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+    return b;
+}
+
+// The offset of a JPEG frame header's height field.
+std::size_t JpegSizeField(const Bytes& b) {
+    for (std::size_t i = 2; i + 9 < b.size(); ++i)
+        if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) return i + 5;
+    return 0;
+}
+
+TEST(MalformedInput, TruncatedFilesFail) {
+    for (const char* name : kGoodFiles) {
+        const Bytes whole = ReadBytes(FixturePath(name));
+        ASSERT_FALSE(whole.empty()) << name;
+        const std::size_t n = whole.size();
+        for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{4}, std::size_t{8},
+                                std::size_t{14}, std::size_t{18}, std::size_t{54}, std::size_t{128}, n / 4, n / 2,
+                                n * 3 / 5}) {
+            if (cut >= n) continue;
+            EXPECT_FALSE(LoadImageBytes(std::span(whole.data(), cut))) << name << " cut at " << cut;
+        }
+        LoadImageBytes(std::span(whole.data(), n - 1));  // may load (a lost trailer byte); must not crash
+    }
+}
+
+TEST(MalformedInput, HostileHeadersFail) {
+    const Bytes jpeg = ReadBytes(FixturePath("jpgbaseline.jpg"));
+    const std::size_t sof = JpegSizeField(jpeg);
+    ASSERT_NE(sof, 0u);
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } kCases[] = {
+        {"bmp huge", Bmp(100000, 100000, 24, 0, 0, Bytes(64))},
+        {"bmp huge top-down", Bmp(70000, -70000, 32, 0, 0, Bytes(64))},
+        {"bmp zero width", Bmp(0, 5, 24, 0, 0, Bytes(64))},
+        {"bmp zero height", Bmp(5, 0, 24, 0, 0, Bytes(64))},
+        {"bmp depth 7", Bmp(2, 2, 7, 0, 0, Bytes(64))},
+        {"bmp index past palette", Bmp(2, 1, 8, 0, 2, {0, 5, 0, 0})},
+        {"bmp rle8 run below last row", Bmp(2, 1, 8, 1, 2, {2, 1, 0, 0, 2, 1, 0, 1})},
+        {"bmp rle8 delta below last row", Bmp(2, 1, 8, 1, 2, {0, 2, 0, 5, 0, 1})},
+        {"bmp rle8 without end", Bmp(2, 2, 8, 1, 2, {2, 1})},
+        {"bmp rle4 absolute run below", Bmp(4, 1, 4, 2, 2, {0, 0, 0, 4, 0x11, 0x11, 0, 1})},
+        {"bmp rle top-down", Bmp(2, -1, 8, 1, 2, {2, 1, 0, 1})},
+        {"bmp data offset past end", Patched("bmp24.bmp", 10, {0xFF, 0xFF, 0xFF, 0x7F})},
+        {"bmp palette count huge", Patched("bmp8.bmp", 46, {0xFF, 0xFF, 0xFF, 0xFF})},
+        {"tga huge", Tga(0, 2, 0, 65535, 65535, 24, Bytes(64))},
+        {"tga zero size", Tga(0, 2, 0, 0, 4, 24, Bytes(64))},
+        {"tga index past map", Tga(1, 1, 2, 1, 1, 8, {1, 2, 3, 4, 5, 6, 9})},
+        {"tga rle past picture", Tga(0, 10, 0, 2, 1, 24, {0x83, 1, 2, 3})},
+        {"tga rle raw packet short", Tga(0, 10, 0, 4, 1, 24, {0x03, 1, 2, 3})},
+        {"pcx huge", Patched("pcx24.pcx", 8, {0xFF, 0xFF, 0xFF, 0xFF})},
+        {"pcx max before min", Patched("pcx24.pcx", 4, {0x10, 0x00, 0x10, 0x00, 0x00, 0x00})},
+        {"pcx line too short", Patched("pcx24.pcx", 66, {0x01, 0x00})},
+        {"pcx no palette marker", Patched("pcx8.pcx", ReadBytes(FixturePath("pcx8.pcx")).size() - 769, {0x00})},
+        {"gif huge screen", Patched("gif8.gif", 6, {0xFF, 0xFF, 0xFF, 0xFF})},
+        {"jpeg huge", Patched("jpgbaseline.jpg", sof, {0xFF, 0xFF, 0xFF, 0xFF})},
+        {"jpeg zero size", Patched("jpgbaseline.jpg", sof, {0, 0, 0, 0})},
+        {"not an image", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '.', '.', '.', '.', '.', '.', '.', '.'}},
+    };
+    for (const auto& c : kCases) EXPECT_FALSE(LoadImageBytes(c.bytes)) << c.what;
+}
+
+// A decoder that rejects a file must not leave a picture behind in the object.
+TEST(MalformedInput, FailedLoadEmptiesTheObject) {
+    const auto dir = Scratch();
+    Bytes broken = ReadBytes(FixturePath("bmp24.bmp"));
+    broken.resize(broken.size() / 2);
+    WriteBytes(dir / "broken.bmp", broken);
+    PicHandle h = InitImageObject();
+    ASSERT_EQ(Load(h, FixturePath("tga24.tga").c_str(), nullptr, -1, -1), 1);
+    EXPECT_EQ(Load(h, (dir / "broken.bmp").c_str(), nullptr, -1, -1), 0);
+    EXPECT_EQ(IsLoaded(h), 0);
+    EXPECT_EQ(GetWidth(h), 0);
+    EXPECT_TRUE(GetDib(h).empty());
+    EXPECT_EQ(Load(h, (dir / "missing.gif").c_str(), nullptr, -1, -1), 0);
+    EXPECT_EQ(Load(h, dir.c_str(), nullptr, -1, -1), 0);  // a folder
+    DeleteImageObject(h);
+}
+
+}  // namespace
+}  // namespace picobject::test

@@ -1,0 +1,93 @@
+// Where the view puts the picture, and how the picture becomes drawable pixels.
+#include <gtest/gtest.h>
+
+#include "picobject/Image.h"
+#include "view/PictureBitmap.h"
+#include "view/ViewGeometry.h"
+
+namespace {
+
+using view::Rect;
+using view::Size;
+
+TEST(ViewGeometry, FitSize) {
+    struct Case {
+        Size picture, client, expected;
+    };
+    const Case cases[] = {
+        {{800, 600}, {400, 400}, {400, 300}},
+        {{1000, 1000}, {700, 700}, {699, 699}},  // single-precision ratio, kept as it always was
+        {{100, 50}, {400, 300}, {400, 200}},     // small pictures are enlarged
+        {{400, 300}, {400, 300}, {400, 300}},    // already fitted: unchanged
+        {{3000, 10}, {300, 300}, {300, 1}},
+        {{10, 3000}, {300, 300}, {1, 300}},
+        {{640, 480}, {0, 300}, {640, 480}},      // no client area: never stretched to nothing
+        {{640, 480}, {300, 0}, {640, 480}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(view::FitSize(c.picture, c.client), c.expected)
+            << c.picture.width << "x" << c.picture.height << " into " << c.client.width << "x" << c.client.height;
+}
+
+TEST(ViewGeometry, CentringAndMargins) {
+    EXPECT_EQ(view::CentringOffset(100, 400), 150);
+    EXPECT_EQ(view::CentringOffset(50, 300), 125);
+    EXPECT_EQ(view::CentringOffset(51, 300), 124);
+    EXPECT_EQ(view::CentringOffset(500, 300), 0);
+
+    // 100x50 in 400x300: drawn at (150, 125), four white margins around it.
+    EXPECT_EQ(view::Margins({100, 50}, {400, 300}),
+              (std::vector<Rect>{{250, 0, 150, 300}, {0, 0, 150, 300}, {0, 175, 400, 125}, {0, 0, 400, 125}}));
+    // Wider than the client: only above and below.
+    EXPECT_EQ(view::Margins({800, 100}, {400, 300}), (std::vector<Rect>{{0, 200, 400, 100}, {0, 0, 400, 100}}));
+    EXPECT_TRUE(view::Margins({400, 300}, {400, 300}).empty());
+}
+
+TEST(PictureBitmap, EveryDepthDrawsItsColours) {
+    const picobject::Rgb red{255, 0, 0}, green{0, 255, 0};
+    struct Case {
+        int bits;
+        std::vector<std::uint8_t> row;  // two pixels
+    };
+    const Case cases[] = {
+        {1, {0b10000000}},                          // palette 1, 0
+        {4, {0x10}},                                // palette 1, 0
+        {8, {1, 0}},                                // palette 1, 0
+        {16, {0x00, 0x7C, 0xE0, 0x03}},             // 5-5-5 red, green
+        {24, {0, 0, 255, 0, 255, 0}},               // B,G,R red, green
+        {32, {0, 0, 255, 255, 0, 255, 0, 255}},     // opaque red, green
+    };
+    for (const Case& c : cases) {
+        picobject::Image picture;
+        ASSERT_TRUE(picture.Allocate(2, 1, c.bits));
+        picture.palette = {green, red};
+        std::copy(c.row.begin(), c.row.end(), picture.row(0));
+        const wxImage image = view::PictureToWxImage(picture);
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_EQ(image.GetSize(), wxSize(2, 1));
+        EXPECT_EQ((std::array{image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)}),
+                  (std::array<unsigned char, 3>{255, 0, 0})) << c.bits << " bits, first pixel";
+        EXPECT_EQ((std::array{image.GetRed(1, 0), image.GetGreen(1, 0), image.GetBlue(1, 0)}),
+                  (std::array<unsigned char, 3>{0, 255, 0})) << c.bits << " bits, second pixel";
+    }
+}
+
+TEST(PictureBitmap, AlphaShowsOverWhiteAndShortPalettesReadBlack) {
+    picobject::Image picture;
+    ASSERT_TRUE(picture.Allocate(2, 1, 32));
+    const std::uint8_t pixels[] = {0, 0, 0, 0, 0, 0, 0, 128};  // transparent black, half black
+    std::copy(std::begin(pixels), std::end(pixels), picture.row(0));
+    wxImage image = view::PictureToWxImage(picture);
+    EXPECT_EQ(image.GetRed(0, 0), 255);
+    EXPECT_NEAR(image.GetRed(1, 0), 127, 1);
+
+    picobject::Image indexed;
+    ASSERT_TRUE(indexed.Allocate(1, 1, 8));
+    indexed.palette = {{10, 20, 30}};
+    indexed.row(0)[0] = 200;
+    image = view::PictureToWxImage(indexed);
+    EXPECT_EQ(image.GetRed(0, 0), 0);
+    EXPECT_TRUE(view::PictureToWxImage(picobject::Image{}).IsOk() == false);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# `make bench`: the image library against ImageMagick, libvips, djpeg/cjpeg and Pillow, on the
+# same generated 4000x3000 picture in each format and depth, in one run.
+#
+# The fair figures are one core each: ours with one thread, MAGICK_THREAD_LIMIT=1,
+# VIPS_CONCURRENCY=1 (Pillow and djpeg/cjpeg use one anyway). Threaded figures follow apart.
+# Our times are of the operation alone, measured inside kalidrome-bench; the other tools run as
+# programs, so their start-up time (measured on a 1x1 picture) is taken off, and their
+# operations read the picture from their own near-instant formats (ImageMagick .mpc, vips .v).
+# Every figure is the best of REPEAT runs. Ratio = their time / ours: above 1 we are faster.
+set -euo pipefail
+
+build=${1:-build}
+bench=$build/kalidrome-bench
+repeat=${REPEAT:-3}
+[ -x "$bench" ] || { echo "bench.sh: $bench is missing: build first" >&2; exit 1; }
+
+# The real ImageMagick, not a wrapper of the same name earlier on the PATH.
+im=$(command -v convert-im6.q16 || command -v magick || command -v convert)
+python=
+for candidate in /usr/bin/python3 python3; do
+    if "$candidate" -c 'import PIL' 2>/dev/null; then python=$candidate; break; fi
+done
+
+scratch=/tmp
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm  # big outputs of the tools stay in memory
+work=$(mktemp -d "$scratch/kalidrome-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+export MAGICK_THREAD_LIMIT=1 VIPS_CONCURRENCY=1
+
+# Best wall time in ms of a command (its output thrown away).
+wall() {
+    local best=
+    for _ in $(seq "$repeat"); do
+        local start end
+        start=$(date +%s%N)
+        "$@" >/dev/null 2>&1 || { echo "nan"; return; }
+        end=$(date +%s%N)
+        local t=$(( (end - start) / 1000 ))
+        if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+    done
+    awk -v us="$best" 'BEGIN { printf "%.1f", us / 1000 }'
+}
+
+ours() { "$bench" time --repeat "$repeat" "$@"; }
+
+# Pillow, timed inside Python: OP FILE.
+pillow() {
+    [ -n "$python" ] || { echo "nan"; return; }
+    "$python" - "$repeat" "$@" <<'EOF'
+import io, sys, time
+from PIL import Image
+repeat, op, path = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+src = Image.open(path); src.load()
+def run():
+    if op == "decode":
+        Image.open(path).load()
+    elif op == "jpeg75":
+        src.save(io.BytesIO(), "JPEG", quality=75)
+    elif op.startswith("stretch="):
+        w, h = map(int, op[8:].split("x"))
+        src.resize((w, h), Image.LANCZOS)
+    elif op == "median-cut":
+        src.quantize(256, method=Image.Quantize.MEDIANCUT)
+    elif op == "rotate90":
+        src.transpose(Image.Transpose.ROTATE_270)
+best = 1e300
+for _ in range(repeat):
+    t = time.perf_counter(); run(); best = min(best, time.perf_counter() - t)
+print("%.1f" % (best * 1000))
+EOF
+}
+
+minus() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "nan") print "nan"; else { d = a - b; if (d < 0.1) d = 0.1; printf "%.1f", d } }'; }
+
+# One line: what, our time, the reference, its time, their time / ours.
+row() {
+    awk -v what="$1" -v o="$2" -v ref="$3" -v r="$4" 'BEGIN {
+        if (r == "nan" || o == "nan") printf "%-26s %10s ms  %-18s %10s ms  %7s\n", what, o, ref, r, "-";
+        else printf "%-26s %10.1f ms  %-18s %10.1f ms  %6.2fx\n", what, o, ref, r, r / o }'
+}
+
+echo "Making the test pictures (4000x3000, photo-like) ..."
+"$bench" make "$work"
+src=$work/photo-24.bmp
+"$im" "$src" "$work/photo.mpc"
+"$im" "$src" "$work/photo.ppm"
+vips copy "$src" "$work/photo.v"
+"$im" -size 1x1 xc:gray "$work/tiny.bmp"
+"$im" "$work/tiny.bmp" "$work/tiny.mpc"
+vips copy "$work/tiny.bmp" "$work/tiny.v"
+im_start=$(wall "$im" "$work/tiny.mpc" null:)
+im_mpc=$(minus "$(wall "$im" "$work/photo.mpc" null:)" "$im_start")
+vips_start=$(wall vips avg "$work/tiny.v")
+vips_v=$(minus "$(wall vips avg "$work/photo.v")" "$vips_start")
+echo "start-up taken off: ImageMagick $im_start ms, vips $vips_start ms;" \
+     "reading their own formats: .mpc $im_mpc ms, .v $vips_v ms"
+echo
+printf "%-26s %13s  %-18s %13s  %7s\n" "operation" "ours" "reference" "theirs" "ratio"
+
+echo "-- decode (one core)"
+for f in photo-24.bmp photo-32.bmp photo-8.bmp photo-24.tga photo-32.tga photo-24.pcx photo-8.pcx \
+         photo-8.gif photo-24.jpg photo-24.tif; do
+    o=$(ours decode "$work/$f")
+    row "decode $f" "$o" "ImageMagick" "$(minus "$(wall "$im" "$work/$f" null:)" "$im_start")"
+    row "decode $f" "$o" "vips" "$(minus "$(wall vips avg "$work/$f")" "$vips_start")"
+    [ "${f##*.}" = jpg ] && row "decode $f" "$o" "djpeg" "$(wall djpeg -outfile /dev/null "$work/$f")"
+    row "decode $f" "$o" "Pillow" "$(pillow decode "$work/$f")"
+done
+
+echo "-- JPEG encode, quality 75 (one core)"
+o=$(ours jpeg75 "$src")
+row "encode jpeg q75" "$o" "cjpeg" "$(wall cjpeg -quality 75 -outfile /dev/null "$work/photo.ppm")"
+row "encode jpeg q75" "$o" "ImageMagick" "$(minus "$(wall "$im" "$work/photo.mpc" -quality 75 "jpg:$work/im.jpg")" "$im_mpc")"
+row "encode jpeg q75" "$o" "vips" "$(minus "$(wall vips jpegsave "$work/photo.v" "$work/vips.jpg" --Q 75)" "$vips_v")"
+row "encode jpeg q75" "$o" "Pillow" "$(pillow jpeg75 "$src")"
+
+echo "-- operations on the 24-bit picture (one core)"
+for size in 1000x750 8000x6000; do
+    o=$(ours stretch=$size "$src")
+    scale=$([ $size = 1000x750 ] && echo 0.25 || echo 2)
+    row "stretch to $size" "$o" "ImageMagick" \
+        "$(minus "$(wall "$im" "$work/photo.mpc" -resize "$size!" null:)" "$im_mpc")"
+    row "stretch to $size" "$o" "vips" "$(minus "$(wall vips resize "$work/photo.v" "$work/r.v" $scale)" "$vips_v")"
+    row "stretch to $size" "$o" "Pillow (Lanczos)" "$(pillow stretch=$size "$src")"
+done
+im_colours=$(minus "$(wall "$im" "$work/photo.mpc" -colors 256 null:)" "$im_mpc")
+for method in median-cut popularity; do
+    o=$(ours $method "$src")
+    row "$method to 8 bits" "$o" "IM -colors 256" "$im_colours"
+    [ $method = median-cut ] && row "$method to 8 bits" "$o" "Pillow" "$(pillow median-cut "$src")"
+done
+o=$(ours rotate90 "$src")
+row "rotate 90" "$o" "ImageMagick" "$(minus "$(wall "$im" "$work/photo.mpc" -rotate 90 null:)" "$im_mpc")"
+row "rotate 90" "$o" "vips" "$(minus "$(wall vips rot "$work/photo.v" "$work/r.v" d90)" "$vips_v")"
+row "rotate 90" "$o" "Pillow" "$(pillow rotate90 "$src")"
+
+echo "-- threaded: ours with $(nproc) threads, the others with their defaults"
+for size in 1000x750 8000x6000; do
+    o=$(ours --threads "$(nproc)" stretch=$size "$src")
+    scale=$([ $size = 1000x750 ] && echo 0.25 || echo 2)
+    row "stretch to $size" "$o" "ImageMagick" \
+        "$(minus "$(wall env MAGICK_THREAD_LIMIT="$(nproc)" "$im" "$work/photo.mpc" -resize "$size!" null:)" "$im_mpc")"
+    row "stretch to $size" "$o" "vips" \
+        "$(minus "$(wall env VIPS_CONCURRENCY="$(nproc)" vips resize "$work/photo.v" "$work/r.v" $scale)" "$vips_v")"
+done
+
+echo
+echo "-- mean error to the 24-bit source, 0..255 per channel (lower is better)"
+for method in median-cut popularity fixed; do
+    "$bench" quantize $method "$src" "$work/ours-$method.bmp"
+    printf "%-34s %s\n" "ours $method" "$("$bench" error "$src" "$work/ours-$method.bmp")"
+done
+"$im" "$src" -colors 256 -type TrueColor "BMP3:$work/im-colors.bmp"
+"$im" "$src" +dither -colors 256 -type TrueColor "BMP3:$work/im-nodither.bmp"
+printf "%-34s %s\n" "ImageMagick -colors 256" "$("$bench" error "$src" "$work/im-colors.bmp")"
+printf "%-34s %s\n" "ImageMagick +dither -colors 256" "$("$bench" error "$src" "$work/im-nodither.bmp")"
+
+echo
+echo "-- uncompressed decode speed (file bytes / our decode time)"
+for f in photo-24.bmp photo-32.bmp photo-24.tga photo-32.tga; do
+    o=$(ours decode "$work/$f")
+    awk -v f="$f" -v b="$(stat -c %s "$work/$f")" -v ms="$o" 'BEGIN { printf "%-26s %6.2f GB/s\n", f, b / (ms / 1000) / 1e9 }'
+done
+
+echo
+echo "-- peak memory of one decode (whole process) vs the decoded pixel bytes"
+for f in photo-24.bmp photo-32.tga photo-24.jpg photo-24.tif photo-8.gif photo-24.pcx; do
+    read -r peak pixels < <("$bench" memory "$work/$f")
+    awk -v f="$f" -v p="$peak" -v x="$pixels" 'BEGIN { printf "%-26s peak %7.1f MB  pixels %7.1f MB  %5.2fx\n", f, p, x, p / x }'
+done

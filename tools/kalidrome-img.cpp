@@ -1,0 +1,126 @@
+// The image library on the command line: `info` and `convert`.
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "picobject/Depth.h"
+#include "picobject/ImageFile.h"
+#include "picobject/Resample.h"
+#include "picobject/Transform.h"
+
+namespace {
+
+using namespace picobject;
+
+constexpr int kOk = 0, kFailed = 1, kUsage = 2;
+
+int Usage(const char* why) {
+    std::fprintf(stderr,
+                 "kalidrome-img: %s\n"
+                 "usage: kalidrome-img info FILE\n"
+                 "       kalidrome-img convert IN OUT [--depth 8|16|24|32] [--palette popularity|median-cut|fixed]\n"
+                 "                     [--stretch WxH] [--rotate 90|180|270] [--reverse] [--invert] [--quality 0-100]\n",
+                 why);
+    return kUsage;
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "kalidrome-img: %s\n", message.c_str());
+    return kFailed;
+}
+
+bool ParseInt(std::string_view text, int& value) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+int Info(const std::string& path) {
+    auto image = LoadImageFile(path);
+    if (!image) return Fail("cannot read " + path);
+    std::printf("format: %s\nwidth: %d\nheight: %d\nbits per pixel: %d\n", FormatName(image->source), image->width,
+                image->height, image->bits);
+    return kOk;
+}
+
+// One step of a conversion, checked when the command line is read, applied in order later.
+using Step = std::function<bool(Image&, EncodeOptions&)>;
+
+int Convert(const std::string& in, const std::string& out, const std::vector<std::string_view>& args) {
+    std::vector<std::pair<std::string, Step>> steps;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view option = args[i];
+        const bool takesValue = option == "--depth" || option == "--palette" || option == "--stretch" ||
+                                option == "--rotate" || option == "--quality";
+        if (takesValue && i + 1 >= args.size()) return Usage(("missing value after " + std::string(option)).c_str());
+        const std::string_view value = takesValue ? args[++i] : std::string_view();
+        int n = 0;
+        if (option == "--depth") {
+            if (!ParseInt(value, n) || (n != 8 && n != 16 && n != 24 && n != 32)) return Usage("--depth takes 8, 16, 24 or 32");
+            steps.emplace_back("depth", [n](Image& image, EncodeOptions& o) { return ChangeDepth(image, n, o.palette); });
+        } else if (option == "--palette") {
+            PaletteMethod method;
+            if (value == "popularity") method = PaletteMethod::Popularity;
+            else if (value == "median-cut") method = PaletteMethod::MedianCut;
+            else if (value == "fixed") method = PaletteMethod::Fixed;
+            else return Usage("--palette takes popularity, median-cut or fixed");
+            steps.emplace_back("palette", [method](Image&, EncodeOptions& o) { o.palette = method; return true; });
+        } else if (option == "--stretch") {
+            const auto x = value.find('x');
+            int w = 0, h = 0;
+            if (x == std::string_view::npos || !ParseInt(value.substr(0, x), w) || !ParseInt(value.substr(x + 1), h) ||
+                w <= 0 || h <= 0)
+                return Usage("--stretch takes WIDTHxHEIGHT");
+            steps.emplace_back("stretch", [w, h](Image& image, EncodeOptions&) { return Stretch(image, w, h); });
+        } else if (option == "--rotate") {
+            if (!ParseInt(value, n) || (n != 90 && n != 180 && n != 270)) return Usage("--rotate takes 90, 180 or 270");
+            steps.emplace_back("rotate", [n](Image& image, EncodeOptions&) { return Rotate(image, n); });
+        } else if (option == "--reverse") {
+            steps.emplace_back("reverse", [](Image& image, EncodeOptions&) { Reverse(image); return true; });
+        } else if (option == "--invert") {
+            steps.emplace_back("invert", [](Image& image, EncodeOptions&) { Invert(image); return true; });
+        } else if (option == "--quality") {
+            if (!ParseInt(value, n) || n < 0 || n > 100) return Usage("--quality takes 0 to 100");
+            steps.emplace_back("quality", [n](Image&, EncodeOptions& o) { o.quality = n; return true; });
+        } else {
+            return Usage(("unknown option " + std::string(option)).c_str());
+        }
+    }
+    if (FormatForPath(out) == Format::None) return Usage(("no image format has the extension of " + out).c_str());
+
+    auto image = LoadImageFile(in);
+    if (!image) return Fail("cannot read " + in);
+    EncodeOptions options;
+    for (auto& [name, step] : steps)
+        if (!step(*image, options)) return Fail("cannot apply " + name + " to " + in);
+    if (!SaveImageFile(out, *image, options)) return Fail("cannot write " + out);
+    return kOk;
+}
+
+int Run(int argc, char** argv) {
+    if (argc < 2) return Usage("no command");
+    const std::string_view command = argv[1];
+    if (command == "info") {
+        if (argc != 3) return Usage("info takes one file");
+        return Info(argv[2]);
+    }
+    if (command == "convert") {
+        if (argc < 4) return Usage("convert takes IN and OUT");
+        return Convert(argv[2], argv[3], std::vector<std::string_view>(argv + 4, argv + argc));
+    }
+    return Usage(("unknown command " + std::string(command)).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory");
+    }
+}
