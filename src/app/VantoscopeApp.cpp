@@ -8,6 +8,11 @@
 
 #include "app/CommandLine.h"
 #include "app/FolderLayout.h"
+#include "app/InstanceHandOff.h"
+#include "desktop/DocumentTypes.h"
+#include "desktop/FileTypeAssociations.h"
+#include "desktop/FileTypesDlg.h"
+#include "desktop/Registration.h"
 #include "document/OpenPath.h"
 #include "document/VantoscopeDoc.h"
 #include "frame/MainFrame.h"
@@ -15,6 +20,7 @@
 #include "platform/ExecutablePath.h"
 #include "platform/ProfileStore.h"
 #include "platform/XdgPaths.h"
+#include "resources/DocumentIcons.h"
 #include "resources/ResourceIds.h"
 #include "resources/Strings.h"
 #include "view/ImageView.h"
@@ -109,14 +115,20 @@ void CVantoscopeApp::PrepareFolders() {
     m_strHistoryDir = wxString::FromUTF8(folders.historyDir);
 }
 
-// No instance channel yet: every start runs as the only instance.
-bool CVantoscopeApp::HandOffToRunningInstance() { return true; }
+// False when the running instance took the command line over.
+bool CVantoscopeApp::HandOffToRunningInstance() { return !app::HandOffToRunningInstance(*m_profile, m_commandLine); }
 
-// Not yet written: the desktop entries that claim the six image types.
-void CVantoscopeApp::RegisterDocumentTypes() {}
+void CVantoscopeApp::RegisterDocumentTypes() {
+    desktop::RegisterDocumentTypes(desktop::DesktopPlaces::FromEnvironment(), platform::ExecutablePath(),
+                                   res::DocumentIconPng, *m_profile);
+}
 
-// Not yet written: the file-types dialog shown when "Types"/"BMP" was never decided.
-void CVantoscopeApp::RunFileTypesDialogOnFirstStart() {}
+// Only "BMP" decides whether the file types were ever chosen.
+void CVantoscopeApp::RunFileTypesDialogOnFirstStart() {
+    if (GetProfileInt(res::kSectionTypes, "BMP", desktop::kNeverDecided) != desktop::kNeverDecided) return;
+    CFileTypesDlg dialog(m_frame);
+    dialog.ShowModal();
+}
 
 // The single document template: one frame, one document, one view, reused by every open.
 bool CVantoscopeApp::ProcessShellCommand() {

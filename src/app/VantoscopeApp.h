@@ -37,6 +37,7 @@ public:
     void RemoveFromRecentFileList(std::size_t index);
     const app::RecentFileList& RecentFiles() const { return m_recentFiles; }
     CMainFrame* GetMainFrame() const { return m_frame; }
+    platform::ProfileStore& Profile() { return *m_profile; }
 
     // Folder layout, final after start-up.
     wxString m_strRootDir;

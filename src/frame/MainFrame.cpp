@@ -3,7 +3,9 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
+#include "app/InstanceHandOff.h"
 #include "app/VantoscopeApp.h"
+#include "desktop/FileTypesDlg.h"
 #include "document/VantoscopeDoc.h"
 #include "resources/MainMenu.h"
 #include "resources/ResourceIds.h"
@@ -29,11 +31,19 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU_RANGE(res::ID_FILE_MRU_FILE1, res::ID_FILE_MRU_FILE1 + kMaxRecentFiles - 1,
                    CMainFrame::OnRecentFile)
     EVT_DROP_FILES(CMainFrame::OnDropFiles)
+    EVT_MENU(res::ID_SETTINGS, CMainFrame::OnSettings)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame() = default;
 
+// The listener's thread ends before the window goes.
+CMainFrame::~CMainFrame() { m_instanceChannel.reset(); }
+
 bool CMainFrame::Create(CVantoscopeDoc* document) {
+    // Published before the window exists, as later starts look for it from then on.
+    m_instanceChannel = app::PublishInstanceChannel(wxGetApp().Profile(), [this](std::string commandLine) {
+        CallAfter([this, commandLine = std::move(commandLine)] { OnOpenLoadingFile(commandLine); });
+    });
     if (!wxFrame::Create(nullptr, wxID_ANY, res::IDS_APP_TITLE.text, wxDefaultPosition, wxSize(800, 600)))
         return false;
     SetMenuBar(res::CreateMainMenu());
@@ -99,4 +109,18 @@ void CMainFrame::OnRecentFile(wxCommandEvent& event) {
 // Each dropped file goes through the open route in turn, so the last one stays shown.
 void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
     for (int i = 0; i < event.GetNumberOfFiles(); ++i) wxGetApp().OpenDocumentFile(event.GetFiles()[i]);
+}
+
+void CMainFrame::OnSettings(wxCommandEvent&) {
+    CFileTypesDlg dialog(this);
+    dialog.ShowModal();
+}
+
+// Each hand-off opens the command line it carried, so starts close together all get their file.
+void CMainFrame::OnOpenLoadingFile(const std::string& commandLine) {
+    if (IsBeingDeleted()) return;
+    wxGetApp().OpenDocumentFile(wxString::FromUTF8(commandLine));
+    Iconize(false);
+    Show();
+    Raise();
 }

@@ -2,15 +2,20 @@
 // The program's one top-level window: menu, accelerators, status bar and the image view.
 #include <wx/frame.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CImageView;
 class CVantoscopeDoc;
+namespace platform {
+class InstanceListener;
+}
 
 class CMainFrame : public wxFrame {
 public:
     CMainFrame();
+    ~CMainFrame() override;
 
     // Creates the window with its bars and the view of the document.
     bool Create(CVantoscopeDoc* document);
@@ -28,11 +33,15 @@ private:
     void OnClose(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);
+    void OnSettings(wxCommandEvent& event);
+    // A later start handed its command line over.
+    void OnOpenLoadingFile(const std::string& commandLine);
 
     CImageView* m_pView = nullptr;
     CVantoscopeDoc* m_pDocument = nullptr;
     wxStatusBar* m_wndStatusBar = nullptr;
     std::size_t m_recentFileItems = 0;
+    std::unique_ptr<platform::InstanceListener> m_instanceChannel;
 
     wxDECLARE_EVENT_TABLE();
 };

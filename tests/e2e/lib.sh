@@ -23,6 +23,13 @@ window_title_is() {  # window_title_is EXACT [SECONDS]
     wait_window "^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$" "${2:-20}" >/dev/null
 }
 
+# The file-types dialog opens by itself while "Types"/"BMP" was never decided: tests of other things
+# decide it in the profile beforehand.
+decide_file_types() {  # decide_file_types INI
+    mkdir -p "$(dirname "$1")"
+    printf '[Types]\nBMP=0\n' >>"$1"
+}
+
 stop_viewer() {  # stop_viewer PID
     kill "$1" 2>/dev/null
     wait "$1" 2>/dev/null

@@ -7,6 +7,7 @@ work=$KALIDROME_TEST_SCRATCH/work
 mkdir -p "$work/my pics"
 root=$XDG_DATA_HOME/kalidrome/RootDir
 ini=$XDG_CONFIG_HOME/kalidrome/Kalidrome.ini
+decide_file_types "$ini"
 
 # First start: the untitled document, the profile and the three folders.
 "$KALIDROME" & pid=$!

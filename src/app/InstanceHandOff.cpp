@@ -1,0 +1,43 @@
+#include "app/InstanceHandOff.h"
+
+#include <cstdio>
+
+#include "platform/ProfileStore.h"
+#include "resources/Strings.h"
+
+namespace app {
+
+bool HandOffToRunningInstance(platform::ProfileStore& profile, const std::string& commandLine) {
+    const std::string name = profile.GetString(res::kSectionFrame, res::kEntryClassName);
+    if (name.empty()) return false;
+    std::string error;
+    const std::string folder = platform::InstanceChannelFolder(error);
+    if (folder.empty()) return false;
+    std::optional<platform::InstanceConnection> connection = platform::InstanceConnection::Connect(folder, name);
+    if (!connection) return false;
+    profile.WriteString(res::kSectionFrame, res::kEntryLoadingFile, commandLine);
+    connection->Send({kOpenLoadingFileCommand, commandLine});
+    return true;
+}
+
+std::unique_ptr<platform::InstanceListener> PublishInstanceChannel(
+    platform::ProfileStore& profile, std::function<void(std::string commandLine)> onOpen) {
+    std::string error;
+    const std::string folder = platform::InstanceChannelFolder(error);
+    if (folder.empty()) {
+        std::fprintf(stderr, "kalidrome: no folder for the instance channel: %s\n", error.c_str());
+        return nullptr;
+    }
+    auto listener = std::make_unique<platform::InstanceListener>(
+        folder, [onOpen = std::move(onOpen)](platform::HandOffMessage message) {
+            if (message.command == kOpenLoadingFileCommand) onOpen(std::move(message.commandLine));
+        });
+    if (!listener->ok()) {
+        std::fprintf(stderr, "kalidrome: cannot open the instance channel: %s\n", listener->Error().c_str());
+        return nullptr;
+    }
+    profile.WriteString(res::kSectionFrame, res::kEntryClassName, listener->Name());
+    return listener;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// Both ends of the single-instance hand-off, as the application and its main frame use them.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/InstanceChannel.h"
+#include "resources/ResourceIds.h"
+
+namespace platform {
+class ProfileStore;
+}
+
+namespace app {
+
+// The command a later start sends: open what "Frame"/"LoadingFile" holds.
+inline constexpr std::uint32_t kOpenLoadingFileCommand = 60000;
+static_assert(res::Cmd(kOpenLoadingFileCommand) == res::ID_OPEN_LOADING_FILE);
+
+// A later start: when the instance named by "Frame"/"ClassName" listens, leaves commandLine in
+// "Frame"/"LoadingFile", sends it the hand-off command (carrying commandLine too, so that starts
+// close together each open their own file) and returns true. False when no instance listens.
+bool HandOffToRunningInstance(platform::ProfileStore& profile, const std::string& commandLine);
+
+// The running instance: opens its channel and publishes the channel's name as "Frame"/"ClassName".
+// onOpen gets the command line of every hand-off, on the listener's thread. Null when no channel
+// could be opened (the reason is on stderr): the instance then runs unreachable.
+std::unique_ptr<platform::InstanceListener> PublishInstanceChannel(
+    platform::ProfileStore& profile, std::function<void(std::string commandLine)> onOpen);
+
+}  // namespace app

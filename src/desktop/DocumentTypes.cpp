@@ -1,0 +1,47 @@
+#include "desktop/DocumentTypes.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/XdgPaths.h"
+
+namespace desktop {
+namespace {
+
+const std::vector<DocumentType> kTypes = {
+    {"BMP", ".bmp", "BMP.Vantoscope", "BMP Document", 1, {"image/bmp"}},
+    {"GIF", ".gif", "GIF.Vantoscope", "GIF Document", 2, {"image/gif"}},
+    {"JPG", ".jpg", "JPG.Vantoscope", "JPG Document", 3, {"image/jpeg"}},
+    {"TIF", ".tif", "TIF.Vantoscope", "TIF Document", 4, {"image/tiff"}},
+    {"PCX", ".pcx", "PCX.Vantoscope", "PCX Document", 5, {"image/vnd.zbrush.pcx", "image/x-pcx"}},
+    {"TGA", ".tga", "TGA.Vantoscope", "TGA Document", 6, {"image/x-tga"}},
+};
+
+}  // namespace
+
+std::span<const DocumentType> RegisteredTypes() { return kTypes; }
+
+const DocumentType* TypeNamed(std::string_view profileName) {
+    const auto it = std::find_if(kTypes.begin(), kTypes.end(),
+                                 [&](const DocumentType& t) { return t.profileName == profileName; });
+    return it == kTypes.end() ? nullptr : &*it;
+}
+
+std::string ClassName(const DocumentType& type) { return std::string(type.classPrefix) + ".Document"; }
+
+std::string DesktopFileId(const DocumentType& type) { return ClassName(type) + ".desktop"; }
+
+std::string IconName(const DocumentType& type) {
+    std::string name = "vantoscope-";
+    for (const char* c = type.profileName; *c; ++c) name += static_cast<char>(std::tolower(*c));
+    return name + "-document";
+}
+
+DesktopPlaces DesktopPlaces::FromEnvironment() {
+    const std::string data = platform::DataHome();
+    const std::string config = platform::ConfigHome();
+    return {data + "/applications", data + "/icons/hicolor/48x48/apps", config + "/mimeapps.list",
+            config + "/kalidrome/mimeapps.list.lock"};
+}
+
+}  // namespace desktop

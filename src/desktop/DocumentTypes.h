@@ -1,0 +1,42 @@
+#pragma once
+// The six image types the program claims on the desktop, and where their records live.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace desktop {
+
+struct DocumentType {
+    const char* profileName;  // its entry in the profile section "Types"
+    const char* extension;
+    const char* classPrefix;
+    const char* description;
+    int iconIndex;            // the type's document icon, 1..6
+    std::vector<const char*> mimeTypes;
+};
+
+// In the order in which they are registered: BMP, GIF, JPG, TIF, PCX, TGA.
+std::span<const DocumentType> RegisteredTypes();
+// The type whose profile name is name (one of the six); null for any other name.
+const DocumentType* TypeNamed(std::string_view profileName);
+
+// "BMP.Vantoscope.Document": the class an extension points at.
+std::string ClassName(const DocumentType& type);
+// The class's desktop file id, "BMP.Vantoscope.Document.desktop".
+std::string DesktopFileId(const DocumentType& type);
+// The theme name of the type's icon.
+std::string IconName(const DocumentType& type);
+
+// Where the desktop records are kept.
+struct DesktopPlaces {
+    std::string applicationsDir;  // the class entries
+    std::string iconsDir;         // 48x48 application icons of the hicolor theme
+    std::string mimeAppsList;     // the extensions' links to their classes
+    std::string mimeAppsLock;     // our lock while we edit that shared file
+
+    // From the XDG folders of the environment.
+    static DesktopPlaces FromEnvironment();
+};
+
+}  // namespace desktop

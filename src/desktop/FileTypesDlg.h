@@ -1,0 +1,31 @@
+#pragma once
+// "Extention tunning": one check box per image type; every click takes effect at once.
+#include <wx/dialog.h>
+
+#include <array>
+
+#include "desktop/AssociationStore.h"
+#include "desktop/FileTypeAssociations.h"
+
+class wxCheckBox;
+
+class CFileTypesDlg : public wxDialog {
+public:
+    explicit CFileTypesDlg(wxWindow* parent);
+
+    bool TransferDataToWindow() override;
+    bool TransferDataFromWindow() override;
+
+private:
+    void OnInitDialog(wxInitDialogEvent& event);
+    void OnTypeClicked(wxCommandEvent& event);
+    void OnOK(wxCommandEvent& event);
+
+    desktop::AssociationStore m_store;
+    desktop::FileTypeAssociations m_types;
+    // One per type, in the order of FileTypeAssociations (BMP, GIF, JPG, PCX, TGA, TIF): 0 or 1.
+    std::array<int, desktop::FileTypeAssociations::kTypeCount> m_nChecked{};
+    std::array<wxCheckBox*, desktop::FileTypeAssociations::kTypeCount> m_checkBoxes{};
+
+    wxDECLARE_EVENT_TABLE();
+};

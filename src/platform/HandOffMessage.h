@@ -1,0 +1,26 @@
+#pragma once
+// The one message a starting process sends to the running instance: a command number and the
+// starting process's command line. Bytes on the wire:
+//   "KHO1", command (u32 little-endian), length (u32 little-endian), length bytes of text.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct HandOffMessage {
+    std::uint32_t command = 0;
+    std::string commandLine;
+};
+
+// A message larger than this is no command line of ours: the receiver drops it unread.
+inline constexpr std::size_t kMaxHandOffBytes = 256 * 1024;
+
+std::vector<std::uint8_t> EncodeHandOff(const HandOffMessage& message);
+// nullopt unless bytes are exactly one whole message.
+std::optional<HandOffMessage> DecodeHandOff(std::span<const std::uint8_t> bytes);
+
+}  // namespace platform

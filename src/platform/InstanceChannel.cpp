@@ -1,0 +1,298 @@
+#include "platform/InstanceChannel.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Connections a listener serves at once; further peers wait in the socket's backlog.
+constexpr std::size_t kMaxPeers = 16;
+// How long a starting process waits for a listener that does not take its connection.
+constexpr int kConnectTimeoutSeconds = 2;
+constexpr std::string_view kNamePrefix = "kalidrome-";
+
+std::string Reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+void Note(const char* what) { std::fprintf(stderr, "kalidrome: instance channel: %s\n", what); }
+
+bool IsPrivateFolder(const std::string& path, bool followLink) {
+    struct stat st;
+    if ((followLink ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+bool SocketAddress(const std::string& path, sockaddr_un& address) {
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+std::optional<uid_t> PeerUid(int fd) {
+    ucred cred{};
+    socklen_t size = sizeof cred;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0) return std::nullopt;
+    return cred.uid;
+}
+
+// Removes the socket at path when it is ours and nobody listens on it any more: left behind by an
+// instance that was killed.
+void RemoveIfStale(const std::string& path) {
+    struct stat st;
+    sockaddr_un address;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid() ||
+        !SocketAddress(path, address))
+        return;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 && errno == ECONNREFUSED)
+        ::unlink(path.c_str());
+    ::close(fd);
+}
+
+void RemoveStaleChannels(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.rfind(kNamePrefix, 0) == 0) RemoveIfStale(folder + "/" + name);
+    }
+    ::closedir(dir);
+}
+
+std::string FreshName() {
+    std::random_device random;
+    char name[64];
+    std::snprintf(name, sizeof name, "%ld-%08x", static_cast<long>(::getpid()), static_cast<unsigned>(random()));
+    return std::string(kNamePrefix) + name;
+}
+
+}  // namespace
+
+bool IsChannelName(const std::string& name) {
+    if (name.empty() || name.size() > 100 || name.front() == '.') return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+               c == '_' || c == '-';
+    });
+}
+
+std::string InstanceChannelFolder(std::string& error) {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') {
+        if (IsPrivateFolder(runtime, true)) return runtime;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string base = tmp && tmp[0] == '/' ? tmp : "/tmp";
+    const std::string folder = base + "/kalidrome-" + std::to_string(::geteuid());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = folder + ": " + Reason("cannot create");
+        return {};
+    }
+    if (!IsPrivateFolder(folder, false)) {
+        error = folder + ": not a folder of this user's alone";
+        return {};
+    }
+    return folder;
+}
+
+InstanceListener::InstanceListener(const std::string& folder, Receiver receiver,
+                                   std::chrono::milliseconds peerTimeout)
+    : m_receiver(std::move(receiver)), m_peerTimeout(peerTimeout), m_name(FreshName()),
+      m_path(folder + "/" + m_name) {
+    sockaddr_un address;
+    if (!SocketAddress(m_path, address)) {
+        m_error = m_path + ": the path is too long for a socket";
+        return;
+    }
+    RemoveStaleChannels(folder);
+    if (::pipe2(m_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        m_error = Reason("cannot create a pipe");
+        return;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        m_error = Reason("cannot create a socket");
+        return;
+    }
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        m_error = m_path + ": " + Reason("cannot bind");
+        ::close(fd);
+        return;
+    }
+    ::chmod(m_path.c_str(), 0600);
+    if (::listen(fd, 64) != 0) {
+        m_error = m_path + ": " + Reason("cannot listen");
+        ::close(fd);
+        ::unlink(m_path.c_str());
+        return;
+    }
+    m_listenFd = fd;
+    m_thread = std::thread(&InstanceListener::Run, this);
+}
+
+InstanceListener::~InstanceListener() {
+    if (m_thread.joinable()) {
+        const char stop = 's';
+        while (::write(m_stopPipe[1], &stop, 1) < 0 && errno == EINTR) {
+        }
+        m_thread.join();
+    }
+    if (m_listenFd >= 0) {
+        ::close(m_listenFd);
+        ::unlink(m_path.c_str());
+    }
+    for (int fd : m_stopPipe)
+        if (fd >= 0) ::close(fd);
+}
+
+void InstanceListener::Run() {
+    struct Peer {
+        int fd;
+        std::vector<std::uint8_t> bytes;
+        Clock::time_point deadline;
+        bool finished = false;
+        std::optional<HandOffMessage> message;
+    };
+    // In the order they connected: a message is handed on only after those of earlier peers.
+    std::vector<Peer> peers;
+    auto finish = [](Peer& peer, const char* why) {
+        if (why) Note(why);
+        ::close(peer.fd);
+        peer.finished = true;
+    };
+
+    for (;;) {
+        const bool listening = peers.size() < kMaxPeers;
+        std::vector<pollfd> fds{{m_stopPipe[0], POLLIN, 0}};
+        if (listening) fds.push_back({m_listenFd, POLLIN, 0});
+        const std::size_t firstPeer = fds.size();
+        for (const Peer& peer : peers) fds.push_back({peer.finished ? -1 : peer.fd, POLLIN, 0});
+
+        int timeout = -1;
+        for (const Peer& peer : peers) {
+            if (peer.finished) continue;
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(peer.deadline - Clock::now()).count();
+            const int ms = static_cast<int>(std::clamp<long long>(wait, 0, 60000));
+            timeout = timeout < 0 ? ms : std::min(timeout, ms);
+        }
+        if (::poll(fds.data(), fds.size(), timeout) < 0) {
+            if (errno == EINTR) continue;
+            Note("poll failed; no longer listening");
+            break;
+        }
+        if (fds[0].revents != 0) break;
+
+        const Clock::time_point now = Clock::now();
+        for (std::size_t i = 0; i < peers.size(); ++i) {
+            Peer& peer = peers[i];
+            if (peer.finished) continue;
+            if (fds[firstPeer + i].revents != 0) {
+                std::uint8_t buf[65536];
+                const ssize_t n = ::read(peer.fd, buf, sizeof buf);
+                if (n < 0) {
+                    if (errno != EAGAIN && errno != EINTR) finish(peer, "a peer's connection failed");
+                } else if (n > 0) {
+                    peer.bytes.insert(peer.bytes.end(), buf, buf + n);
+                    if (peer.bytes.size() > kMaxHandOffBytes) finish(peer, "dropped a message that is too long");
+                } else {
+                    // Nothing at all is another instance checking that this one is alive.
+                    peer.message = DecodeHandOff(peer.bytes);
+                    finish(peer, peer.message || peer.bytes.empty() ? nullptr
+                                                                    : "dropped a message that is not a hand-off");
+                }
+            }
+            if (!peer.finished && peer.deadline <= now) finish(peer, "dropped a peer that did not finish its message");
+        }
+        std::size_t done = 0;
+        for (; done < peers.size() && peers[done].finished; ++done)
+            if (peers[done].message) m_receiver(std::move(*peers[done].message));
+        peers.erase(peers.begin(), peers.begin() + static_cast<std::ptrdiff_t>(done));
+
+        if (listening && (fds[1].revents & POLLIN)) {
+            while (peers.size() < kMaxPeers) {
+                const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+                if (fd < 0) break;
+                if (PeerUid(fd) != ::geteuid()) {
+                    Note("refused a peer of another user");
+                    ::close(fd);
+                    continue;
+                }
+                peers.push_back({fd, {}, Clock::now() + m_peerTimeout, false, std::nullopt});
+            }
+        }
+    }
+    for (const Peer& peer : peers)
+        if (!peer.finished) ::close(peer.fd);
+}
+
+std::optional<InstanceConnection> InstanceConnection::Connect(const std::string& folder,
+                                                              const std::string& name) {
+    if (!IsChannelName(name)) return std::nullopt;
+    const std::string path = folder + "/" + name;
+    sockaddr_un address;
+    if (!SocketAddress(path, address)) return std::nullopt;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return std::nullopt;
+    // A listener whose backlog is full makes connect wait: never longer than this.
+    const timeval timeout{kConnectTimeoutSeconds, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const bool refused = errno == ECONNREFUSED;
+        ::close(fd);
+        if (refused) RemoveIfStale(path);
+        return std::nullopt;
+    }
+    if (PeerUid(fd) != ::geteuid()) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return InstanceConnection(fd);
+}
+
+InstanceConnection::InstanceConnection(InstanceConnection&& other) noexcept : m_fd(other.m_fd) {
+    other.m_fd = -1;
+}
+
+InstanceConnection::~InstanceConnection() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool InstanceConnection::Send(const HandOffMessage& message) {
+    if (m_fd < 0) return false;
+    const std::vector<std::uint8_t> bytes = EncodeHandOff(message);
+    std::size_t sent = 0;
+    bool ok = true;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    ::close(m_fd);
+    m_fd = -1;
+    return ok;
+}
+
+}  // namespace platform

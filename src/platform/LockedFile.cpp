@@ -1,0 +1,96 @@
+#include "platform/LockedFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <span>
+
+#include "platform/AtomicFile.h"
+
+namespace platform {
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+    bool ok() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+std::string Reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+// The file a write must replace: the target of a symbolic link (a link into a dotfiles folder
+// stays a link), else path itself.
+std::string WriteTarget(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec)) return path;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path : target.string();
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.ok()) {
+        if (errno == ENOENT) return std::string();
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n == 0) return text;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        text.append(buf, static_cast<size_t>(n));
+    }
+}
+
+bool ModifyFileLocked(const std::string& path, const std::string& lockPath,
+                      const std::function<bool(std::string&)>& change, std::string& error,
+                      mode_t mode) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::filesystem::create_directories(std::filesystem::path(lockPath).parent_path(), ec);
+    Fd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!lock.ok()) {
+        error = Reason("cannot open the lock file");
+        return false;
+    }
+    while (::flock(lock.get(), LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            error = Reason("cannot lock");
+            return false;
+        }
+    }
+    const std::string target = WriteTarget(path);
+    std::optional<std::string> text = ReadWholeFile(target);
+    if (!text) {
+        error = Reason("cannot be read");
+        return false;
+    }
+    if (!change(*text)) return true;
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    return ReplaceFileAtomically(
+        target, std::span(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()), error, mode);
+}
+
+}  // namespace platform

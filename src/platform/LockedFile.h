@@ -1,0 +1,23 @@
+#pragma once
+// Whole-file reads, and read-modify-write of a file that other processes change too.
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace platform {
+
+// The whole file; a missing file reads as empty. nullopt (errno set) when it exists but cannot be
+// read, so that callers never mistake an unreadable file for an empty one.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// Reads path, lets change edit the text and, when change returns true, replaces the file
+// atomically, all under an exclusive advisory lock on lockPath (the file itself is replaced by
+// rename, so a lock on it would not be shared by the next writer). A symbolic link is followed and
+// its target replaced; an existing file keeps its permission bits, a new one gets mode. A file
+// that cannot be read is never written. False with error set when nothing could be stored.
+bool ModifyFileLocked(const std::string& path, const std::string& lockPath,
+                      const std::function<bool(std::string&)>& change, std::string& error,
+                      mode_t mode = 0644);
+
+}  // namespace platform

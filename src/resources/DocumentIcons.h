@@ -1,0 +1,11 @@
+#pragma once
+// The document icons of the six image types (our own artwork): 48x48 pictures drawn in code.
+#include <cstdint>
+#include <vector>
+
+namespace res {
+
+// The PNG file of the document icon with that index (1 BMP, 2 GIF, 3 JPG, 4 TIF, 5 PCX, 6 TGA).
+std::vector<std::uint8_t> DocumentIconPng(int iconIndex);
+
+}  // namespace res

@@ -1,0 +1,142 @@
+// The file-types rules over a real profile and mimeapps.list, and the registration of the six
+// document classes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "desktop/AssociationStore.h"
+#include "desktop/FileTypeAssociations.h"
+#include "desktop/Registration.h"
+#include "platform/ProfileStore.h"
+#include "resources/FileTypesDialog.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using desktop::FileTypeAssociations;
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class FileTypesTest : public ::testing::Test {
+protected:
+    TempFolder m_dir;
+    desktop::DesktopPlaces m_places{m_dir / "data/applications", m_dir / "data/icons/hicolor/48x48/apps",
+                                    m_dir / "config/mimeapps.list", m_dir / "config/kalidrome/mimeapps.list.lock"};
+    platform::ProfileStore m_profile{m_dir / "config/kalidrome/Kalidrome.ini"};
+    desktop::AssociationStore m_store{m_places};
+    FileTypeAssociations m_types{m_profile, m_store};
+
+    int Stored(const char* name) { return m_profile.GetInt("Types", name, 15); }
+    bool Linked(const char* name) { return m_store.PointsAtClass(*desktop::TypeNamed(name)); }
+    static int Index(const char* name) { return FileTypeAssociations::IndexOf(name); }
+};
+
+// What the dialog's opening makes of each stored value, and what a click does afterwards.
+TEST_F(FileTypesTest, ProfileRules) {
+    const struct {
+        const char* stored;  // null: absent
+        int shown;
+        int storedAfterOpening;
+    } cases[] = {{nullptr, 0, 0}, {"15", 0, 0}, {"0", 0, 0}, {"1", 1, 1}, {"7", 1, 1}, {"-3", 1, 1}, {"junk", 0, 0}};
+    for (const auto& c : cases) {
+        TempFolder dir;
+        platform::ProfileStore profile(dir / "Kalidrome.ini");
+        desktop::DesktopPlaces places{dir / "apps", dir / "icons", dir / "mimeapps.list", dir / "lock"};
+        desktop::AssociationStore store(places);
+        FileTypeAssociations types(profile, store);
+        // The start-up registration has pointed every type at its class.
+        for (const desktop::DocumentType& t : desktop::RegisteredTypes()) store.PointAtClass(t);
+        if (c.stored) profile.WriteString("Types", "GIF", c.stored);
+
+        const auto shown = types.Open();
+        const int gif = Index("GIF");
+        const std::string what = c.stored ? c.stored : "absent";
+        EXPECT_EQ(shown[gif], c.shown) << what;
+        EXPECT_EQ(profile.GetInt("Types", "GIF", 15), c.storedAfterOpening) << what;
+        EXPECT_EQ(store.PointsAtClass(*desktop::TypeNamed("GIF")), c.shown == 1) << what;
+        EXPECT_EQ(profile.GetInt("Types", "BMP", 15), 0) << "every type is decided after the opening";
+    }
+}
+
+TEST_F(FileTypesTest, FirstStartOpeningClearsAllThenClicksTakeEffectAtOnce) {
+    for (const desktop::DocumentType& t : desktop::RegisteredTypes()) m_store.PointAtClass(t);
+    const auto shown = m_types.Open();
+    for (int i = 0; i < FileTypeAssociations::kTypeCount; ++i) {
+        EXPECT_EQ(shown[i], 0);
+        EXPECT_EQ(Stored(FileTypeAssociations::Type(i).profileName), 0);
+        EXPECT_FALSE(m_store.PointsAtClass(FileTypeAssociations::Type(i)));
+    }
+    // Checking GIF (then Cancel, which undoes nothing): linked and recorded already.
+    m_types.SetTypeAssociation(Index("GIF"), 1);
+    EXPECT_EQ(Stored("GIF"), 1);
+    EXPECT_TRUE(Linked("GIF"));
+    // Clearing it again.
+    m_types.SetTypeAssociation(Index("GIF"), 0);
+    EXPECT_EQ(Stored("GIF"), 0);
+    EXPECT_FALSE(Linked("GIF"));
+    // OK: the profile decides.
+    m_profile.WriteInt("Types", "TGA", 1);
+    m_types.ApplyAll();
+    EXPECT_TRUE(Linked("TGA"));
+    EXPECT_FALSE(Linked("GIF"));
+}
+
+TEST_F(FileTypesTest, UndecidedTypeIgnoresClicks) {
+    m_types.SetTypeAssociation(Index("JPG"), 1);
+    EXPECT_EQ(Stored("JPG"), 15);
+    EXPECT_FALSE(Linked("JPG"));
+}
+
+TEST_F(FileTypesTest, CheckBoxesSetTheirOwnTypes) {
+    const struct {
+        int control;
+        const char* type;
+    } cases[] = {{1001, "BMP"}, {1002, "JPG"}, {1003, "GIF"}, {1004, "TIF"}, {1005, "PCX"}, {1006, "TGA"}};
+    for (const auto& c : cases) {
+        const auto box = std::find_if(std::begin(res::kFileTypeCheckBoxes), std::end(res::kFileTypeCheckBoxes),
+                                      [&](const res::FileTypeCheckBox& b) { return b.id == c.control; });
+        ASSERT_NE(box, std::end(res::kFileTypeCheckBoxes));
+        EXPECT_STREQ(box->typeName, c.type);
+        EXPECT_NE(std::string(box->text).find(c.type), std::string::npos) << box->text;
+    }
+    EXPECT_STREQ(FileTypeAssociations::Type(Index("JPG")).profileName, "JPG");
+    EXPECT_EQ(Index("JPG"), 2);
+}
+
+std::vector<std::uint8_t> FakeIcon(int index) { return {'P', 'N', 'G', static_cast<std::uint8_t>('0' + index)}; }
+
+TEST_F(FileTypesTest, RegistrationWritesEveryClassAndKeepsClearedTypesCleared) {
+    std::filesystem::create_directories(m_dir / "config");
+    std::ofstream(m_places.mimeAppsList) << "# other programs\n[Default Applications]\ntext/plain=gedit.desktop;\n"
+                                            "image/jpeg=eog.desktop;\n";
+    m_profile.WriteInt("Types", "JPG", 0);
+    desktop::RegisterDocumentTypes(m_places, "/opt/my apps/kalidrome", FakeIcon, m_profile);
+
+    for (const desktop::DocumentType& t : desktop::RegisteredTypes()) {
+        const std::string entry = Read(m_places.applicationsDir + "/" + desktop::DesktopFileId(t));
+        EXPECT_NE(entry.find(std::string("\nName=") + t.description + "\n"), std::string::npos) << entry;
+        EXPECT_NE(entry.find("\nExec=\"/opt/my apps/kalidrome\" %f\n"), std::string::npos) << entry;
+        EXPECT_NE(entry.find("\nNoDisplay=true\n"), std::string::npos);
+        EXPECT_EQ(Read(m_places.iconsDir + "/" + desktop::IconName(t) + ".png"),
+                  std::string("PNG") + char('0' + t.iconIndex));
+    }
+    EXPECT_EQ(Read(m_places.mimeAppsList),
+              "# other programs\n[Default Applications]\ntext/plain=gedit.desktop;\nimage/jpeg=eog.desktop;\n"
+              "image/bmp=BMP.Vantoscope.Document.desktop;\nimage/gif=GIF.Vantoscope.Document.desktop;\n"
+              "image/tiff=TIF.Vantoscope.Document.desktop;\nimage/vnd.zbrush.pcx=PCX.Vantoscope.Document.desktop;\n"
+              "image/x-pcx=PCX.Vantoscope.Document.desktop;\nimage/x-tga=TGA.Vantoscope.Document.desktop;\n");
+
+    // The program moved: every class names the new place.
+    desktop::RegisterDocumentTypes(m_places, "/usr/bin/kalidrome", FakeIcon, m_profile);
+    EXPECT_NE(Read(m_places.applicationsDir + "/TGA.Vantoscope.Document.desktop").find("\nExec=/usr/bin/kalidrome %f\n"),
+              std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The single-instance hand-off: later starts hand their command line to the running window and
+# end at once; the running window shows each file in turn.
+set -u
+KALIDROME=$1
+. "$(dirname "$0")/lib.sh"
+work=$KALIDROME_TEST_SCRATCH/work
+mkdir -p "$work/my pics"
+ini=$XDG_CONFIG_HOME/kalidrome/Kalidrome.ini
+decide_file_types "$ini"
+for name in first other quoted shown a b c d; do convert -size 16x16 xc:red "$work/$name.jpg"; done
+convert -size 16x16 xc:blue "$work/my pics/pic one.bmp"
+
+entry() { sed -n "s/^$1=//p" "$ini"; }
+# A later start: must end by itself, successfully, and without a display of its own.
+hand_off() { env -u DISPLAY timeout 5 "$KALIDROME" "$@"; }
+# The framework's message about a file that cannot be opened: confirm it.
+confirm_message() {
+    local box
+    box=$(wait_window "^Kalidrome\$" "${1:-10}") || return 1
+    xdotool windowfocus --sync "$box" key Return
+}
+
+"$KALIDROME" & pid=$!
+check "running instance" window_title_is "Zero - Kalidrome"
+
+# No argument while nothing is shown: the window only comes forward.
+check "no argument: ends at once" hand_off
+check "no argument: LoadingFile empty" grep -qxF "LoadingFile=" "$ini"
+sleep 0.5
+check "no argument: still the empty document" window_title_is "Zero - Kalidrome" 1
+
+check "a file: ends at once" hand_off "$work/other.jpg"
+check "a file: shown by the running window" window_title_is "other.jpg - Kalidrome"
+check "a file: LoadingFile holds it" test "$(entry LoadingFile)" = "$work/other.jpg"
+
+# A path with spaces, as one argument (the slide show) and split into several (a shell).
+hand_off "$work/my pics/pic one.bmp"
+check "path with spaces" window_title_is "pic one.bmp - Kalidrome"
+hand_off "$work/other.jpg"
+# shellcheck disable=SC2086
+hand_off $work/my pics/pic one.bmp
+check "path with spaces in several arguments" window_title_is "pic one.bmp - Kalidrome"
+
+# The shell's quoted argument arrives as it was given; the open route takes the quotes off.
+check "quoted: ends at once" hand_off "\"$work/quoted.jpg\""
+check "quoted: LoadingFile keeps the quotes" test "$(entry LoadingFile)" = "\"$work/quoted.jpg\""
+check "quoted: shown" window_title_is "quoted.jpg - Kalidrome"
+
+# The file already shown is not loaded again: gone from the disk, it is still not missed.
+hand_off "$work/shown.jpg"
+window_title_is "shown.jpg - Kalidrome"
+rm "$work/shown.jpg"
+hand_off "$work/shown.jpg"
+check "file already shown: no reload, no message" bash -c '! xdotool search --onlyvisible --name "^Kalidrome\$" >/dev/null 2>&1 && sleep 1 && ! xdotool search --onlyvisible --name "^Kalidrome\$" >/dev/null 2>&1'
+check "file already shown: still shown" window_title_is "shown.jpg - Kalidrome" 1
+
+# No argument while a file is shown: the empty path cannot be opened; the picture stays.
+hand_off
+check "no argument with a file shown: reported" confirm_message
+check "no argument with a file shown: picture stays" window_title_is "shown.jpg - Kalidrome"
+
+# A quick burst: every file opened, in order.
+for name in a b c d; do hand_off "$work/$name.jpg"; done
+check "burst: the last one shown" window_title_is "d.jpg - Kalidrome"
+check "burst: all opened in order" test "$(entry File1)$(entry File2)$(entry File3)$(entry File4)" = \
+    "$work/d.jpg$work/c.jpg$work/b.jpg$work/a.jpg"
+check "burst: instance alive" kill -0 $pid
+
+# Killed outright, the instance leaves its name behind: the next start runs as a full instance.
+stale=$(entry ClassName)
+kill -KILL $pid; wait $pid 2>/dev/null
+check "killed: its socket is left" test -S "$XDG_RUNTIME_DIR/$stale"
+"$KALIDROME" "$work/first.jpg" & pid=$!
+check "after a kill: the next start has a window of its own" window_title_is "first.jpg - Kalidrome"
+check "after a kill: a new name is published" test "$(entry ClassName)" != "$stale"
+check "after a kill: the stale socket is gone" test ! -e "$XDG_RUNTIME_DIR/$stale"
+hand_off "$work/other.jpg"
+check "after a kill: hand-off reaches the new instance" window_title_is "other.jpg - Kalidrome"
+# File, Exit: the normal end takes the socket away.
+xdotool windowfocus --sync "$(wait_window "^other.jpg - Kalidrome\$")" key alt+f
+sleep 0.5
+xdotool key x
+for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+check "File, Exit ends the instance" bash -c "! kill -0 $pid 2>/dev/null"
+stop_viewer $pid
+check "ended normally: its socket is gone" test -z "$(ls -A "$XDG_RUNTIME_DIR")"
+
+# Two starts at the same moment with no instance: each becomes an instance or hands over; nothing
+# crashes, and a later start reaches the one that published its name last.
+"$KALIDROME" & p1=$!
+"$KALIDROME" & p2=$!
+check "simultaneous starts: a window" window_title_is "Zero - Kalidrome"
+sleep 1
+for p in $p1 $p2; do
+    if ! kill -0 $p 2>/dev/null; then wait $p; check "simultaneous starts: a start that handed over ended well" test $? -eq 0; fi
+done
+hand_off "$work/other.jpg"
+check "simultaneous starts: the hand-off is shown" window_title_is "other.jpg - Kalidrome"
+for p in $p1 $p2; do stop_viewer $p; done
+
+finish
