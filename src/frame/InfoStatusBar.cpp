@@ -10,17 +10,19 @@
 namespace {
 
 constexpr int kInfoWidth = 120;
-// The glyph is 16 pixels wide: its pane is a 14-pixel field plus a pixel of margin each side
-// and the glyph's overhang, as the pane's edges used to give it.
+// The 16-pixel glyph with a pixel of margin each side.
 constexpr int kTypeWidth = res::kGlyphWidth + 2;
-// The widest text the pane usually shows; a large system font widens the pane to fit it.
+// A text the pane must show whole; the desktop's font may need more than 120 pixels for it.
 constexpr const char* kWidestInfo = "JPG 4000:3000  24 Bpp";
+// Space around a pane's text: its margins, and in the last pane the size grip too.
+constexpr int kTextMargins = 8;
 
 }  // namespace
 
 CInfoStatusBar::CInfoStatusBar(wxWindow* parent)
     : wxStatusBar(parent, wxID_ANY, wxSTB_DEFAULT_STYLE), m_glyphs(res::LoadBitmap(res::IDB_TYPE_GLYPHS)) {
-    const int infoWidth = std::max(kInfoWidth, GetTextExtent(kWidestInfo).GetWidth() + 4 * GetBorderX());
+    const int grip = GetBestSize().GetHeight();
+    const int infoWidth = std::max(kInfoWidth, GetTextExtent(kWidestInfo).GetWidth() + kTextMargins + grip);
     const int widths[] = {-1, kTypeWidth, infoWidth};
     const int styles[] = {wxSB_NORMAL, wxSB_FLAT, wxSB_FLAT};
     SetFieldsCount(3, widths);

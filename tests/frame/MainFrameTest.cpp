@@ -305,7 +305,9 @@ TEST_F(MainFrameTest, InfoPaneHoldsALargePictureText) {
     wxRect pane;
     ASSERT_TRUE(m_frame->m_wndStatusBar->GetFieldRect(CInfoStatusBar::kInfoPane, pane));
     EXPECT_GE(pane.width, 120);
-    EXPECT_GE(pane.width, m_frame->m_wndStatusBar->GetTextExtent("JPG 4000:3000  24 Bpp").GetWidth());
+    // The size grip takes the right end of the last pane.
+    const int grip = m_frame->m_wndStatusBar->GetSize().GetHeight();
+    EXPECT_GE(pane.width - grip, m_frame->m_wndStatusBar->GetTextExtent("JPG 4000:3000  24 Bpp").GetWidth());
 }
 
 }  // namespace
