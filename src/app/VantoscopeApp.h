@@ -23,6 +23,8 @@ public:
     // The whole life of the process; returns its exit code.
     int Main(int argc, char** argv);
 
+    // Where the settings profile lives: $XDG_CONFIG_HOME/<key>/Kalidrome.ini.
+    void SetRegistryKey(const std::string& key);
     // Settings profile (the default when the entry is absent).
     wxString GetProfileString(const wxString& section, const wxString& entry,
                               const wxString& defaultValue = wxString()) const;
@@ -50,7 +52,6 @@ private:
     bool OnInit() override;
     int OnExit() override;
 
-    void SetRegistryKey(const std::string& key);
     void LoadStdProfileSettings(std::size_t maxFiles);
     void PrepareFolders();
     bool HandOffToRunningInstance();

@@ -1,13 +1,25 @@
 #include "frame/MainFrame.h"
 
 #include <wx/menu.h>
-#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+#include <algorithm>
 
 #include "app/InstanceHandOff.h"
 #include "app/VantoscopeApp.h"
 #include "desktop/FileTypesDlg.h"
 #include "document/VantoscopeDoc.h"
+#include "collections/CollectionStore.h"
+#include "document/ImageLoader.h"
+#include "frame/BitmapButton.h"
+#include "frame/CollectionNameBox.h"
+#include "frame/ImageInfo.h"
+#include "frame/InfoStatusBar.h"
+#include "frame/IntervalSlider.h"
+#include "picobject/PicObject.h"
+#include "resources/Artwork.h"
 #include "resources/MainMenu.h"
+#include "resources/MainToolBar.h"
 #include "resources/ResourceIds.h"
 #include "resources/Strings.h"
 #include "view/ImageView.h"
@@ -15,6 +27,15 @@
 namespace {
 
 constexpr int kMaxRecentFiles = 4;
+constexpr int kSlideTickMs = 500;
+constexpr int kIntervalStart = 2;  // 1 s at every start; the position is not stored
+constexpr int kCollectionSlotWidth = 150;
+constexpr int kCollectionButtonHeight = 22;
+constexpr int kChooseButtonWidth = 16;
+// Where the name box sits on the "Collection" button's face: clear of the star at its left.
+constexpr int kNameBoxLeft = 23, kNameBoxTop = 4, kNameBoxRight = 2, kNameBoxBottom = 4;
+
+std::string ToUtf8(const wxString& s) { return std::string(s.utf8_str()); }
 
 // "&1 /path/name.jpg": a menu shows '&' as a mnemonic unless doubled.
 wxString RecentFileLabel(std::size_t index, const std::string& path) {
@@ -34,10 +55,16 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(res::ID_SETTINGS, CMainFrame::OnSettings)
 wxEND_EVENT_TABLE()
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame() : m_slideTimer(this, res::IDT_SLIDESHOW) {}
 
-// The listener's thread ends before the window goes.
-CMainFrame::~CMainFrame() { m_instanceChannel.reset(); }
+// The listener's thread ends before the window goes. Next and Pause are off the toolbar while no
+// slide show runs: the frame still owns them then.
+CMainFrame::~CMainFrame() {
+    m_instanceChannel.reset();
+    m_slideTimer.Stop();
+    delete m_hiddenNext;
+    delete m_hiddenPause;
+}
 
 bool CMainFrame::Create(CVantoscopeDoc* document) {
     // Published before the window exists, as later starts look for it from then on.
@@ -49,10 +76,18 @@ bool CMainFrame::Create(CVantoscopeDoc* document) {
     SetMenuBar(res::CreateMainMenu());
     SetAcceleratorTable(res::CreateMainAccelerators());
 
-    m_wndStatusBar = CreateStatusBar(3);
-    const int widths[] = {-1, 24, 200};
-    m_wndStatusBar->SetStatusWidths(3, widths);
-    SetStatusText("Ready", 0);
+    m_wndToolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, wxID_ANY);
+    m_wndStatusBar = new CInfoStatusBar(this);
+    SetStatusBar(m_wndStatusBar);
+    SetStatusText(res::kIdleMessage, CInfoStatusBar::kMessagePane);
+    m_slideTimer.Start(kSlideTickMs);
+
+    CreateToolBarAndControls();
+    SetSlideShowMode(false);
+
+    m_collectionPaths.assign(1, ToUtf8(wxGetApp().m_strFavouritesDir));
+    m_nCollection = 0;
+    ShowChosenCollection();
 
     m_pDocument = document;
     m_pView = new CImageView(this, document);
@@ -68,6 +103,142 @@ bool CMainFrame::TryBefore(wxEvent& event) {
         if (m_pDocument && m_pDocument->ProcessEventLocally(event)) return true;
     }
     return wxFrame::TryBefore(event);
+}
+
+void CMainFrame::CreateToolBarAndControls() {
+    m_wndToolBar->SetToolBitmapSize(wxSize(res::kToolBitmapWidth, res::kToolBitmapHeight));
+
+    m_collectionSlot = new wxControl(m_wndToolBar, res::ID_COLLECTION_SLOT, wxDefaultPosition,
+                                     wxSize(kCollectionSlotWidth, kCollectionButtonHeight), wxBORDER_NONE);
+    m_collectionSlot->SetMinSize(wxSize(kCollectionSlotWidth, kCollectionButtonHeight));
+    m_collectionSlot->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { PlaceCollectionControls(); });
+
+    m_btnCollection = new CBitmapButton;
+    m_btnCollection->Create(m_collectionSlot, res::ID_ADD_TO_COLLECTION, res::kCollectionButtonText);
+    m_btnCollection->LoadBitmaps(res::IDB_COLLECTION, res::IDB_COLLECTION_PRESSED, res::IDB_COLLECTION_FOCUSED,
+                                 res::IDB_COLLECTION_DISABLED);
+    m_btnCollection->SizeToContent();
+
+    m_btnChoose = new CBitmapButton;
+    m_btnChoose->Create(m_collectionSlot, res::ID_CHOOSE_COLLECTION, res::kChooseButtonText);
+    m_btnChoose->LoadBitmaps(res::IDB_CHOOSE, res::IDB_CHOOSE_PRESSED, res::IDB_CHOOSE_FOCUSED,
+                             res::IDB_CHOOSE_DISABLED);
+    m_btnChoose->SizeToContent();
+
+    m_editCollectionName = new CCollectionNameBox;
+    m_editCollectionName->Create(m_btnCollection);
+
+    m_wndInterval = new CIntervalSlider;
+    m_wndInterval->Create(m_wndToolBar, res::ID_INTERVAL_SLOT, kIntervalStart);
+
+    AddToolBarEntries();
+    m_wndToolBar->Realize();
+}
+
+// Status-bar prompt and tooltip of each button come from its command's string.
+void CMainFrame::AddToolBarEntries() {
+    for (const res::ToolEntry& entry : res::kMainToolBar) {
+        switch (entry.kind) {
+            case res::ToolKind::Button:
+            case res::ToolKind::Check:
+                m_wndToolBar->AddTool(entry.id, res::CommandTooltip(entry.id), res::ToolBarBitmap(entry.id),
+                                      wxNullBitmap, entry.kind == res::ToolKind::Check ? wxITEM_CHECK : wxITEM_NORMAL,
+                                      res::CommandTooltip(entry.id), res::CommandPrompt(entry.id));
+                break;
+            case res::ToolKind::Separator:
+                m_wndToolBar->AddSeparator();
+                break;
+            case res::ToolKind::Slot:
+                if (entry.id == res::ID_COLLECTION_SLOT)
+                    m_wndToolBar->AddControl(m_collectionSlot);
+                else if (entry.id == res::ID_INTERVAL_SLOT)
+                    m_wndToolBar->AddControl(m_wndInterval);
+                else
+                    m_wndToolBar->AddSeparator();  // the banner's place, kept free for it
+                break;
+        }
+    }
+}
+
+// A hidden tool is taken off the toolbar and put back after `afterId` when shown again.
+void CMainFrame::ShowTool(wxToolBarToolBase*& removed, int id, int afterId, bool show) {
+    if (show && removed) {
+        const int after = m_wndToolBar->GetToolPos(afterId);
+        m_wndToolBar->InsertTool(after == wxNOT_FOUND ? m_wndToolBar->GetToolsCount() : after + 1, removed);
+        removed = nullptr;
+    } else if (!show && !removed) {
+        removed = m_wndToolBar->RemoveTool(id);
+    }
+}
+
+void CMainFrame::SetSlideShowMode(bool on) {
+    if (on) {
+        ShowTool(m_hiddenNext, res::ID_NEXT_IMAGE, res::ID_SCAN_AND_PLAY, true);
+        ShowTool(m_hiddenPause, res::ID_PAUSE_SLIDESHOW, res::ID_NEXT_IMAGE, true);
+        m_wndToolBar->Realize();
+        m_wndInterval->PlaceOnToolBar(true);
+        m_bPaused = false;
+    } else {
+        ShowTool(m_hiddenNext, res::ID_NEXT_IMAGE, res::ID_SCAN_AND_PLAY, false);
+        // A show stopped while paused must not bring a checked Pause back with the next one.
+        if (!m_hiddenPause) m_wndToolBar->ToggleTool(res::ID_PAUSE_SLIDESHOW, false);
+        ShowTool(m_hiddenPause, res::ID_PAUSE_SLIDESHOW, res::ID_NEXT_IMAGE, false);
+        m_wndToolBar->Realize();
+        m_wndInterval->PlaceOnToolBar(false);
+    }
+    PlaceCollectionControls();
+    SendSizeEvent();
+}
+
+// The "Collection" button starts a separator's width into its slot, the name box lies on its
+// face, and "Choise" sits at its right edge.
+void CMainFrame::PlaceCollectionControls() {
+    if (!m_collectionSlot || !m_btnCollection || !m_btnChoose || !m_editCollectionName) return;
+    const int left = m_wndToolBar->GetToolSeparation();
+    const int top = std::max(0, (m_collectionSlot->GetClientSize().GetHeight() - kCollectionButtonHeight) / 2);
+    m_btnCollection->SetSize(left, top, kCollectionSlotWidth - left, kCollectionButtonHeight);
+    m_btnCollection->SizeToContent();
+
+    wxRect face = m_btnCollection->GetClientRect();
+    face.x += kNameBoxLeft;
+    face.y += kNameBoxTop;
+    face.width -= kNameBoxLeft + kNameBoxRight;
+    face.height -= kNameBoxTop + kNameBoxBottom;
+    m_editCollectionName->SetSize(face);
+
+    const wxRect button = m_btnCollection->GetRect();
+    m_btnChoose->SetSize(button.GetRight() + 1, button.GetTop(), kChooseButtonWidth, kCollectionButtonHeight);
+    m_btnChoose->SizeToContent();
+}
+
+void CMainFrame::ShowChosenCollection() {
+    if (!m_editCollectionName) return;
+    const bool chosen = m_nCollection >= 0 && static_cast<std::size_t>(m_nCollection) < m_collectionPaths.size();
+    m_editCollectionName->ShowName(
+        chosen ? wxString::FromUTF8(collections::CollectionName(m_collectionPaths[static_cast<std::size_t>(m_nCollection)]))
+               : wxString());
+}
+
+void CMainFrame::UpdateImageInfo(CImageView* view) {
+    if (!view || !view->m_pLoader || !m_wndStatusBar || IsBeingDeleted()) return;
+    CImageLoader& loader = *view->m_pLoader;
+    frame::LoaderState state;
+    state.loading = loader.m_bLoading != 0;
+    state.error = loader.m_bError != 0;
+    if (state.error) state.errorText = loader.Error();
+    state.path = loader.Path();
+    // The figures of the picture on screen: the loader decoded it from that path, and asking the
+    // file again would decode it a second time on this thread at every tick.
+    const frame::ImageInfo info = frame::DescribeImage(state, [&loader] {
+        frame::ImageFigures figures;
+        GetImageInfo(loader.m_hImage, nullptr, &figures.width, &figures.height, nullptr, &figures.bits, nullptr);
+        return figures;
+    });
+    m_wndStatusBar->SetGlyph(info.glyph);
+    if (!info.text) return;
+    const wxString text = wxString::FromUTF8(*info.text);
+    if (text != m_wndStatusBar->GetStatusText(CInfoStatusBar::kInfoPane))
+        m_wndStatusBar->SetStatusText(text, CInfoStatusBar::kInfoPane);
 }
 
 void CMainFrame::OnUpdateFrameTitle(const wxString& documentTitle) {

@@ -7,11 +7,19 @@
 
 namespace res {
 
-wxString CommandPrompt(int id) {
+namespace {
+
+wxString CommandString(int id) {
     for (const Text& t : kCommandPrompts)
-        if (t.id == id) return wxString::FromUTF8(t.text).BeforeFirst('\n');
+        if (t.id == id) return wxString::FromUTF8(t.text);
     return {};
 }
+
+}  // namespace
+
+wxString CommandPrompt(int id) { return CommandString(id).BeforeFirst('\n'); }
+
+wxString CommandTooltip(int id) { return CommandString(id).AfterFirst('\n'); }
 
 namespace {
 

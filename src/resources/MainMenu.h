@@ -13,5 +13,7 @@ wxAcceleratorTable CreateMainAccelerators();
 
 // The status-bar prompt of a command (the text before "\n"), empty when it has none.
 wxString CommandPrompt(int id);
+// Its tooltip (the text after "\n"), empty when it has none.
+wxString CommandTooltip(int id);
 
 }  // namespace res

@@ -11,6 +11,15 @@ static_assert(Cmd(62773) < 0x7fff && Cmd(32768) > 0 && Cmd(32768) < 1000);
 
 // Resources
 inline constexpr int IDR_MAINFRAME = 127;  // main menu, toolbar, accelerators, icon
+inline constexpr int IDB_COLLECTION = 143;  // "Collection" button, 128 x 22: normal, pressed, focused, disabled
+inline constexpr int IDB_COLLECTION_PRESSED = 168;
+inline constexpr int IDB_COLLECTION_FOCUSED = 169;
+inline constexpr int IDB_COLLECTION_DISABLED = 170;
+inline constexpr int IDB_CHOOSE = 144;  // "Choise" button, 16 x 22, the same four states
+inline constexpr int IDB_CHOOSE_PRESSED = 165;
+inline constexpr int IDB_CHOOSE_FOCUSED = 166;
+inline constexpr int IDB_CHOOSE_DISABLED = 167;
+inline constexpr int IDB_TYPE_GLYPHS = 177;  // status-bar glyph strip, 150 x 16
 
 // Framework commands
 inline constexpr int ID_FILE_NEW = Cmd(57600);
@@ -38,6 +47,7 @@ inline constexpr int ID_STRETCH = Cmd(32773);
 inline constexpr int ID_COLOR_DEPTH = Cmd(32779);
 inline constexpr int ID_PALETTE_TYPE = Cmd(32780);
 inline constexpr int ID_NEW_COLLECTION = Cmd(32781);
+inline constexpr int ID_BANNER_SLOT = Cmd(32776);
 inline constexpr int ID_INTERVAL_SLOT = Cmd(32783);
 inline constexpr int ID_NEXT_IMAGE = Cmd(32784);
 inline constexpr int ID_SETTINGS = Cmd(32785);
@@ -59,5 +69,8 @@ inline constexpr int ID_OPEN_LOADING_FILE = Cmd(60000);  // the single-instance 
 // Status bar panes
 inline constexpr int ID_INDICATOR_INFO = 57610;
 inline constexpr int ID_INDICATOR_TYPE = 57611;
+
+// Timers
+inline constexpr int IDT_SLIDESHOW = 4062;  // the frame's 500 ms slide-show tick
 
 }  // namespace res

@@ -14,6 +14,11 @@ inline constexpr Text IDS_COLLECTION_FOLDER{57608, "Collection"};
 inline constexpr Text IDS_FAVOURITES_FOLDER{57638, "Favourites"};
 inline constexpr Text IDS_SCAN_HISTORY_FOLDER{57346, "Scan and play history"};
 
+// Status bar's idle message, and the captions of the collection buttons (not drawn).
+inline constexpr const char* kIdleMessage = "Ready";
+inline constexpr const char* kCollectionButtonText = "Collection";
+inline constexpr const char* kChooseButtonText = "Choise";
+
 // The root folder's own name, inside the program's data folder.
 inline constexpr const char* kRootDirName = "RootDir";
 // The framework's name for a new document, and what this program calls it.

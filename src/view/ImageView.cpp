@@ -11,7 +11,12 @@
 #include "view/PictureBitmap.h"
 #include "view/ViewGeometry.h"
 
+int g_bInTimer = 0;
+
 namespace {
+
+constexpr int kInfoTimerId = 3565;
+constexpr int kInfoTimerMs = 500;
 
 view::Size PictureSize(PicHandle h) { return {GetWidth(h), GetHeight(h)}; }
 
@@ -21,6 +26,7 @@ wxBEGIN_EVENT_TABLE(CImageView, wxScrolledCanvas)
     EVT_PAINT(CImageView::OnPaint)
     EVT_SIZE(CImageView::OnSize)
     EVT_SET_FOCUS(CImageView::OnSetFocus)
+    EVT_TIMER(kInfoTimerId, CImageView::OnTimer)
     EVT_MENU(res::ID_IMAGE_TO_FRAME, CImageView::OnImageToFrame)
     EVT_UPDATE_UI(res::ID_IMAGE_TO_FRAME, CImageView::OnUpdateImageToFrame)
     EVT_MENU(res::ID_FILE_PRINT, CImageView::OnFilePrint)
@@ -28,14 +34,18 @@ wxEND_EVENT_TABLE()
 
 CImageView::CImageView(wxWindow* parent, CVantoscopeDoc* document)
     : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL),
-      m_pLoader(new CImageLoader), m_document(document) {
+      m_pLoader(new CImageLoader), m_document(document), m_infoTimer(this, kInfoTimerId) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(*wxWHITE);
     SetVirtualSize(100, 100);
+    m_infoTimer.Start(kInfoTimerMs);
 }
 
 // The loader's worker is stopped and joined before the window it reports to goes away.
-CImageView::~CImageView() { delete m_pLoader; }
+CImageView::~CImageView() {
+    m_infoTimer.Stop();
+    delete m_pLoader;
+}
 
 void CImageView::RequestLoad(const wxString& path) {
     // The worker's news comes back as a copy, to be handled on the window thread.
@@ -119,6 +129,13 @@ void CImageView::OnSize(wxSizeEvent& event) {
 void CImageView::OnSetFocus(wxFocusEvent& event) {
     if (IsLoaded(m_pLoader->m_hImage)) Refresh();
     event.Skip();
+}
+
+void CImageView::OnTimer(wxTimerEvent&) {
+    if (g_bInTimer) return;
+    g_bInTimer = 1;
+    if (auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this))) frame->UpdateImageInfo(this);
+    g_bInTimer = 0;
 }
 
 void CImageView::OnImageToFrame(wxCommandEvent&) {

@@ -3,6 +3,7 @@
 // scrolled when larger) or fitted to the window.
 #include <wx/bitmap.h>
 #include <wx/scrolwin.h>
+#include <wx/timer.h>
 
 #include "document/ImageLoader.h"
 
@@ -30,6 +31,7 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnSetFocus(wxFocusEvent& event);
+    void OnTimer(wxTimerEvent& event);
     void OnImageToFrame(wxCommandEvent& event);
     void OnUpdateImageToFrame(wxUpdateUIEvent& event);
     void OnFilePrint(wxCommandEvent& event);
@@ -37,8 +39,12 @@ private:
     const wxBitmap& Bitmap();
 
     CVantoscopeDoc* m_document;
+    wxTimer m_infoTimer;  // refreshes the status bar's picture information
     wxBitmap m_bitmap;  // the picture converted for drawing, made once per change
     bool m_bitmapStale = true;
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// Guards the information refresh of the view's timer against re-entry.
+extern int g_bInTimer;

@@ -1,0 +1,47 @@
+#pragma once
+// What the status bar's two right-hand panes say about the shown picture: a glyph for the type
+// or the loader's state, and a text with the type, size and depth, or the loader's error.
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace frame {
+
+// Glyphs of the type strip: 0..5 are the types in kTypeNames' order.
+inline constexpr int kGlyphBusy = 6;
+inline constexpr int kGlyphError = 7;
+inline constexpr int kGlyphUnknown = 8;
+inline constexpr int kGlyphCount = 9;
+
+// Tested in this order; a later match replaces an earlier one.
+inline constexpr std::array<std::string_view, 6> kTypeNames = {"BMP", "GIF", "JPG", "PCX", "TGA", "TIF"};
+
+struct LoaderState {
+    bool loading = false;
+    bool error = false;
+    std::string errorText;
+    std::string path;  // the file shown or about to be shown
+};
+
+struct ImageFigures {
+    int width = 0;
+    int height = 0;
+    int bits = 0;
+};
+
+struct ImageInfo {
+    int glyph = kGlyphUnknown;
+    std::optional<std::string> text;  // none: the pane keeps the text it has
+};
+
+// "JPG 640:480  24 Bpp"
+std::string InfoText(std::string_view typeName, const ImageFigures& figures);
+
+// The type is looked for in the upper-cased path from its first dot on (the whole path when it
+// has none). `figures` asks the library about the picture; it is called only when a type
+// matched, never while the loader is busy or after a failed load.
+ImageInfo DescribeImage(const LoaderState& state, const std::function<ImageFigures()>& figures);
+
+}  // namespace frame

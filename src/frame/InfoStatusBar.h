@@ -1,0 +1,26 @@
+#pragma once
+// The main window's status bar: the message pane, the type glyph and the information text.
+// The glyph is painted as part of its pane, so it survives every repaint of the bar.
+#include <wx/bitmap.h>
+#include <wx/statusbr.h>
+
+class CInfoStatusBar : public wxStatusBar {
+public:
+    static constexpr int kMessagePane = 0;
+    static constexpr int kTypePane = 1;  // ID_INDICATOR_TYPE
+    static constexpr int kInfoPane = 2;  // ID_INDICATOR_INFO
+    static constexpr int kNoGlyph = -1;
+
+    explicit CInfoStatusBar(wxWindow* parent);
+
+    // A glyph of the type strip, or kNoGlyph. Repaints the pane only when the glyph changes.
+    void SetGlyph(int glyph);
+    int GetGlyph() const { return m_nGlyph; }
+
+protected:
+    void DrawField(wxDC& dc, int i, int textHeight) override;
+
+private:
+    wxBitmap m_glyphs;
+    int m_nGlyph = kNoGlyph;
+};

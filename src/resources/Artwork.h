@@ -1,0 +1,19 @@
+#pragma once
+// The program's pictures. Standard actions take the desktop theme's icons; everything else is
+// our own artwork, drawn once at the size its resource has always had.
+#include <wx/bitmap.h>
+
+namespace res {
+
+// A 16 x 15 toolbar picture for a command of the main toolbar.
+wxBitmap ToolBarBitmap(int command);
+
+// One of the IDB_ bitmaps: the collection buttons' four states and the type glyph strip.
+wxBitmap LoadBitmap(int id);
+
+// Glyph strip geometry: glyph n is the block at x = n * kGlyphStep, y = 0.
+inline constexpr int kGlyphStep = 15;
+inline constexpr int kGlyphWidth = 16;
+inline constexpr int kGlyphHeight = 15;
+
+}  // namespace res

@@ -1,0 +1,326 @@
+// The main frame on a real X server: toolbar order and texts, the slide-show switch, the
+// collection controls, and the information panes fed by a real loader.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "app/VantoscopeApp.h"
+#include "document/ImageLoader.h"
+#include "document/VantoscopeDoc.h"
+#include "frame/BitmapButton.h"
+#include "frame/CollectionNameBox.h"
+#include "frame/ImageInfo.h"
+#include "frame/InfoStatusBar.h"
+#include "frame/IntervalSlider.h"
+#include "frame/MainFrame.h"
+#include "resources/ResourceIds.h"
+#include "support/TempFolder.h"
+#include "view/ImageView.h"
+
+namespace {
+
+constexpr int kSep = wxID_SEPARATOR;
+
+// Lets GTK map, lay out and paint what the test changed.
+void Settle() {
+    for (int i = 0; i < 30; ++i) {
+        wxYield();
+        wxMilliSleep(5);
+    }
+}
+
+// A 24-bit BMP of width x height pixels, all of one colour.
+void WriteBmp(const std::string& path, int width, int height) {
+    const int row = (width * 3 + 3) / 4 * 4;
+    const std::uint32_t size = 54 + static_cast<std::uint32_t>(row * height);
+    std::vector<std::uint8_t> bytes(size, 0);
+    auto put = [&](std::size_t at, std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i) bytes[at + static_cast<std::size_t>(i)] = (value >> (8 * i)) & 0xff;
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, size, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) bytes[54 + static_cast<std::size_t>(y * row + x * 3 + 2)] = 200;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), size);
+}
+
+class MainFrameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        wxGetApp().m_strFavouritesDir = wxString::FromUTF8(m_folder / "Collection/Favourites");
+        m_frame = new CMainFrame;
+        m_document = std::make_unique<CVantoscopeDoc>(m_frame);
+        ASSERT_TRUE(m_frame->Create(m_document.get()));
+        m_frame->Show();
+        Settle();
+    }
+    void TearDown() override {
+        m_frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+
+    std::vector<int> ToolIds() const {
+        std::vector<int> ids;
+        wxToolBar* bar = m_frame->m_wndToolBar;
+        for (size_t i = 0; i < bar->GetToolsCount(); ++i)
+            ids.push_back(bar->GetToolByPos(static_cast<int>(i))->GetId());
+        return ids;
+    }
+
+    // Loads a file through the view's own loader, as an open does, and takes the picture in.
+    void Load(const std::string& path) {
+        CImageLoader& loader = *m_frame->GetActiveView()->m_pLoader;
+        std::atomic<bool> done{false};
+        loader.RequestLoad(path, [&done](const CImageLoader::PassResult&) { done = true; });
+        for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(done) << path;
+        loader.AdoptLoaded();
+    }
+
+    // True when the type pane shows, in a screenshot of the X server, a pixel of the colour.
+    bool TypePaneShows(const wxColour& colour) {
+        m_frame->m_wndStatusBar->Update();
+        Settle();
+        wxRect pane;
+        if (!m_frame->m_wndStatusBar->GetFieldRect(CInfoStatusBar::kTypePane, pane)) return false;
+        pane.SetPosition(m_frame->m_wndStatusBar->ClientToScreen(pane.GetPosition()));
+        const std::string shot = m_folder / "screen.png";
+        const std::string command = "import -window root -crop " + std::to_string(pane.width) + "x" +
+                                    std::to_string(pane.height) + "+" + std::to_string(pane.x) + "+" +
+                                    std::to_string(pane.y) + " '" + shot + "'";
+        if (std::system(command.c_str()) != 0) return false;
+        wxImage image;
+        if (!image.LoadFile(wxString::FromUTF8(shot), wxBITMAP_TYPE_PNG)) return false;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green() &&
+                    image.GetBlue(x, y) == colour.Blue())
+                    return true;
+        return false;
+    }
+
+    TempFolder m_folder;
+    CMainFrame* m_frame = nullptr;
+    std::unique_ptr<CVantoscopeDoc> m_document;
+};
+
+TEST_F(MainFrameTest, StartsWithoutTheSlideShowControls) {
+    const std::vector<int> expected = {res::ID_FILE_OPEN,       res::ID_FILE_SAVE, kSep,
+                                       res::ID_BACK_IMAGE,      res::ID_FORWARD_IMAGE,
+                                       res::ID_COLLECTION_SLOT, kSep,              res::ID_SCAN_AND_PLAY,
+                                       res::ID_INTERVAL_SLOT,   kSep,              res::ID_APP_ABOUT,
+                                       kSep};
+    EXPECT_EQ(ToolIds(), expected);
+    EXPECT_FALSE(m_frame->m_wndInterval->IsShown());
+    EXPECT_EQ(m_frame->m_wndInterval->GetInterval(), 2);
+    EXPECT_EQ(m_frame->m_wndInterval->GetMin(), 1);
+    EXPECT_EQ(m_frame->m_wndInterval->GetMax(), 10);
+    EXPECT_FALSE(m_frame->m_bPaused);
+    EXPECT_EQ(m_frame->m_fSlideTicks, 0.0f);
+
+    EXPECT_EQ(m_frame->m_editCollectionName->GetValue(), "Favourites");
+    EXPECT_TRUE(m_frame->m_editCollectionName->IsShown());
+    EXPECT_FALSE(m_frame->m_editCollectionName->IsEditable());
+    ASSERT_EQ(m_frame->m_collectionPaths.size(), 1u);
+    EXPECT_EQ(m_frame->m_nCollection, 0);
+
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(0), "Ready");
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(1), " ");
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(2), " ");
+    EXPECT_EQ(m_frame->m_wndStatusBar->GetGlyph(), CInfoStatusBar::kNoGlyph);
+}
+
+TEST_F(MainFrameTest, ButtonsCarryPromptAndTooltip) {
+    struct Text {
+        int id;
+        const char* prompt;
+        const char* tooltip;
+    };
+    const Text texts[] = {
+        {res::ID_FILE_OPEN, "Open an existing document", "Open"},
+        {res::ID_FILE_SAVE, "Save the active document", "Save"},
+        {res::ID_BACK_IMAGE, "Back image", "Back"},
+        {res::ID_FORWARD_IMAGE, "Forward image", "Forward"},
+        {res::ID_SCAN_AND_PLAY, "Scan and play choosed folder and subfolders", "Scan and play"},
+        {res::ID_NEXT_IMAGE, "Find next image", "Next"},
+        {res::ID_PAUSE_SLIDESHOW, "Pause slide show", "Pause"},
+        {res::ID_APP_ABOUT, "About Kalidrome", "About"},
+    };
+    m_frame->SetSlideShowMode(true);
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.tooltip);
+        EXPECT_EQ(m_frame->m_wndToolBar->GetToolLongHelp(t.id), t.prompt);
+        EXPECT_EQ(m_frame->m_wndToolBar->GetToolShortHelp(t.id), t.tooltip);
+        EXPECT_TRUE(m_frame->m_wndToolBar->FindById(t.id)->GetNormalBitmap().IsOk());
+    }
+    EXPECT_TRUE(m_frame->m_wndToolBar->FindById(res::ID_PAUSE_SLIDESHOW)->CanBeToggled());
+}
+
+TEST_F(MainFrameTest, SlideShowModeShowsNextPauseAndSliderAndKeepsTheCollectionControls) {
+    const wxPoint collection = m_frame->m_btnCollection->GetScreenPosition();
+    const wxPoint choose = m_frame->m_btnChoose->GetScreenPosition();
+    m_frame->m_bPaused = true;
+
+    m_frame->SetSlideShowMode(true);
+    Settle();
+    const std::vector<int> expected = {res::ID_FILE_OPEN,       res::ID_FILE_SAVE,  kSep,
+                                       res::ID_BACK_IMAGE,      res::ID_FORWARD_IMAGE,
+                                       res::ID_COLLECTION_SLOT, kSep,               res::ID_SCAN_AND_PLAY,
+                                       res::ID_NEXT_IMAGE,      res::ID_PAUSE_SLIDESHOW,
+                                       res::ID_INTERVAL_SLOT,   kSep,               res::ID_APP_ABOUT,
+                                       kSep};
+    EXPECT_EQ(ToolIds(), expected);
+    EXPECT_FALSE(m_frame->m_bPaused);
+    EXPECT_TRUE(m_frame->m_wndInterval->IsShownOnScreen());
+    EXPECT_EQ(m_frame->m_wndInterval->GetSize().GetWidth(), 150);
+    EXPECT_EQ(m_frame->m_wndInterval->GetInterval(), 2);
+    // Between "Scan and play" and About on screen, left to right.
+    const wxRect slider = m_frame->m_wndInterval->GetScreenRect();
+    EXPECT_GT(slider.x, choose.x);
+    EXPECT_EQ(m_frame->m_btnCollection->GetScreenPosition(), collection);
+    EXPECT_EQ(m_frame->m_btnChoose->GetScreenPosition(), choose);
+
+    m_frame->SetSlideShowMode(false);
+    Settle();
+    EXPECT_EQ(m_frame->m_wndToolBar->GetToolPos(res::ID_NEXT_IMAGE), wxNOT_FOUND);
+    EXPECT_EQ(m_frame->m_wndToolBar->GetToolPos(res::ID_PAUSE_SLIDESHOW), wxNOT_FOUND);
+    EXPECT_FALSE(m_frame->m_wndInterval->IsShown());
+    EXPECT_EQ(m_frame->m_btnCollection->GetScreenPosition(), collection);
+}
+
+TEST_F(MainFrameTest, AShowStoppedWhilePausedComesBackUnchecked) {
+    m_frame->SetSlideShowMode(true);
+    m_frame->m_wndInterval->SetValue(7);
+    m_frame->m_wndToolBar->ToggleTool(res::ID_PAUSE_SLIDESHOW, true);
+    m_frame->m_bPaused = true;
+
+    m_frame->SetSlideShowMode(false);
+    m_frame->SetSlideShowMode(true);
+    EXPECT_FALSE(m_frame->m_wndToolBar->GetToolState(res::ID_PAUSE_SLIDESHOW));
+    EXPECT_FALSE(m_frame->m_bPaused);
+    EXPECT_EQ(m_frame->m_wndInterval->GetInterval(), 7);  // the slider keeps its position
+    // Switching twice the same way changes nothing.
+    m_frame->SetSlideShowMode(true);
+    EXPECT_EQ(m_frame->m_wndToolBar->GetToolsCount(), 14u);
+    m_frame->SetSlideShowMode(false);
+    m_frame->SetSlideShowMode(false);
+    EXPECT_EQ(m_frame->m_wndToolBar->GetToolsCount(), 12u);
+}
+
+TEST_F(MainFrameTest, CollectionControlsLieOnTheToolBar) {
+    CBitmapButton* collection = m_frame->m_btnCollection;
+    EXPECT_EQ(collection->GetSize(), wxSize(128, 22));
+    EXPECT_EQ(m_frame->m_btnChoose->GetSize(), wxSize(16, 22));
+    EXPECT_EQ(m_frame->m_btnChoose->GetScreenPosition(),
+              collection->GetScreenPosition() + wxPoint(collection->GetSize().GetWidth(), 0));
+    EXPECT_EQ(m_frame->m_editCollectionName->GetParent(), collection);
+    EXPECT_EQ(m_frame->m_editCollectionName->GetRect(), wxRect(23, 4, 103, 14));
+    EXPECT_EQ(collection->GetId(), res::ID_ADD_TO_COLLECTION);
+    EXPECT_EQ(m_frame->m_btnChoose->GetId(), res::ID_CHOOSE_COLLECTION);
+    EXPECT_TRUE(collection->IsShownOnScreen());
+    EXPECT_TRUE(m_frame->m_btnChoose->IsShownOnScreen());
+    // The slot lies between Forward and the separator before "Scan and play".
+    EXPECT_EQ(m_frame->m_wndToolBar->GetToolPos(res::ID_COLLECTION_SLOT),
+              m_frame->m_wndToolBar->GetToolPos(res::ID_FORWARD_IMAGE) + 1);
+}
+
+TEST_F(MainFrameTest, ChosenCollectionShowsTheFolderNameOrNothing) {
+    m_frame->m_collectionPaths.push_back(m_folder / "Collection/Trip.2020");
+    m_frame->m_nCollection = 1;
+    m_frame->ShowChosenCollection();
+    EXPECT_EQ(m_frame->m_editCollectionName->GetValue(), "Trip.2020");
+    m_frame->m_nCollection = 2;  // past the end of a rebuilt list
+    m_frame->ShowChosenCollection();
+    EXPECT_EQ(m_frame->m_editCollectionName->GetValue(), "");
+    m_frame->m_nCollection = -1;
+    m_frame->ShowChosenCollection();
+    EXPECT_EQ(m_frame->m_editCollectionName->GetValue(), "");
+}
+
+TEST_F(MainFrameTest, ClickingAButtonSendsItsCommand) {
+    std::vector<int> commands;
+    m_frame->Bind(wxEVT_BUTTON, [&commands](wxCommandEvent& event) { commands.push_back(event.GetId()); });
+    for (CBitmapButton* button : {m_frame->m_btnCollection, m_frame->m_btnChoose}) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_SPACE;
+        key.SetEventObject(button);
+        button->ProcessWindowEvent(key);
+    }
+    EXPECT_EQ(commands, (std::vector<int>{res::ID_ADD_TO_COLLECTION, res::ID_CHOOSE_COLLECTION}));
+}
+
+TEST_F(MainFrameTest, InformationPanesFollowTheLoader) {
+    CInfoStatusBar* bar = m_frame->m_wndStatusBar;
+    CImageView* view = m_frame->GetActiveView();
+    const wxColour bmpBand(47, 111, 208);  // the BMP glyph's colour
+    EXPECT_FALSE(TypePaneShows(bmpBand));
+
+    WriteBmp(m_folder / "cat.bmp", 4, 3);
+    Load(m_folder / "cat.bmp");
+    m_frame->UpdateImageInfo(view);
+    EXPECT_EQ(bar->GetGlyph(), 0);
+    EXPECT_EQ(bar->GetStatusText(CInfoStatusBar::kInfoPane), "BMP 4:3  24 Bpp");
+    EXPECT_TRUE(TypePaneShows(bmpBand));
+
+    std::ofstream(m_folder / "broken.jpg") << "not a picture";
+    Load(m_folder / "broken.jpg");
+    m_frame->UpdateImageInfo(view);
+    EXPECT_EQ(bar->GetGlyph(), frame::kGlyphError);
+    EXPECT_EQ(bar->GetStatusText(CInfoStatusBar::kInfoPane), "Error loading image");
+    EXPECT_FALSE(TypePaneShows(bmpBand));
+    EXPECT_TRUE(TypePaneShows(wxColour(208, 48, 48)));  // the failed-load glyph
+
+    // A picture whose path names no type: the glyph says so, the text stays.
+    WriteBmp(m_folder / "README", 2, 2);
+    Load(m_folder / "README");
+    m_frame->UpdateImageInfo(view);
+    EXPECT_EQ(bar->GetGlyph(), frame::kGlyphUnknown);
+    EXPECT_EQ(bar->GetStatusText(CInfoStatusBar::kInfoPane), "Error loading image");
+
+    m_frame->UpdateImageInfo(nullptr);  // no view: nothing happens
+    EXPECT_EQ(bar->GetGlyph(), frame::kGlyphUnknown);
+}
+
+TEST_F(MainFrameTest, InfoPaneHoldsALargePictureText) {
+    wxRect pane;
+    ASSERT_TRUE(m_frame->m_wndStatusBar->GetFieldRect(CInfoStatusBar::kInfoPane, pane));
+    EXPECT_GE(pane.width, 120);
+    // The size grip takes the right end of the last pane.
+    const int grip = m_frame->m_wndStatusBar->GetSize().GetHeight();
+    EXPECT_GE(pane.width - grip, m_frame->m_wndStatusBar->GetTextExtent("JPG 4000:3000  24 Bpp").GetWidth());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    wxApp::SetInstance(new CVantoscopeApp);
+    wxGetApp().SetRegistryKey("kalidrome");
+    int guiArgc = 1;
+    char* guiArgv[] = {argv[0], nullptr};
+    if (!wxEntryStart(guiArgc, guiArgv)) return 1;
+    wxImage::AddHandler(new wxPNGHandler);
+    const int result = RUN_ALL_TESTS();
+    wxEntryCleanup();
+    return result;
+}
