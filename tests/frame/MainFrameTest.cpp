@@ -97,6 +97,16 @@ protected:
         loader.AdoptLoaded();
     }
 
+    // Lets the event loop run until the view shows a picture of that width.
+    bool ShownWidthBecomes(int width) {
+        for (int i = 0; i < 300; ++i) {
+            wxYield();
+            if (GetWidth(m_frame->GetActiveView()->m_pLoader->m_hImage) == width) return true;
+            wxMilliSleep(10);
+        }
+        return false;
+    }
+
     // True when the type pane shows, in a screenshot of the X server, a pixel of the colour.
     bool TypePaneShows(const wxColour& colour) {
         m_frame->m_wndStatusBar->Update();
@@ -308,6 +318,45 @@ TEST_F(MainFrameTest, InfoPaneHoldsALargePictureText) {
     // The size grip takes the right end of the last pane.
     const int grip = m_frame->m_wndStatusBar->GetSize().GetHeight();
     EXPECT_GE(pane.width - grip, m_frame->m_wndStatusBar->GetTextExtent("JPG 4000:3000  24 Bpp").GetWidth());
+}
+
+
+// Commands reach the document through the frame: Back and Forward walk what was opened, the
+// document keeps the title of the file opened last.
+TEST_F(MainFrameTest, BackAndForwardWalkTheOpenedFiles) {
+    const std::string names[] = {"a.bmp", "b.bmp", "c.bmp"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string path = m_folder / names[i];
+        WriteBmp(path, 10 * (i + 1), 5);
+        ASSERT_TRUE(m_document->OnOpenDocument(wxString::FromUTF8(path)));
+        m_document->SetPathName(wxString::FromUTF8(path));
+        ASSERT_TRUE(ShownWidthBecomes(10 * (i + 1))) << names[i];
+    }
+    auto command = [this](int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(event);
+    };
+    auto enabled = [this](int id) {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(event);
+        return event.GetSetEnabled() && event.GetEnabled();
+    };
+    EXPECT_TRUE(enabled(res::ID_BACK_IMAGE));
+    EXPECT_FALSE(enabled(res::ID_FORWARD_IMAGE));
+
+    command(res::ID_BACK_IMAGE);
+    EXPECT_TRUE(ShownWidthBecomes(20));
+    command(res::ID_BACK_IMAGE);
+    EXPECT_TRUE(ShownWidthBecomes(10));
+    EXPECT_FALSE(enabled(res::ID_BACK_IMAGE)) << "the oldest entry";
+    EXPECT_TRUE(enabled(res::ID_FORWARD_IMAGE));
+    command(res::ID_FORWARD_IMAGE);
+    EXPECT_TRUE(ShownWidthBecomes(20));
+    EXPECT_EQ(m_frame->GetActiveView()->m_pLoader->Path(), m_folder / "b.bmp");
+    EXPECT_EQ(m_document->GetTitle(), "c.bmp");
+    EXPECT_EQ(m_frame->GetTitle(), "c.bmp - Kalidrome");
 }
 
 }  // namespace
