@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Viewing: a picture named on the command line is shown centred on white; a broken file leaves
-# the view white.
+# Viewing: a picture named on the command line is shown centred on white, and fitted to the
+# window on "Image to frame"; a broken file leaves the view white.
 set -u
 KALIDROME=$1
 . "$(dirname "$0")/lib.sh"
@@ -19,6 +19,15 @@ if win=$(wait_window "^pic\\.jpg - Kalidrome\$"); then
         bash -c '[[ "$1" =~ ^(2[3-5][0-9]),([0-9]|[1-2][0-9]),([0-9]|[1-2][0-9])$ ]]' _ "$centre"
     margin=$(pixel_at "$((cx - 150))" "$cy")
     check "white margin beside it (got $margin)" test "$margin" = "255,255,255"
+
+    # Operations, "Image to frame": the picture grows to fill the view.
+    xdotool windowfocus --sync "$win" key alt+o
+    sleep 0.7
+    xdotool key Return
+    sleep 1
+    fitted=$(pixel_at "$((cx - 150))" "$cy")
+    check "fitted to the window (got $fitted)" \
+        bash -c '[[ "$1" =~ ^(2[3-5][0-9]),([0-9]|[1-2][0-9]),([0-9]|[1-2][0-9])$ ]]' _ "$fitted"
 fi
 stop_viewer $pid
 
