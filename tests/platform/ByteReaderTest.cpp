@@ -11,15 +11,15 @@ const std::uint8_t kData[] = {0x01, 0x02, 0x03, 0x04, 0x05, 'a', 'b', 0, 'c', 0,
 
 TEST(ByteReader, ReadsLittleEndianAndFailsStickily) {
     ByteReader r(kData);
-    EXPECT_EQ(r.U8(), 0x01);
-    EXPECT_EQ(r.U16(), 0x0302);
-    EXPECT_EQ(r.U32(), 0x62610504u);
+    EXPECT_EQ(r.u8(), 0x01);
+    EXPECT_EQ(r.u16le(), 0x0302);
+    EXPECT_EQ(r.u32le(), 0x62610504u);
     r.Skip(5);
     EXPECT_TRUE(r.ok());
-    EXPECT_EQ(r.U16(), 0);  // only one byte left
+    EXPECT_EQ(r.u16le(), 0);  // only one byte left
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.remaining(), 0u);
-    EXPECT_EQ(r.U8(), 0);   // the last byte stays out of reach once failed
+    EXPECT_EQ(r.u8(), 0);   // the last byte stays out of reach once failed
     EXPECT_FALSE(r.ok());
 }
 
@@ -37,8 +37,8 @@ TEST(ByteReader, SubRangesStayInsideTheirParent) {
         EXPECT_EQ(r.Sub(c.offset, c.length).ok(), c.ok);
     }
     ByteReader part = r.Sub(5, 2);
-    EXPECT_EQ(part.U16(), 0x6261);
-    part.U8();
+    EXPECT_EQ(part.u16le(), 0x6261);
+    part.u8();
     EXPECT_FALSE(part.ok());
 
     ByteReader taker(kData);
