@@ -30,6 +30,7 @@ std::shared_ptr<ByteSource> MemorySource(std::span<const std::uint8_t> bytes);
 class ByteReader {
 public:
     explicit ByteReader(std::shared_ptr<ByteSource> source);
+    // Reads the bytes in place: they must outlive the reader and every reader made from it.
     explicit ByteReader(std::span<const std::uint8_t> bytes);
 
     bool ok() const { return ok_; }
