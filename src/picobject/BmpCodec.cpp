@@ -9,6 +9,8 @@
 
 namespace picobject {
 
+using platform::ByteReader;
+
 namespace {
 
 enum : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3, kAlphaBitfields = 6 };

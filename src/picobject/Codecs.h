@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "picobject/ByteReader.h"
 #include "picobject/Depth.h"
 #include "picobject/Image.h"
+#include "platform/ByteReader.h"
 
 namespace picobject {
 
@@ -20,37 +20,37 @@ struct EncodeOptions {
 
 // Recognises a format by its content (the reader is left at its start). Targa has no signature,
 // so it is what is left when a plausible Targa header is found.
-Format DetectFormat(ByteReader& in);
+Format DetectFormat(platform::ByteReader& in);
 
 // BMP: 1, 4, 8 (palette, RLE8, RLE4), 16 (5-5-5; other bit fields become 24), 24, 32 (B,G,R,A
 // bit fields keep alpha; other bit fields become 24 or 32). Writes every depth bottom-up, 32 bits
 // with an alpha mask.
-bool DecodeBmp(ByteReader& in, Image& out);
+bool DecodeBmp(platform::ByteReader& in, Image& out);
 bool EncodeBmp(const Image& image, std::vector<std::uint8_t>& out);
 
 // PCX: 1 bit, 4 bits (4 planes or packed), 8 bits with the 256-colour palette, 24 and 32 bits
 // (3 or 4 planes). Writes 1, 4, 8 as they are, 16 and 24 as 24, 32 as 32.
-bool DecodePcx(ByteReader& in, Image& out);
+bool DecodePcx(platform::ByteReader& in, Image& out);
 bool EncodePcx(const Image& image, std::vector<std::uint8_t>& out);
 
 // Targa: colour-mapped and grey 8 bits, 15/16, 24, 32, raw and RLE, either origin. Writes raw
 // bottom-up: 1 and 4 bits as 8-bit colour-mapped, grey palettes as grey.
-bool DecodeTga(ByteReader& in, Image& out);
+bool DecodeTga(platform::ByteReader& in, Image& out);
 bool EncodeTga(const Image& image, std::vector<std::uint8_t>& out);
 
 // GIF: the first frame on its logical screen, with its transparent index. Writes 8 bits (fewer
 // palette bits when the palette is small); deeper pictures are quantized on a copy first.
-bool DecodeGif(ByteReader& in, Image& out);
+bool DecodeGif(platform::ByteReader& in, Image& out);
 bool EncodeGif(const Image& image, const EncodeOptions& options, std::vector<std::uint8_t>& out);
 
 // JPEG: greyscale decodes to 8 bits with a grey palette, CMYK and YCCK to 24 bits, the rest to
 // 24 bits. Writes 24 bits (grey palette pictures as greyscale) at options.quality.
-bool DecodeJpeg(ByteReader& in, Image& out);
+bool DecodeJpeg(platform::ByteReader& in, Image& out);
 bool EncodeJpeg(const Image& image, const EncodeOptions& options, std::vector<std::uint8_t>& out);
 
 // TIFF: 1, 4, 8 bits palette or grey, RGB and RGBA at 8 or 16 bits per sample (16 scaled to 8),
 // and whatever else libtiff can turn into RGBA. Writes LZW-compressed.
-bool DecodeTiff(ByteReader& in, Image& out);
+bool DecodeTiff(platform::ByteReader& in, Image& out);
 bool EncodeTiff(const Image& image, std::vector<std::uint8_t>& out);
 
 }  // namespace picobject

@@ -3,6 +3,8 @@
 
 namespace picobject {
 
+using platform::ByteReader;
+
 namespace {
 
 bool PlausibleTga(const std::uint8_t* h) {

@@ -10,6 +10,8 @@
 
 namespace picobject {
 
+using platform::ByteReader;
+
 namespace {
 
 int ReadFromReader(GifFileType* gif, GifByteType* buffer, int n) {

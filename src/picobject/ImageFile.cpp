@@ -8,6 +8,8 @@
 
 namespace picobject {
 
+using platform::ByteReader;
+
 namespace {
 
 std::optional<Image> Decode(ByteReader& in) {
@@ -42,7 +44,7 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 std::optional<Image> LoadImageFile(const std::string& path) {
-    auto source = OpenFileSource(path);
+    auto source = platform::OpenFileSource(path);
     if (!source) return std::nullopt;
     ByteReader in(source);
     return Decode(in);

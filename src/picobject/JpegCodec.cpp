@@ -14,6 +14,8 @@
 
 namespace picobject {
 
+using platform::ByteReader;
+
 namespace {
 
 struct ErrorManager {

@@ -9,6 +9,8 @@
 
 namespace picobject {
 
+using platform::ByteReader;
+
 namespace {
 
 constexpr std::uint8_t kManufacturer = 0x0A;

@@ -9,6 +9,8 @@
 
 namespace picobject {
 
+using platform::ByteReader;
+
 namespace {
 
 enum : unsigned { kColorMapped = 1, kTrueColor = 2, kGrey = 3, kRle = 8 };

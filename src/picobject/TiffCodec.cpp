@@ -12,6 +12,8 @@
 
 namespace picobject {
 
+using platform::ByteReader;
+
 namespace {
 
 // Handlers get a flag to raise on damage. libtiff goes on after some of it with a guess: a tag

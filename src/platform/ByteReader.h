@@ -1,50 +1,97 @@
 #pragma once
-// Bounds-checked little-endian reads over bytes that may be hostile.
-//
-// Failure is sticky: a read past the end marks the reader failed, returns zeros from then on and
-// never touches memory outside the span, so a parser can read a whole structure and test ok()
-// once at the end.
+// The one bounds-checked reader through which every parser of untrusted bytes reads.
+// A read past the end (or past a sub-reader's window) fails, and the failure is sticky: every
+// later read returns zeros and ok() stays false, so a parser may read a whole header and check
+// once. Reads come from memory or from a file; file reads are buffered, and large reads go
+// straight into the caller's memory. Numbers are read in either byte order.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace platform {
 
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual std::uint64_t size() const = 0;
+    // Copies exactly n bytes from offset into dst; false when they are not all there.
+    virtual bool ReadAt(std::uint64_t offset, void* dst, std::size_t n) = 0;
+    // The bytes when the whole source is in memory (no copy needed), else empty.
+    virtual std::span<const std::uint8_t> Memory() const { return {}; }
+};
+
+// Opens a file for reading; null when it cannot be opened or is not a regular file.
+std::shared_ptr<ByteSource> OpenFileSource(const std::string& path);
+std::shared_ptr<ByteSource> MemorySource(std::span<const std::uint8_t> bytes);
+
 class ByteReader {
 public:
-    explicit ByteReader(std::span<const std::uint8_t> data) : m_data(data) {}
+    explicit ByteReader(std::shared_ptr<ByteSource> source);
+    // Reads the bytes in place: they must outlive the reader and every reader made from it.
+    explicit ByteReader(std::span<const std::uint8_t> bytes);
 
-    bool ok() const { return m_ok; }
-    void Fail();
-    std::size_t size() const { return m_data.size(); }
-    std::size_t position() const { return m_pos; }
-    std::size_t remaining() const { return m_ok ? m_data.size() - m_pos : 0; }
+    bool ok() const { return ok_; }
+    void Fail() { ok_ = false; }
+    std::uint64_t size() const { return end_ - begin_; }
+    std::uint64_t tell() const { return pos_ - begin_; }
+    std::uint64_t remaining() const { return ok_ && pos_ <= end_ ? end_ - pos_ : 0; }
 
-    std::uint8_t U8();
-    std::uint16_t U16();
-    std::uint32_t U32();
-    void Skip(std::size_t count);
-    std::span<const std::uint8_t> Bytes(std::size_t count);
+    std::uint8_t u8() {
+        if (ok_ && pos_ < end_ && pos_ >= viewAt_ && pos_ - viewAt_ < viewLen_) return view_[pos_++ - viewAt_];
+        return SlowU8();
+    }
+    std::uint16_t u16le();
+    std::uint32_t u32le();
+    std::int32_t i32le() { return static_cast<std::int32_t>(u32le()); }
+    std::uint16_t u16be();
+    std::uint32_t u32be();
 
-    // The next count bytes as a reader of their own; this reader moves past them.
-    ByteReader Take(std::size_t count);
-    // length bytes at offset from the start, without moving; a failed reader when out of range.
-    ByteReader Sub(std::size_t offset, std::size_t length) const;
-    // From offset to the end, without moving.
-    ByteReader From(std::size_t offset) const;
+    // Copies n bytes into dst (zero-filled on failure).
+    bool Read(void* dst, std::size_t n);
+    // The next n bytes as a copy; empty on failure.
+    std::vector<std::uint8_t> Bytes(std::size_t n);
+    // Reads up to n bytes (fewer only at the end); returns how many. Never fails the reader.
+    std::size_t ReadSome(void* dst, std::size_t n);
+    // Up to n of the next bytes, in place, for a parser's inner loop: fewer near the end or at
+    // the edge of the buffer (at least one while any is left), none once the reader has failed.
+    // Skip then moves past those used.
+    std::span<const std::uint8_t> Peek(std::size_t n);
+    bool Skip(std::uint64_t n);
+    // Moves to an offset relative to the start of this reader's window.
+    bool Seek(std::uint64_t offset);
+    // A reader over [offset, offset + length) of this one; it fails (is not ok) when that window
+    // does not lie inside this one.
+    ByteReader Sub(std::uint64_t offset, std::uint64_t length) const;
+    // From offset to the end of this reader's window, without moving.
+    ByteReader From(std::uint64_t offset) const;
+    // The next n bytes as a reader of their own; this reader moves past them.
+    ByteReader Take(std::uint64_t n);
 
-    // A zero-terminated string of bytes or of 16-bit units; the terminator is consumed, not
-    // returned. Fails when the terminator is missing.
-    std::span<const std::uint8_t> BytesUntilZero();
+    // A zero-terminated string of bytes or of 16-bit little-endian units; the terminator is
+    // consumed, not returned. Fails (and returns nothing) when the terminator is missing.
+    std::vector<std::uint8_t> BytesUntilZero();
     std::u16string UnitsUntilZero();
 
 private:
-    bool Has(std::size_t count) const { return m_ok && count <= m_data.size() - m_pos; }
+    ByteReader(std::shared_ptr<ByteSource> source, std::uint64_t begin, std::uint64_t end);
+    // Whether the next n bytes are there to read.
+    bool Has(std::uint64_t n) const { return ok_ && pos_ <= end_ && n <= end_ - pos_; }
+    std::uint8_t SlowU8();
+    // Makes [pos_, pos_ + n) visible in the view; false when past the end.
+    bool Fill(std::size_t n);
 
-    std::span<const std::uint8_t> m_data;
-    std::size_t m_pos = 0;
-    bool m_ok = true;
+    std::shared_ptr<ByteSource> source_;
+    std::uint64_t begin_ = 0, end_ = 0, pos_ = 0;
+    // The bytes [viewAt_, viewAt_ + viewLen_) of the source: all of it for a memory source,
+    // else the buffer.
+    const std::uint8_t* view_ = nullptr;
+    std::uint64_t viewAt_ = 0;
+    std::size_t viewLen_ = 0;
+    std::vector<std::uint8_t> buffer_;
+    bool ok_ = true;
 };
 
 }  // namespace platform

@@ -28,11 +28,11 @@ std::vector<std::uint8_t> EncodeHandOff(const HandOffMessage& message) {
 std::optional<HandOffMessage> DecodeHandOff(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > kMaxHandOffBytes) return std::nullopt;
     ByteReader reader(bytes);
-    const std::span<const std::uint8_t> magic = reader.Bytes(kMagic.size());
+    const std::vector<std::uint8_t> magic = reader.Bytes(kMagic.size());
     HandOffMessage message;
-    message.command = reader.U32();
-    const std::uint32_t length = reader.U32();
-    const std::span<const std::uint8_t> text = reader.Bytes(length);
+    message.command = reader.u32le();
+    const std::uint32_t length = reader.u32le();
+    const std::vector<std::uint8_t> text = reader.Bytes(length);
     if (!reader.ok() || reader.remaining() != 0 || !std::equal(magic.begin(), magic.end(), kMagic.begin()))
         return std::nullopt;
     message.commandLine.assign(text.begin(), text.end());

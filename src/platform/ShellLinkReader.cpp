@@ -52,9 +52,9 @@ std::optional<std::vector<std::uint8_t>> ReadSmallFile(const std::string& path) 
 
 // LinkTargetIDList: skipped, but its items must add up to its size and end in the terminal ID.
 void SkipIdList(ByteReader& in) {
-    ByteReader list = in.Take(in.U16());
+    ByteReader list = in.Take(in.u16le());
     while (list.ok()) {
-        const std::uint16_t itemSize = list.U16();
+        const std::uint16_t itemSize = list.u16le();
         if (itemSize == 0) break;
         if (itemSize < 2) list.Fail();
         list.Skip(itemSize - 2u);
@@ -77,14 +77,14 @@ std::optional<std::string> InfoString(const ByteReader& info, std::uint32_t head
 bool VolumeIdIntact(const ByteReader& info, std::uint32_t headerSize, std::uint32_t offset) {
     if (offset < headerSize) return false;
     ByteReader sizeField = info.From(offset);
-    const std::uint32_t size = sizeField.U32();
+    const std::uint32_t size = sizeField.u32le();
     if (!sizeField.ok() || size <= kVolumeIdHeaderSize) return false;
     ByteReader volume = info.Sub(offset, size);
     volume.Skip(12);  // VolumeIDSize, DriveType, DriveSerialNumber
-    std::uint32_t labelOffset = volume.U32();
+    std::uint32_t labelOffset = volume.u32le();
     const bool unicodeLabel = labelOffset == kVolumeLabelOffsetUnicodeMarker;
-    if (unicodeLabel) labelOffset = volume.U32();
-    if (!volume.ok() || labelOffset < volume.position()) return false;
+    if (unicodeLabel) labelOffset = volume.u32le();
+    if (!volume.ok() || labelOffset < volume.tell()) return false;
     ByteReader label = volume.From(labelOffset);
     if (unicodeLabel) {
         label.UnitsUntilZero();
@@ -97,25 +97,25 @@ bool VolumeIdIntact(const ByteReader& info, std::uint32_t headerSize, std::uint3
 // The local path a LinkInfo records (LocalBasePath + CommonPathSuffix, Unicode forms preferred):
 // nothing when the structure is broken, empty when it records no local path.
 std::optional<std::string> LinkInfoLocalPath(ByteReader& in) {
-    const std::size_t start = in.position();
-    const std::uint32_t size = in.U32();
+    const std::size_t start = in.tell();
+    const std::uint32_t size = in.u32le();
     if (!in.ok() || size < kLinkInfoHeaderSize) return std::nullopt;
     ByteReader info = in.Sub(start, size);
     in.Skip(size - 4u);
     if (!in.ok() || !info.ok()) return std::nullopt;
 
     info.Skip(4);
-    const std::uint32_t headerSize = info.U32();
-    const std::uint32_t flags = info.U32();
-    const std::uint32_t volumeIdOffset = info.U32();
-    const std::uint32_t basePathOffset = info.U32();
+    const std::uint32_t headerSize = info.u32le();
+    const std::uint32_t flags = info.u32le();
+    const std::uint32_t volumeIdOffset = info.u32le();
+    const std::uint32_t basePathOffset = info.u32le();
     info.Skip(4);  // CommonNetworkRelativeLinkOffset: network targets are not followed
-    const std::uint32_t suffixOffset = info.U32();
+    const std::uint32_t suffixOffset = info.u32le();
     const bool hasUnicode = headerSize >= kLinkInfoHeaderSizeUnicode;
     if (headerSize != kLinkInfoHeaderSize && !hasUnicode) return std::nullopt;
     if (headerSize > size) return std::nullopt;
-    const std::uint32_t basePathOffsetUnicode = hasUnicode ? info.U32() : 0;
-    const std::uint32_t suffixOffsetUnicode = hasUnicode ? info.U32() : 0;
+    const std::uint32_t basePathOffsetUnicode = hasUnicode ? info.u32le() : 0;
+    const std::uint32_t suffixOffsetUnicode = hasUnicode ? info.u32le() : 0;
     if (!info.ok()) return std::nullopt;
 
     const auto suffix = suffixOffsetUnicode != 0
@@ -134,19 +134,19 @@ std::optional<std::string> LinkInfoLocalPath(ByteReader& in) {
 
 // One counted string of the string data.
 std::string CountedString(ByteReader& in, bool unicode) {
-    const std::uint16_t count = in.U16();
+    const std::uint16_t count = in.u16le();
     if (!unicode) return Windows1252ToUtf8(in.Bytes(count));
     ByteReader units = in.Take(count * 2u);
     std::u16string text;
     text.reserve(count);
-    while (units.remaining() > 0) text.push_back(units.U16());
+    while (units.remaining() > 0) text.push_back(units.u16le());
     return Utf16ToUtf8(text);
 }
 
 // The extra data: blocks of at least 8 bytes up to a terminal block (size below 4).
 void SkipExtraData(ByteReader& in) {
     while (in.ok()) {
-        const std::uint32_t blockSize = in.U32();
+        const std::uint32_t blockSize = in.u32le();
         if (blockSize < kTerminalBlockLimit) return;
         if (blockSize < kExtraBlockMinimum) in.Fail();
         in.Skip(blockSize - 4u);
@@ -169,9 +169,9 @@ std::string LastComponent(const std::string& path) {
 
 std::optional<std::string> TargetOf(std::span<const std::uint8_t> data, const std::string& lnkPath) {
     ByteReader in(data);
-    const std::uint32_t headerSize = in.U32();
+    const std::uint32_t headerSize = in.u32le();
     const auto clsid = in.Bytes(kLinkClsid.size());
-    const std::uint32_t flags = in.U32();
+    const std::uint32_t flags = in.u32le();
     in.Skip(kHeaderSize - 24);
     if (!in.ok() || headerSize != kHeaderSize ||
         !std::equal(clsid.begin(), clsid.end(), kLinkClsid.begin())) {
