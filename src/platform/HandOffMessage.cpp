@@ -9,7 +9,6 @@ namespace platform {
 namespace {
 
 constexpr std::array<std::uint8_t, 4> kMagic = {'K', 'H', 'O', '1'};
-constexpr std::size_t kHeaderBytes = kMagic.size() + 8;
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
