@@ -19,7 +19,7 @@ ScanWorker::~ScanWorker() {
 
 void ScanWorker::Stop() {
     m_stopped = true;
-    if (!m_ended) m_advance.Set();
+    m_advance.WakeAll();
 }
 
 void ScanWorker::Join() {
@@ -34,11 +34,7 @@ void ScanWorker::ScanThreadProc(std::string folder) {
         hooks.status = m_callbacks.status;
         hooks.handOff = m_callbacks.handOff;
         hooks.stopped = [this] { return m_stopped.load(); };
-        hooks.waitForAdvance = [this] {
-            if (m_stopped) return false;
-            m_advance.Wait();
-            return !m_stopped;
-        };
+        hooks.waitForAdvance = [this] { return m_advance.WaitUnless([this] { return m_stopped.load(); }); };
         if (ScanFolder(folder, 1, hooks) == WalkEnd::Stopped)
             m_callbacks.status(kScanFinishedStatus);
         else

@@ -31,7 +31,7 @@ public:
     ScanWorker& operator=(const ScanWorker&) = delete;
 
     // Ends the scan: the thread ends at once, also when it waits for an advance that a paused
-    // show never gives (the stop wakes it through the advance event). It reports
+    // show never gives; an advance meant for another worker is left to it. The thread reports
     // kScanFinishedStatus. Never blocks.
     void Stop();
     // Waits for the thread. Prompt after Stop: the thread never waits for the caller.
