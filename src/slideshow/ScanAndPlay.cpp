@@ -1,6 +1,9 @@
 #include "slideshow/ScanAndPlay.h"
 
 #include <wx/dirdlg.h>
+#include <wx/filefn.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
 #include <wx/msgdlg.h>
 #include <wx/toolbar.h>
 
@@ -20,8 +23,12 @@ CScanAndPlay::CScanAndPlay(CMainFrame* frame) : m_frame(frame) {}
 
 CScanAndPlay::~CScanAndPlay() { End(); }
 
+// Opens at the desktop (the home folder when there is none), not at the toolkit's recent files,
+// whose list offers no folder to choose.
 wxString CScanAndPlay::ChooseFolder() {
-    wxDirDialog dialog(m_frame, res::kChooseScanFolderTitle, wxString(), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    wxString start = wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Desktop);
+    if (!wxDirExists(start)) start = wxGetHomeDir();
+    wxDirDialog dialog(m_frame, res::kChooseScanFolderTitle, start, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }
 
