@@ -120,6 +120,8 @@ click_tool "$scan_folder"
 choose_folder "$work/My Trip"
 info=$(wait_window "^Information\$" 20)
 check "the end of the walk: the Information box" test -n "$info"
+# The last image is handed over without a wait, so the box may come before it is shown.
+window_title_is "c.bmp - Kalidrome" 5
 kill $spy
 titles=$(sed -n 's/^WM_NAME(STRING) = "\(.*\) - Kalidrome"$/\1/p' "$shots/titles" | uniq | tail -n +2 | paste -sd,)
 check "the title went through the folder's images in order: $titles" test "$titles" = "a.bmp,b.bmp,c.bmp"
