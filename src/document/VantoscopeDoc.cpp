@@ -7,6 +7,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
+#include <wx/toolbar.h>
 
 #include <cerrno>
 
@@ -18,6 +19,7 @@
 #include "platform/DialogFilter.h"
 #include "resources/ResourceIds.h"
 #include "resources/Strings.h"
+#include "slideshow/ScanAndPlay.h"
 #include "view/ImageView.h"
 
 wxString g_strDocTitle;
@@ -54,9 +56,12 @@ wxBEGIN_EVENT_TABLE(CVantoscopeDoc, wxEvtHandler)
     EVT_MENU(res::ID_FILE_SAVE_AS, CVantoscopeDoc::OnFileSaveAs)
     // Save would re-encode the file in place; it asks for a name and format like Save As.
     EVT_MENU(res::ID_FILE_SAVE, CVantoscopeDoc::OnFileSaveAs)
+    EVT_MENU(res::ID_SCAN_AND_PLAY, CVantoscopeDoc::OnScanAndPlay)
 wxEND_EVENT_TABLE()
 
-CVantoscopeDoc::CVantoscopeDoc(CMainFrame* frame) : m_frame(frame) {}
+CVantoscopeDoc::CVantoscopeDoc(CMainFrame* frame) : m_frame(frame), m_scan(std::make_unique<CScanAndPlay>(frame)) {}
+
+CVantoscopeDoc::~CVantoscopeDoc() = default;
 
 CImageView* CVantoscopeDoc::View() const { return m_frame ? m_frame->GetActiveView() : nullptr; }
 
@@ -161,3 +166,30 @@ void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
         view->Update();
     }
 }
+
+void CVantoscopeDoc::OnScanAndPlay(wxCommandEvent&) {
+    if (m_bScanning) {
+        StartStopScan(wxString());
+        return;
+    }
+    const wxString folder = m_scan->ChooseFolder();
+    if (folder.empty()) {
+        // The click checked the button; nothing started.
+        m_frame->m_wndToolBar->ToggleTool(res::ID_SCAN_AND_PLAY, false);
+        return;
+    }
+    StartStopScan(folder);
+}
+
+void CVantoscopeDoc::StartStopScan(wxString folder) {
+    g_scanFolder = folder;
+    if (!m_bScanning) {
+        m_bScanning = 1;
+        m_scan->Start(ToUtf8(g_scanFolder));
+    } else {
+        m_bScanning = 0;
+        m_scan->Stop();
+    }
+}
+
+void CVantoscopeDoc::EndScan() { m_scan->End(); }

@@ -4,14 +4,18 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include <memory>
+
 #include "document/HistoryList.h"
 
 class CMainFrame;
 class CImageView;
+class CScanAndPlay;
 
 class CVantoscopeDoc : public wxEvtHandler {
 public:
     explicit CVantoscopeDoc(CMainFrame* frame);
+    ~CVantoscopeDoc() override;
 
     // "Untitled" becomes "Zero"; the frame's caption follows.
     void SetTitle(const wxString& title);
@@ -26,6 +30,11 @@ public:
     // history and has the view's loader load it.
     bool OnOpenDocument(const wxString& path);
 
+    // Starts a scan of folder when none runs; otherwise stops the running one (folder unused).
+    void StartStopScan(wxString folder);
+    // Stops a running scan's worker and waits for it (the program is closing).
+    void EndScan();
+
     CHistoryList m_history;
     int m_bScanning = 0;
 
@@ -37,10 +46,12 @@ private:
     void OnUpdateBackImage(wxUpdateUIEvent& event);
     void OnUpdateForwardImage(wxUpdateUIEvent& event);
     void OnFileSaveAs(wxCommandEvent& event);
+    void OnScanAndPlay(wxCommandEvent& event);
 
     CMainFrame* m_frame;
     wxString m_strTitle;
     wxString m_strPathName;
+    std::unique_ptr<CScanAndPlay> m_scan;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -22,12 +22,12 @@
 #include "resources/MainToolBar.h"
 #include "resources/ResourceIds.h"
 #include "resources/Strings.h"
+#include "slideshow/SlidePacing.h"
 #include "view/ImageView.h"
 
 namespace {
 
 constexpr int kMaxRecentFiles = 4;
-constexpr int kSlideTickMs = 500;
 constexpr int kIntervalStart = 2;  // 1 s at every start; the position is not stored
 constexpr int kCollectionSlotWidth = 150;
 constexpr int kCollectionButtonHeight = 22;
@@ -46,6 +46,8 @@ wxString RecentFileLabel(std::size_t index, const std::string& path) {
 
 }  // namespace
 
+int g_bPauseBeforeMenu = 0;
+
 wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(res::ID_FILE_CLOSE, CMainFrame::OnClose)
     EVT_MENU(res::ID_APP_EXIT, CMainFrame::OnClose)
@@ -53,13 +55,20 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
                    CMainFrame::OnRecentFile)
     EVT_DROP_FILES(CMainFrame::OnDropFiles)
     EVT_MENU(res::ID_SETTINGS, CMainFrame::OnSettings)
+    EVT_TIMER(res::IDT_SLIDESHOW, CMainFrame::OnTimer)
+    EVT_MENU(res::ID_NEXT_IMAGE, CMainFrame::OnNextImage)
+    EVT_UPDATE_UI(res::ID_NEXT_IMAGE, CMainFrame::OnUpdateNextImage)
+    EVT_MENU(res::ID_PAUSE_SLIDESHOW, CMainFrame::OnPauseSlideShow)
+    EVT_MENU(res::ID_SUSPEND_SLIDESHOW, CMainFrame::OnSuspendSlideShow)
+    EVT_MENU(res::ID_RESUME_SLIDESHOW, CMainFrame::OnResumeSlideShow)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame() : m_slideTimer(this, res::IDT_SLIDESHOW) {}
 
-// The listener's thread ends before the window goes. Next and Pause are off the toolbar while no
-// slide show runs: the frame still owns them then.
+// The scan's worker and the listener's thread end before the window they report to goes. Next
+// and Pause are off the toolbar while no slide show runs: the frame still owns them then.
 CMainFrame::~CMainFrame() {
+    if (m_pDocument) m_pDocument->EndScan();
     m_instanceChannel.reset();
     m_slideTimer.Stop();
     delete m_hiddenNext;
@@ -80,7 +89,7 @@ bool CMainFrame::Create(CVantoscopeDoc* document) {
     m_wndStatusBar = new CInfoStatusBar(this);
     SetStatusBar(m_wndStatusBar);
     SetStatusText(res::kIdleMessage, CInfoStatusBar::kMessagePane);
-    m_slideTimer.Start(kSlideTickMs);
+    m_slideTimer.Start(slideshow::kSlideTickMs);
 
     CreateToolBarAndControls();
     SetSlideShowMode(false);
@@ -294,4 +303,48 @@ void CMainFrame::OnOpenLoadingFile(const std::string& commandLine) {
     Iconize(false);
     Show();
     Raise();
+}
+
+bool CMainFrame::LoaderBusy() const { return m_pView && m_pView->m_pLoader && m_pView->m_pLoader->m_bLoading; }
+
+// Counts whether or not a show runs; only the pause flag holds the advance back.
+void CMainFrame::OnTimer(wxTimerEvent& event) {
+    if (m_pView && m_pView->m_pLoader && !m_pView->IsBeingDeleted() &&
+        slideshow::CountSlideTick(m_fSlideTicks, m_bPaused, LoaderBusy(), m_wndInterval->GetInterval()))
+        slideshow::g_advanceEvent.Set();
+    event.Skip();
+}
+
+void CMainFrame::OnNextImage(wxCommandEvent&) {
+    if (slideshow::AdvanceNow(m_fSlideTicks, LoaderBusy())) slideshow::g_advanceEvent.Set();
+}
+
+void CMainFrame::OnUpdateNextImage(wxUpdateUIEvent& event) { event.Enable(!LoaderBusy()); }
+
+// The button's own toggle and the flag can never disagree: the button follows the flag.
+void CMainFrame::ShowPaused() { m_wndToolBar->ToggleTool(res::ID_PAUSE_SLIDESHOW, m_bPaused); }
+
+void CMainFrame::OnPauseSlideShow(wxCommandEvent&) {
+    m_bPaused = !m_bPaused;
+    ShowPaused();
+}
+
+// While Next is off the toolbar no show runs, and the view's menu leaves the pause alone.
+void CMainFrame::OnSuspendSlideShow(wxCommandEvent&) {
+    if (m_hiddenNext) return;
+    g_bPauseBeforeMenu = m_bPaused;
+    m_bPaused = true;
+    ShowPaused();
+}
+
+void CMainFrame::OnResumeSlideShow(wxCommandEvent&) {
+    if (m_hiddenNext) return;
+    m_bPaused = g_bPauseBeforeMenu != 0;
+    ShowPaused();
+}
+
+void CMainFrame::OnScanStatus(const wxString& text) {
+    if (!m_wndStatusBar || IsBeingDeleted()) return;
+    m_wndStatusBar->SetStatusText(wxString::Format(res::kScanStatusFormat, text), CInfoStatusBar::kMessagePane);
+    m_wndStatusBar->Update();
 }

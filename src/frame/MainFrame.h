@@ -44,6 +44,9 @@ public:
 
     CImageView* GetActiveView() const { return m_pView; }
 
+    // A scan's status text, shown as "Scaning folder: <text>" in the message pane.
+    void OnScanStatus(const wxString& text);
+
     // Services menu and collection chooser entries: a menu command's index into its list.
     std::vector<std::string> m_scanPaths;
     std::vector<std::string> m_imagePaths;
@@ -73,6 +76,16 @@ private:
     // A later start handed its command line over.
     void OnOpenLoadingFile(const std::string& commandLine);
 
+    // Slide-show pace: the 500 ms tick, Next, Pause, and the hold while the view's menu is open.
+    bool LoaderBusy() const;
+    void OnTimer(wxTimerEvent& event);
+    void OnNextImage(wxCommandEvent& event);
+    void OnUpdateNextImage(wxUpdateUIEvent& event);
+    void OnPauseSlideShow(wxCommandEvent& event);
+    void OnSuspendSlideShow(wxCommandEvent& event);
+    void OnResumeSlideShow(wxCommandEvent& event);
+    void ShowPaused();
+
     CImageView* m_pView = nullptr;
     CVantoscopeDoc* m_pDocument = nullptr;
     wxControl* m_collectionSlot = nullptr;  // the toolbar's place of the collection controls
@@ -85,3 +98,6 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// The pause flag as it was when the view's context menu opened.
+extern int g_bPauseBeforeMenu;

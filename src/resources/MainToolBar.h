@@ -20,7 +20,7 @@ inline constexpr ToolEntry kMainToolBar[] = {
     {ID_FORWARD_IMAGE, ToolKind::Button},
     {ID_COLLECTION_SLOT, ToolKind::Slot},  // the collection controls
     {0, ToolKind::Separator},
-    {ID_SCAN_AND_PLAY, ToolKind::Button},
+    {ID_SCAN_AND_PLAY, ToolKind::Check},  // checked while a scan runs
     {ID_NEXT_IMAGE, ToolKind::Button},
     {ID_PAUSE_SLIDESHOW, ToolKind::Check},
     {ID_INTERVAL_SLOT, ToolKind::Slot},  // the interval slider

@@ -46,6 +46,12 @@ inline constexpr const char* kFileNotFound = "%1 was not found.";
 inline constexpr const char* kFileAccessDenied = "Access to %1 was denied.";
 inline constexpr const char* kFailedToOpenDoc = "Failed to open document.";
 
+// Scan and play: the folder chooser's title, the status line, the end of a walk.
+inline constexpr const char* kChooseScanFolderTitle = "Choise sliding folder and press OK button";
+inline constexpr const char* kScanStatusFormat = "Scaning folder: %s";
+inline constexpr const char* kScanFinishedMessage = "Scan and play procedure finished";
+inline constexpr const char* kInformationCaption = "Information";
+
 // Menu prompts and tooltips ("prompt\ntooltip"), by command id.
 inline constexpr Text kCommandPrompts[] = {
     {ID_FILE_NEW, "Create a new document\nNew"},

@@ -27,6 +27,7 @@
 #include "frame/IntervalSlider.h"
 #include "frame/MainFrame.h"
 #include "resources/ResourceIds.h"
+#include "slideshow/SlidePacing.h"
 #include "support/TempFolder.h"
 #include "view/ImageView.h"
 
@@ -357,6 +358,87 @@ TEST_F(MainFrameTest, BackAndForwardWalkTheOpenedFiles) {
     EXPECT_EQ(m_frame->GetActiveView()->m_pLoader->Path(), m_folder / "b.bmp");
     EXPECT_EQ(m_document->GetTitle(), "c.bmp");
     EXPECT_EQ(m_frame->GetTitle(), "c.bmp - Kalidrome");
+}
+
+// The slide show's controls on the frame: the tick, Next, Pause, the hold while the view's menu
+// is open, and the status line.
+class SlideShowControlsTest : public MainFrameTest {
+protected:
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(event);
+    }
+    bool PauseShownChecked() const { return m_frame->m_wndToolBar->GetToolState(res::ID_PAUSE_SLIDESHOW); }
+    // Runs the event loop (the frame's timer among it) for about the given milliseconds.
+    static void RunFor(int ms) {
+        for (int i = 0; i < ms / 10; ++i) {
+            wxYield();
+            wxMilliSleep(10);
+        }
+    }
+    static bool AdvanceSignalled() { return slideshow::g_advanceEvent.WaitFor(std::chrono::milliseconds(0)); }
+};
+
+TEST_F(SlideShowControlsTest, TheTimerSignalsEachIntervalUnlessPaused) {
+    m_frame->SetSlideShowMode(true);
+    m_frame->m_wndInterval->SetValue(1);
+    AdvanceSignalled();
+    RunFor(1300);
+    EXPECT_TRUE(AdvanceSignalled());
+
+    Command(res::ID_PAUSE_SLIDESHOW);
+    EXPECT_TRUE(m_frame->m_bPaused);
+    EXPECT_TRUE(PauseShownChecked());
+    AdvanceSignalled();
+    RunFor(1300);
+    EXPECT_FALSE(AdvanceSignalled()) << "paused";
+
+    // Next while paused: one advance now, and the count starts again.
+    m_frame->m_fSlideTicks = 5.0f;
+    Command(res::ID_NEXT_IMAGE);
+    EXPECT_TRUE(AdvanceSignalled());
+    EXPECT_EQ(m_frame->m_fSlideTicks, 0.0f);
+    wxUpdateUIEvent update(res::ID_NEXT_IMAGE);
+    update.SetEventObject(m_frame);
+    m_frame->ProcessWindowEvent(update);
+    EXPECT_TRUE(update.GetEnabled()) << "the loader is idle";
+
+    Command(res::ID_PAUSE_SLIDESHOW);
+    EXPECT_FALSE(m_frame->m_bPaused);
+    EXPECT_FALSE(PauseShownChecked());
+}
+
+TEST_F(SlideShowControlsTest, TheViewsMenuHoldsAShowAndRestoresItsPause) {
+    // No show: the pause flag and the button are left alone.
+    Command(res::ID_SUSPEND_SLIDESHOW);
+    EXPECT_FALSE(m_frame->m_bPaused);
+    Command(res::ID_RESUME_SLIDESHOW);
+    EXPECT_FALSE(m_frame->m_bPaused);
+
+    m_frame->SetSlideShowMode(true);
+    Command(res::ID_SUSPEND_SLIDESHOW);
+    EXPECT_TRUE(m_frame->m_bPaused);
+    EXPECT_TRUE(PauseShownChecked());
+    Command(res::ID_RESUME_SLIDESHOW);
+    EXPECT_FALSE(m_frame->m_bPaused) << "a running show goes on";
+    EXPECT_FALSE(PauseShownChecked());
+
+    Command(res::ID_PAUSE_SLIDESHOW);
+    Command(res::ID_SUSPEND_SLIDESHOW);
+    Command(res::ID_RESUME_SLIDESHOW);
+    EXPECT_TRUE(m_frame->m_bPaused) << "a paused show stays paused";
+    EXPECT_TRUE(PauseShownChecked());
+}
+
+TEST_F(SlideShowControlsTest, StatusTextsGoToTheMessagePane) {
+    m_frame->OnScanStatus("/pics/Trip");
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(CInfoStatusBar::kMessagePane), "Scaning folder: /pics/Trip");
+    m_frame->OnScanStatus("Scan has finished");
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(CInfoStatusBar::kMessagePane),
+              "Scaning folder: Scan has finished");
+    EXPECT_TRUE(m_frame->m_wndToolBar->FindById(res::ID_SCAN_AND_PLAY)->CanBeToggled());
+    EXPECT_FALSE(m_frame->m_wndToolBar->GetToolState(res::ID_SCAN_AND_PLAY));
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#include "slideshow/ScanWorker.h"
+
+#include <pthread.h>
+
+#include <exception>
+#include <utility>
+
+namespace slideshow {
+
+ScanWorker::ScanWorker(std::string folder, platform::AutoResetEvent& advance, Callbacks callbacks)
+    : m_advance(advance), m_callbacks(std::move(callbacks)) {
+    m_thread = std::thread(&ScanWorker::ScanThreadProc, this, std::move(folder));
+}
+
+ScanWorker::~ScanWorker() {
+    Stop();
+    Join();
+}
+
+void ScanWorker::Stop() {
+    m_stopped = true;
+    m_advance.WakeAll();
+}
+
+void ScanWorker::Join() {
+    if (m_thread.joinable()) m_thread.join();
+}
+
+// A failure inside the walk ends the scan silently, as a walk that cannot go on.
+void ScanWorker::ScanThreadProc(std::string folder) {
+    pthread_setname_np(pthread_self(), "kalidrome-scan");  // how tests and tools tell it apart
+    try {
+        ScanHooks hooks;
+        hooks.status = m_callbacks.status;
+        hooks.handOff = m_callbacks.handOff;
+        hooks.stopped = [this] { return m_stopped.load(); };
+        hooks.waitForAdvance = [this] { return m_advance.WaitUnless([this] { return m_stopped.load(); }); };
+        if (ScanFolder(folder, 1, hooks) == WalkEnd::Stopped)
+            m_callbacks.status(kScanFinishedStatus);
+        else
+            m_callbacks.finished();
+    } catch (const std::exception&) {
+    }
+    m_ended = true;
+}
+
+}  // namespace slideshow

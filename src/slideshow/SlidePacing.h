@@ -1,0 +1,23 @@
+#pragma once
+// The slide show's pace, as the window thread keeps it: a 500 ms tick counted against the
+// interval slider, and Next. The worker waits on g_advanceEvent; these decide when it is set.
+#include "platform/AutoResetEvent.h"
+
+namespace slideshow {
+
+inline constexpr int kSlideTickMs = 500;
+
+// Set by the window thread when the worker may open the next image. It runs, and is set, whether
+// or not a show runs, so a show that starts after an idle interval finds one signal pending.
+extern platform::AutoResetEvent g_advanceEvent;
+
+// One tick of the frame's timer with the interval (in ticks) read from the slider. A tick that
+// finds the loader busy restarts the count, so the advance comes on the interval's tick after a
+// load ends. True when this tick is to signal an advance; never while paused.
+bool CountSlideTick(float& ticks, bool paused, bool loaderBusy, int interval);
+
+// Next: refused while the loader is busy. Otherwise true (signal now), and the next timed
+// advance comes a full interval later. Pause does not hold it back.
+bool AdvanceNow(float& ticks, bool loaderBusy);
+
+}  // namespace slideshow
