@@ -48,6 +48,7 @@ main=$(wait_window "^Zero - Kalidrome\$")
 xdotool windowfocus --sync "$main" key F10 Right Right Down Return
 if dialog=$(wait_window "^Extention tunning\$" 5); then
     passes=$((passes + 1))
+    sleep 0.5  # let the dialog put its focus on the first box before keys arrive
     xdotool windowfocus --sync "$dialog" key Tab space
     check "JPG cleared: recorded at once" eventually test "$(stored JPG)" = 0
     check "JPG cleared: jpeg no longer ours" jpeg_is other-viewer.desktop
