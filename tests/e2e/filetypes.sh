@@ -21,6 +21,12 @@ eventually() {  # eventually COMMAND...: true once the command succeeds within a
     return 1
 }
 jpeg_is() { test "$(jpeg_default)" = "$1"; }
+# Clicks the dialog's second box, JPG (control 1002): the pointer, unlike keys, does not depend on
+# where the keyboard focus is when the dialog has just appeared.
+click_jpg_box() {  # click_jpg_box DIALOG
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    xdotool mousemove $((X + 26)) $((Y + 99)) click 1
+}
 
 # First start: the main window, then the dialog by itself, all boxes clear.
 "$KALIDROME" & pid=$!
@@ -34,8 +40,8 @@ check "other programs' lines kept" grep -qxF "text/plain=other-viewer.desktop;" 
 check "comment kept" grep -qxF "# kept by hand" "$list"
 check "other groups kept" grep -qxF "image/png=other-viewer.desktop;" "$list"
 
-# Focus starts on the BMP box; the next one is JPG (control 1002). A click takes effect at once.
-xdotool windowfocus --sync "$dialog" key Tab space
+# A click takes effect at once.
+click_jpg_box "$dialog"
 check "JPG checked: recorded at once" eventually test "$(stored JPG)" = 1
 check "JPG checked: jpeg opens with us" jpeg_is JPG.Vantoscope.Document.desktop
 check "JPG checked: GIF untouched" test "$(stored GIF)" = 0
@@ -48,8 +54,7 @@ main=$(wait_window "^Zero - Kalidrome\$")
 xdotool windowfocus --sync "$main" key F10 Right Right Down Return
 if dialog=$(wait_window "^Extention tunning\$" 5); then
     passes=$((passes + 1))
-    sleep 0.5  # let the dialog put its focus on the first box before keys arrive
-    xdotool windowfocus --sync "$dialog" key Tab space
+    click_jpg_box "$dialog"
     check "JPG cleared: recorded at once" eventually test "$(stored JPG)" = 0
     check "JPG cleared: jpeg no longer ours" jpeg_is other-viewer.desktop
     xdotool key Return
