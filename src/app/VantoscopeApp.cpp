@@ -29,12 +29,6 @@ wxIMPLEMENT_APP_NO_MAIN(CVantoscopeApp);
 
 int g_nOpenFilterIndex = 1;
 
-namespace {
-
-std::string ToUtf8(const wxString& s) { return std::string(s.utf8_str()); }
-
-}  // namespace
-
 wxBEGIN_EVENT_TABLE(CVantoscopeApp, wxApp)
     EVT_MENU(res::ID_FILE_NEW, CVantoscopeApp::OnFileNew)
     EVT_MENU(res::ID_FILE_OPEN, CVantoscopeApp::OnFileOpen)
@@ -150,7 +144,7 @@ void CVantoscopeApp::AcceptDroppedFiles() { m_frame->DragAcceptFiles(true); }
 CVantoscopeDoc* CVantoscopeApp::OpenDocumentFile(const wxString& text) {
     const std::string cwd = std::filesystem::current_path().string();
     const wxString path = wxString::FromUTF8(
-        document::ResolveIfShortcut(document::NormalizeOpenPath(ToUtf8(text), cwd)));
+        document::ResolveIfShortcut(document::NormalizeOpenPath(text.utf8_string(), cwd)));
     // File names are case-sensitive here: only the very same path is "already shown".
     if (path == m_document->GetPathName()) {
         if (m_frame->IsIconized()) m_frame->Iconize(false);
@@ -163,7 +157,7 @@ CVantoscopeDoc* CVantoscopeApp::OpenDocumentFile(const wxString& text) {
 }
 
 void CVantoscopeApp::AddToRecentFileList(const wxString& path) {
-    m_recentFiles.Add(ToUtf8(path), *m_profile);
+    m_recentFiles.Add(path.utf8_string(), *m_profile);
     if (m_frame) m_frame->UpdateRecentFileMenu(m_recentFiles.Files());
 }
 
@@ -185,17 +179,17 @@ void CVantoscopeApp::OnFileOpen(wxCommandEvent&) {
 
 wxString CVantoscopeApp::GetProfileString(const wxString& section, const wxString& entry,
                                           const wxString& defaultValue) const {
-    return wxString::FromUTF8(m_profile->GetString(ToUtf8(section), ToUtf8(entry), ToUtf8(defaultValue)));
+    return wxString::FromUTF8(m_profile->GetString(section.utf8_string(), entry.utf8_string(), defaultValue.utf8_string()));
 }
 
 int CVantoscopeApp::GetProfileInt(const wxString& section, const wxString& entry, int defaultValue) const {
-    return m_profile->GetInt(ToUtf8(section), ToUtf8(entry), defaultValue);
+    return m_profile->GetInt(section.utf8_string(), entry.utf8_string(), defaultValue);
 }
 
 bool CVantoscopeApp::WriteProfileString(const wxString& section, const wxString& entry, const wxString& value) {
-    return m_profile->WriteString(ToUtf8(section), ToUtf8(entry), ToUtf8(value));
+    return m_profile->WriteString(section.utf8_string(), entry.utf8_string(), value.utf8_string());
 }
 
 bool CVantoscopeApp::WriteProfileInt(const wxString& section, const wxString& entry, int value) {
-    return m_profile->WriteInt(ToUtf8(section), ToUtf8(entry), value);
+    return m_profile->WriteInt(section.utf8_string(), entry.utf8_string(), value);
 }

@@ -43,7 +43,7 @@ int CValueDialog::ShowModal() {
 }
 
 void CValueDialog::ShowLabel() {
-    m_text->SetLabel(wxString::FromUTF8(m_scroller.Label(std::string(m_szLabel.utf8_str()))));
+    m_text->SetLabel(wxString::FromUTF8(m_scroller.Label(m_szLabel.utf8_string())));
 }
 
 void CValueDialog::OnScroll(wxScrollEvent& event) {

@@ -27,8 +27,6 @@ int g_nSaveFilterIndex = 1;
 
 namespace {
 
-std::string ToUtf8(const wxString& s) { return std::string(s.utf8_str()); }
-
 // The framework's message for a file that cannot be opened.
 wxString OpenFailureMessage(const wxString& path, int error) {
     wxString text;
@@ -98,7 +96,7 @@ bool CVantoscopeDoc::OnOpenDocument(const wxString& path) {
         Warn(m_frame, OpenFailureMessage(path, error));
         return false;
     }
-    m_history.Add(ToUtf8(path));
+    m_history.Add(path.utf8_string());
     if (CImageView* view = View()) {
         view->RequestLoad(path);
         view->Refresh();
@@ -141,7 +139,7 @@ void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
     }
     if (!IsLoaded(h)) return;
 
-    const std::string chosen = ToUtf8(dialog.GetPath());
+    const std::string chosen = dialog.GetPath().utf8_string();
     const document::SaveAsTarget target =
         document::PlanSaveAs(chosen, GetExtention(h, document::ExtensionCodeForFilter(g_nSaveFilterIndex)));
     const wxString path = wxString::FromUTF8(target.path);
@@ -185,7 +183,7 @@ void CVantoscopeDoc::StartStopScan(wxString folder) {
     g_scanFolder = folder;
     if (!m_bScanning) {
         m_bScanning = 1;
-        m_scan->Start(ToUtf8(g_scanFolder));
+        m_scan->Start(g_scanFolder.utf8_string());
     } else {
         m_bScanning = 0;
         m_scan->Stop();

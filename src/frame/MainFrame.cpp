@@ -35,8 +35,6 @@ constexpr int kChooseButtonWidth = 16;
 // Where the name box sits on the "Collection" button's face: clear of the star at its left.
 constexpr int kNameBoxLeft = 23, kNameBoxTop = 4, kNameBoxRight = 2, kNameBoxBottom = 4;
 
-std::string ToUtf8(const wxString& s) { return std::string(s.utf8_str()); }
-
 // "&1 /path/name.jpg": a menu shows '&' as a mnemonic unless doubled.
 wxString RecentFileLabel(std::size_t index, const std::string& path) {
     wxString shown = wxString::FromUTF8(path);
@@ -94,7 +92,7 @@ bool CMainFrame::Create(CVantoscopeDoc* document) {
     CreateToolBarAndControls();
     SetSlideShowMode(false);
 
-    m_collectionPaths.assign(1, ToUtf8(wxGetApp().m_strFavouritesDir));
+    m_collectionPaths.assign(1, wxGetApp().m_strFavouritesDir.utf8_string());
     m_nCollection = 0;
     ShowChosenCollection();
 

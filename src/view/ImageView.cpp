@@ -49,7 +49,7 @@ CImageView::~CImageView() {
 
 void CImageView::RequestLoad(const wxString& path) {
     // The worker's news comes back as a copy, to be handled on the window thread.
-    m_pLoader->RequestLoad(std::string(path.utf8_str()), [this](const CImageLoader::PassResult& result) {
+    m_pLoader->RequestLoad(path.utf8_string(), [this](const CImageLoader::PassResult& result) {
         CallAfter([this, result] { OnLoadFinished(result); });
     });
 }
