@@ -7,7 +7,8 @@
 
 namespace app {
 
-bool HandOffToRunningInstance(platform::ProfileStore& profile, const std::string& commandLine) {
+bool HandOffToRunningInstance(platform::ProfileStore& profile, const std::string& commandLine,
+                              const std::string& workingFolder) {
     const std::string name = profile.GetString(res::kSectionFrame, res::kEntryClassName);
     if (name.empty()) return false;
     std::string error;
@@ -16,12 +17,12 @@ bool HandOffToRunningInstance(platform::ProfileStore& profile, const std::string
     std::optional<platform::InstanceConnection> connection = platform::InstanceConnection::Connect(folder, name);
     if (!connection) return false;
     profile.WriteString(res::kSectionFrame, res::kEntryLoadingFile, commandLine);
-    connection->Send({kOpenLoadingFileCommand, commandLine});
+    connection->Send({kOpenLoadingFileCommand, commandLine, workingFolder});
     return true;
 }
 
 std::unique_ptr<platform::InstanceListener> PublishInstanceChannel(
-    platform::ProfileStore& profile, std::function<void(std::string commandLine)> onOpen) {
+    platform::ProfileStore& profile, std::function<void(std::string commandLine, std::string workingFolder)> onOpen) {
     std::string error;
     const std::string folder = platform::InstanceChannelFolder(error);
     if (folder.empty()) {
@@ -30,7 +31,8 @@ std::unique_ptr<platform::InstanceListener> PublishInstanceChannel(
     }
     auto listener = std::make_unique<platform::InstanceListener>(
         folder, [onOpen = std::move(onOpen)](platform::HandOffMessage message) {
-            if (message.command == kOpenLoadingFileCommand) onOpen(std::move(message.commandLine));
+            if (message.command == kOpenLoadingFileCommand)
+                onOpen(std::move(message.commandLine), std::move(message.workingFolder));
         });
     if (!listener->ok()) {
         std::fprintf(stderr, "kalidrome: cannot open the instance channel: %s\n", listener->Error().c_str());

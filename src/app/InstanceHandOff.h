@@ -20,13 +20,15 @@ static_assert(res::Cmd(kOpenLoadingFileCommand) == res::ID_OPEN_LOADING_FILE);
 
 // A later start: when the instance named by "Frame"/"ClassName" listens, leaves commandLine in
 // "Frame"/"LoadingFile", sends it the hand-off command (carrying commandLine too, so that starts
-// close together each open their own file) and returns true. False when no instance listens.
-bool HandOffToRunningInstance(platform::ProfileStore& profile, const std::string& commandLine);
+// close together each open their own file, and the folder it was started in, against which a
+// relative path is meant) and returns true. False when no instance listens.
+bool HandOffToRunningInstance(platform::ProfileStore& profile, const std::string& commandLine,
+                              const std::string& workingFolder);
 
 // The running instance: opens its channel and publishes the channel's name as "Frame"/"ClassName".
-// onOpen gets the command line of every hand-off, on the listener's thread. Null when no channel
+// onOpen gets the command line and working folder of every hand-off, on the listener's thread. Null when no channel
 // could be opened (the reason is on stderr): the instance then runs unreachable.
 std::unique_ptr<platform::InstanceListener> PublishInstanceChannel(
-    platform::ProfileStore& profile, std::function<void(std::string commandLine)> onOpen);
+    platform::ProfileStore& profile, std::function<void(std::string commandLine, std::string workingFolder)> onOpen);
 
 }  // namespace app

@@ -110,7 +110,11 @@ void CVantoscopeApp::PrepareFolders() {
 }
 
 // False when the running instance took the command line over.
-bool CVantoscopeApp::HandOffToRunningInstance() { return !app::HandOffToRunningInstance(*m_profile, m_commandLine); }
+bool CVantoscopeApp::HandOffToRunningInstance() {
+    std::error_code ec;
+    const std::string here = std::filesystem::current_path(ec).string();
+    return !app::HandOffToRunningInstance(*m_profile, m_commandLine, here);
+}
 
 void CVantoscopeApp::RegisterDocumentTypes() {
     desktop::RegisterDocumentTypes(desktop::DesktopPlaces::FromEnvironment(), platform::ExecutablePath(),
@@ -141,10 +145,11 @@ bool CVantoscopeApp::ProcessShellCommand() {
 
 void CVantoscopeApp::AcceptDroppedFiles() { m_frame->DragAcceptFiles(true); }
 
-CVantoscopeDoc* CVantoscopeApp::OpenDocumentFile(const wxString& text) {
-    const std::string cwd = std::filesystem::current_path().string();
+CVantoscopeDoc* CVantoscopeApp::OpenDocumentFile(const wxString& text, const std::string& baseFolder) {
+    std::error_code ec;
+    const std::string base = baseFolder.empty() ? std::filesystem::current_path(ec).string() : baseFolder;
     const wxString path = wxString::FromUTF8(
-        document::ResolveIfShortcut(document::NormalizeOpenPath(text.utf8_string(), cwd)));
+        document::ResolveIfShortcut(document::NormalizeOpenPath(text.utf8_string(), base)));
     // File names are case-sensitive here: only the very same path is "already shown".
     if (path == m_document->GetPathName()) {
         if (m_frame->IsIconized()) m_frame->Iconize(false);

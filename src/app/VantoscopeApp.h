@@ -32,9 +32,10 @@ public:
     bool WriteProfileString(const wxString& section, const wxString& entry, const wxString& value);
     bool WriteProfileInt(const wxString& section, const wxString& entry, int value);
 
-    // The open route of every open: Open, the recent-file list, dropped files, the command line.
+    // The open route of every open: Open, the recent-file list, dropped files, the command line,
+    // hand-offs. A relative path is taken from baseFolder (the current folder when empty).
     // Returns the document, or null when the file could not be opened (already reported).
-    CVantoscopeDoc* OpenDocumentFile(const wxString& path);
+    CVantoscopeDoc* OpenDocumentFile(const wxString& path, const std::string& baseFolder = {});
     void AddToRecentFileList(const wxString& path);
     void RemoveFromRecentFileList(std::size_t index);
     const app::RecentFileList& RecentFiles() const { return m_recentFiles; }

@@ -75,9 +75,12 @@ CMainFrame::~CMainFrame() {
 
 bool CMainFrame::Create(CVantoscopeDoc* document) {
     // Published before the window exists, as later starts look for it from then on.
-    m_instanceChannel = app::PublishInstanceChannel(wxGetApp().Profile(), [this](std::string commandLine) {
-        CallAfter([this, commandLine = std::move(commandLine)] { OnOpenLoadingFile(commandLine); });
-    });
+    auto onOpen = [this](std::string commandLine, std::string workingFolder) {
+        CallAfter([this, commandLine = std::move(commandLine), workingFolder = std::move(workingFolder)] {
+            OnOpenLoadingFile(commandLine, workingFolder);
+        });
+    };
+    m_instanceChannel = app::PublishInstanceChannel(wxGetApp().Profile(), onOpen);
     if (!wxFrame::Create(nullptr, wxID_ANY, res::IDS_APP_TITLE.text, wxDefaultPosition, wxSize(800, 600)))
         return false;
     SetMenuBar(res::CreateMainMenu());
@@ -295,9 +298,10 @@ void CMainFrame::OnSettings(wxCommandEvent&) {
 }
 
 // Each hand-off opens the command line it carried, so starts close together all get their file.
-void CMainFrame::OnOpenLoadingFile(const std::string& commandLine) {
+// A relative path means a file in the folder where that start was made.
+void CMainFrame::OnOpenLoadingFile(const std::string& commandLine, const std::string& workingFolder) {
     if (IsBeingDeleted()) return;
-    wxGetApp().OpenDocumentFile(wxString::FromUTF8(commandLine));
+    wxGetApp().OpenDocumentFile(wxString::FromUTF8(commandLine), workingFolder);
     Iconize(false);
     Show();
     Raise();

@@ -74,7 +74,7 @@ private:
     void OnDropFiles(wxDropFilesEvent& event);
     void OnSettings(wxCommandEvent& event);
     // A later start handed its command line over.
-    void OnOpenLoadingFile(const std::string& commandLine);
+    void OnOpenLoadingFile(const std::string& commandLine, const std::string& workingFolder);
 
     // Slide-show pace: the 500 ms tick, Next, Pause, and the hold while the view's menu is open.
     bool LoaderBusy() const;

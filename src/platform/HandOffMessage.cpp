@@ -8,10 +8,20 @@
 namespace platform {
 namespace {
 
-constexpr std::array<std::uint8_t, 4> kMagic = {'K', 'H', 'O', '1'};
+constexpr std::array<std::uint8_t, 4> kMagic = {'K', 'H', 'O', '2'};
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void PutText(std::vector<std::uint8_t>& out, const std::string& text) {
+    PutU32(out, static_cast<std::uint32_t>(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+std::string GetText(ByteReader& reader) {
+    const std::vector<std::uint8_t> bytes = reader.Bytes(reader.u32le());
+    return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace
@@ -19,8 +29,8 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 std::vector<std::uint8_t> EncodeHandOff(const HandOffMessage& message) {
     std::vector<std::uint8_t> out(kMagic.begin(), kMagic.end());
     PutU32(out, message.command);
-    PutU32(out, static_cast<std::uint32_t>(message.commandLine.size()));
-    out.insert(out.end(), message.commandLine.begin(), message.commandLine.end());
+    PutText(out, message.commandLine);
+    PutText(out, message.workingFolder);
     return out;
 }
 
@@ -30,11 +40,10 @@ std::optional<HandOffMessage> DecodeHandOff(std::span<const std::uint8_t> bytes)
     const std::vector<std::uint8_t> magic = reader.Bytes(kMagic.size());
     HandOffMessage message;
     message.command = reader.u32le();
-    const std::uint32_t length = reader.u32le();
-    const std::vector<std::uint8_t> text = reader.Bytes(length);
+    message.commandLine = GetText(reader);
+    message.workingFolder = GetText(reader);
     if (!reader.ok() || reader.remaining() != 0 || !std::equal(magic.begin(), magic.end(), kMagic.begin()))
         return std::nullopt;
-    message.commandLine.assign(text.begin(), text.end());
     return message;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The one message a starting process sends to the running instance: a command number and the
-// starting process's command line. Bytes on the wire:
-//   "KHO1", command (u32 little-endian), length (u32 little-endian), length bytes of text.
+// The one message a starting process sends to the running instance: a command number, the
+// starting process's command line and the folder it was started in (a relative path on the
+// command line means a file there). Bytes on the wire:
+//   "KHO2", command (u32 little-endian), then two texts, each a length (u32 little-endian) and
+//   that many bytes: the command line, the working folder.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,6 +16,7 @@ namespace platform {
 struct HandOffMessage {
     std::uint32_t command = 0;
     std::string commandLine;
+    std::string workingFolder;
 };
 
 // A message larger than this is no command line of ours: the receiver drops it unread.

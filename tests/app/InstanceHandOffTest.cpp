@@ -29,10 +29,11 @@ protected:
 TEST_F(InstanceHandOffTest, RunningInstanceGetsEachCommandLineUnchanged) {
     std::mutex mutex;
     std::condition_variable arrived;
-    std::vector<std::string> opened;
-    auto listener = app::PublishInstanceChannel(m_profile, [&](std::string line) {
+    std::vector<std::string> opened, folders;
+    auto listener = app::PublishInstanceChannel(m_profile, [&](std::string line, std::string folder) {
         std::lock_guard lock(mutex);
         opened.push_back(line);
+        folders.push_back(folder);
         arrived.notify_all();
     });
     ASSERT_TRUE(listener);
@@ -40,23 +41,24 @@ TEST_F(InstanceHandOffTest, RunningInstanceGetsEachCommandLineUnchanged) {
 
     const std::vector<std::string> lines = {"/pics/with space.jpg", "\"/pics/quoted.bmp\"", ""};
     for (const std::string& line : lines) {
-        EXPECT_TRUE(app::HandOffToRunningInstance(m_profile, line));
+        EXPECT_TRUE(app::HandOffToRunningInstance(m_profile, line, "/started/here"));
         EXPECT_EQ(LoadingFile(), line);
     }
     std::unique_lock lock(mutex);
     arrived.wait_for(lock, std::chrono::seconds(5), [&] { return opened.size() == lines.size(); });
     EXPECT_EQ(opened, lines);
+    EXPECT_EQ(folders, std::vector<std::string>(lines.size(), "/started/here"));
 }
 
 TEST_F(InstanceHandOffTest, NobodyToHandOverToLeavesLoadingFileAlone) {
-    EXPECT_FALSE(app::HandOffToRunningInstance(m_profile, "/a.jpg")) << "no ClassName";
+    EXPECT_FALSE(app::HandOffToRunningInstance(m_profile, "/a.jpg", "/")) << "no ClassName";
     m_profile.WriteString("Frame", "ClassName", "kalidrome-1-gone");
-    EXPECT_FALSE(app::HandOffToRunningInstance(m_profile, "/a.jpg")) << "stale ClassName";
+    EXPECT_FALSE(app::HandOffToRunningInstance(m_profile, "/a.jpg", "/")) << "stale ClassName";
     {
-        auto listener = app::PublishInstanceChannel(m_profile, [](std::string) {});
+        auto listener = app::PublishInstanceChannel(m_profile, [](std::string, std::string) {});
         ASSERT_TRUE(listener);
     }
-    EXPECT_FALSE(app::HandOffToRunningInstance(m_profile, "/a.jpg")) << "the instance has ended";
+    EXPECT_FALSE(app::HandOffToRunningInstance(m_profile, "/a.jpg", "/")) << "the instance has ended";
     EXPECT_EQ(LoadingFile(), "<absent>");
 }
 

@@ -67,6 +67,13 @@ check "burst: all opened in order" test "$(entry File1)$(entry File2)$(entry Fil
     "$work/d.jpg$work/c.jpg$work/b.jpg$work/a.jpg"
 check "burst: instance alive" kill -0 $pid
 
+# A relative path means a file in the folder the later start was made in, not the instance's.
+mkdir -p "$work/elsewhere"
+convert -size 16x16 xc:green "$work/elsewhere/near.jpg"
+check "relative path: the start ends at once" bash -c 'cd "$1" && env -u DISPLAY timeout 5 "$2" near.jpg' _ "$work/elsewhere" "$KALIDROME"
+check "relative path: taken from the starting folder" window_title_is "near.jpg - Kalidrome"
+check "relative path: recorded as the full path" test "$(entry File1)" = "$work/elsewhere/near.jpg"
+
 # Killed outright, the instance leaves its name behind: the next start runs as a full instance.
 stale=$(entry ClassName)
 kill -KILL $pid; wait $pid 2>/dev/null

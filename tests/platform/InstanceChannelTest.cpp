@@ -34,15 +34,16 @@ std::vector<std::uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()
 
 TEST(HandOffMessage, RoundTripKeepsEveryByte) {
     for (const std::string& line : {std::string(), std::string("\"/a b/c.jpg\""), std::string("x\0y\n\xff", 5)}) {
-        const auto decoded = DecodeHandOff(EncodeHandOff({60000, line}));
+        const auto decoded = DecodeHandOff(EncodeHandOff({60000, line, "/where " + line}));
         ASSERT_TRUE(decoded);
         EXPECT_EQ(decoded->command, 60000u);
         EXPECT_EQ(decoded->commandLine, line);
+        EXPECT_EQ(decoded->workingFolder, "/where " + line);
     }
 }
 
 TEST(HandOffMessage, AnythingButOneWholeMessageIsRefused) {
-    std::vector<std::uint8_t> good = EncodeHandOff({60000, "/p.jpg"});
+    std::vector<std::uint8_t> good = EncodeHandOff({60000, "/p.jpg", "/"});
     std::vector<std::uint8_t> trailing = good;
     trailing.push_back('!');
     std::vector<std::uint8_t> cut(good.begin(), good.end() - 1);
@@ -50,9 +51,9 @@ TEST(HandOffMessage, AnythingButOneWholeMessageIsRefused) {
     wrongMagic[0] = 'X';
     std::vector<std::uint8_t> hugeLength = good;
     hugeLength[8] = hugeLength[9] = hugeLength[10] = hugeLength[11] = 0xff;
-    std::vector<std::uint8_t> tooLong = EncodeHandOff({60000, std::string(platform::kMaxHandOffBytes, 'a')});
+    std::vector<std::uint8_t> tooLong = EncodeHandOff({60000, std::string(platform::kMaxHandOffBytes, 'a'), "/"});
     const std::vector<std::vector<std::uint8_t>> cases = {
-        {}, Bytes("KHO"), Bytes("KHO1"), Bytes("GET / HTTP/1.0\r\n\r\n"), trailing, cut, wrongMagic, hugeLength, tooLong,
+        {}, Bytes("KHO"), Bytes("KHO2"), Bytes("GET / HTTP/1.0\r\n\r\n"), trailing, cut, wrongMagic, hugeLength, tooLong,
     };
     for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_FALSE(DecodeHandOff(cases[i])) << "case " << i;
 }
@@ -96,7 +97,7 @@ int RawConnect(const std::string& path) {
 void Send(const std::string& folder, const std::string& name, const std::string& line) {
     auto connection = InstanceConnection::Connect(folder, name);
     ASSERT_TRUE(connection) << "no listener " << name;
-    EXPECT_TRUE(connection->Send({60000, line}));
+    EXPECT_TRUE(connection->Send({60000, line, "/"}));
 }
 
 class InstanceChannelTest : public ::testing::Test {
@@ -129,7 +130,7 @@ TEST_F(InstanceChannelTest, BadPeersAreDroppedAndOthersStillServed) {
     // One that starts a message and never finishes it stays connected meanwhile.
     const int stalled = RawConnect(path);
     ASSERT_GE(stalled, 0);
-    const auto half = EncodeHandOff({60000, "/never.jpg"});
+    const auto half = EncodeHandOff({60000, "/never.jpg", "/"});
     ASSERT_EQ(::write(stalled, half.data(), 6), 6);
 
     const int garbage = RawConnect(path);
@@ -139,7 +140,7 @@ TEST_F(InstanceChannelTest, BadPeersAreDroppedAndOthersStillServed) {
 
     const int tooLong = RawConnect(path);
     ASSERT_GE(tooLong, 0);
-    const auto huge = EncodeHandOff({60000, std::string(platform::kMaxHandOffBytes, 'x')});
+    const auto huge = EncodeHandOff({60000, std::string(platform::kMaxHandOffBytes, 'x'), "/"});
     // The listener stops reading and closes, so the write may end early: that is the point.
     (void)::send(tooLong, huge.data(), huge.size(), MSG_NOSIGNAL);
     ::close(tooLong);
@@ -171,7 +172,7 @@ TEST_F(InstanceChannelTest, PeerOfAnotherUserIsRefused) {
         if (handle < 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(2);
         const int fd = RawConnect("/proc/self/fd/" + std::to_string(handle));
         if (fd < 0) _exit(3);
-        const auto bytes = EncodeHandOff({60000, "/foreign.jpg"});
+        const auto bytes = EncodeHandOff({60000, "/foreign.jpg", "/"});
         (void)::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         ::close(fd);
         _exit(0);
