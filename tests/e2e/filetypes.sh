@@ -5,7 +5,6 @@
 set -u
 KALIDROME=$1
 . "$(dirname "$0")/lib.sh"
-ini=$XDG_CONFIG_HOME/kalidrome/Kalidrome.ini
 list=$XDG_CONFIG_HOME/mimeapps.list
 apps=$XDG_DATA_HOME/applications
 types="BMP GIF JPG PCX TGA TIF"

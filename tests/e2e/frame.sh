@@ -5,7 +5,7 @@ set -u
 KALIDROME=$1
 . "$(dirname "$0")/lib.sh"
 shots=$KALIDROME_TEST_SCRATCH/shots
-decide_file_types "$XDG_CONFIG_HOME/kalidrome/Kalidrome.ini"
+decide_file_types
 mkdir -p "$shots"
 
 # Fill colours of our toolbar pictures (src/resources/Artwork.cpp).

@@ -4,10 +4,8 @@
 set -u
 KALIDROME=$1
 . "$(dirname "$0")/lib.sh"
-work=$KALIDROME_TEST_SCRATCH/work
 mkdir -p "$work/my pics"
-ini=$XDG_CONFIG_HOME/kalidrome/Kalidrome.ini
-decide_file_types "$ini"
+decide_file_types
 for name in first other quoted shown a b c d; do convert -size 16x16 xc:red "$work/$name.jpg"; done
 convert -size 16x16 xc:blue "$work/my pics/pic one.bmp"
 

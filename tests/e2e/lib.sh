@@ -1,7 +1,11 @@
 # Helpers for end-to-end tests of the viewer under the private X server of tests/isolated.
-# Source it; KALIDROME must name the executable under test.
+# Source it; KALIDROME must name the executable under test. Gives $work and $ini.
 failures=0
 passes=0
+# The test's own folder for its files, and the viewer's settings file.
+work=$KALIDROME_TEST_SCRATCH/work
+ini=$XDG_CONFIG_HOME/kalidrome/Kalidrome.ini
+mkdir -p "$work"
 
 check() {  # check DESCRIPTION COMMAND...
     local what=$1; shift
@@ -25,9 +29,9 @@ window_title_is() {  # window_title_is EXACT [SECONDS]
 
 # The file-types dialog opens by itself while "Types"/"BMP" was never decided: tests of other things
 # decide it in the profile beforehand.
-decide_file_types() {  # decide_file_types INI
-    mkdir -p "$(dirname "$1")"
-    printf '[Types]\nBMP=0\n' >>"$1"
+decide_file_types() {
+    mkdir -p "$(dirname "$ini")"
+    printf '[Types]\nBMP=0\n' >>"$ini"
 }
 
 stop_viewer() {  # stop_viewer PID

@@ -3,9 +3,7 @@
 set -u
 KALIDROME=$1
 . "$(dirname "$0")/lib.sh"
-work=$KALIDROME_TEST_SCRATCH/work
-mkdir -p "$work"
-decide_file_types "$XDG_CONFIG_HOME/kalidrome/Kalidrome.ini"
+decide_file_types
 
 convert -size 64x48 xc:'#ff0000' "$work/pic.bmp"
 # "Print to File" writes output.pdf into the current folder.

@@ -4,8 +4,7 @@
 set -u
 KALIDROME=$1
 . "$(dirname "$0")/lib.sh"
-work=$KALIDROME_TEST_SCRATCH/work
-decide_file_types "$XDG_CONFIG_HOME/kalidrome/Kalidrome.ini"
+decide_file_types
 mkdir -p "$work/out"
 
 # Opens Save As, types the name, picks filter number FILTER (1-based) with the mouse wheel over

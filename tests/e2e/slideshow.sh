@@ -5,10 +5,9 @@
 set -u
 KALIDROME=$1
 . "$(dirname "$0")/lib.sh"
-work=$KALIDROME_TEST_SCRATCH/work
 shots=$KALIDROME_TEST_SCRATCH/shots
 history="$XDG_DATA_HOME/kalidrome/RootDir/Scan and play history"
-decide_file_types "$XDG_CONFIG_HOME/kalidrome/Kalidrome.ini"
+decide_file_types
 mkdir -p "$work/warm up" "$work/My Trip" "$shots"
 for i in $(seq 1 12); do convert -size 40x30 xc:green "$work/warm up/w$i.bmp"; done
 for name in a b c; do convert -size 40x30 xc:red "$work/My Trip/$name.bmp"; done

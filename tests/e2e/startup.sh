@@ -3,11 +3,9 @@
 set -u
 KALIDROME=$1
 . "$(dirname "$0")/lib.sh"
-work=$KALIDROME_TEST_SCRATCH/work
 mkdir -p "$work/my pics"
 root=$XDG_DATA_HOME/kalidrome/RootDir
-ini=$XDG_CONFIG_HOME/kalidrome/Kalidrome.ini
-decide_file_types "$ini"
+decide_file_types
 
 # First start: the untitled document, the profile and the three folders.
 "$KALIDROME" & pid=$!
