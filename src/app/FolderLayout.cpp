@@ -26,25 +26,19 @@ std::string DefaultRootDir(const std::string& dataHome, const std::string& exeBa
     return dataHome + "/" + exeBaseName + "/" + res::kRootDirName;
 }
 
-FolderLayout PrepareFolders(platform::ProfileStore& profile, const std::string& defaultRootDir) {
-    FolderLayout folders;
-    const std::string stored = profile.GetString(res::kSectionPaths, res::kEntryRootDir);
-    if (EntryExists(stored)) {
-        folders.rootDir = stored;
-    } else {
-        folders.rootDir = defaultRootDir;
-        profile.WriteString(res::kSectionPaths, res::kEntryRootDir, folders.rootDir);
+collections::StoreFolders PrepareFolders(platform::ProfileStore& profile, const std::string& defaultRootDir) {
+    std::string root = profile.GetString(res::kSectionPaths, res::kEntryRootDir);
+    if (!EntryExists(root)) {
+        root = defaultRootDir;
+        profile.WriteString(res::kSectionPaths, res::kEntryRootDir, root);
         // The program's data folder is not there on a first start; the root goes inside it.
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(defaultRootDir).parent_path(), ec);
-        ::mkdir(folders.rootDir.c_str(), 0777);
+        ::mkdir(root.c_str(), 0777);
     }
-    folders.collectionDir = folders.rootDir + "/" + res::IDS_COLLECTION_FOLDER.text;
-    CreateFolderIfMissing(folders.collectionDir);
-    folders.favouritesDir = folders.collectionDir + "/" + res::IDS_FAVOURITES_FOLDER.text;
-    CreateFolderIfMissing(folders.favouritesDir);
-    folders.historyDir = folders.rootDir + "/" + res::IDS_SCAN_HISTORY_FOLDER.text;
-    CreateFolderIfMissing(folders.historyDir);
+    const collections::StoreFolders folders = collections::StoreFoldersUnder(root);
+    for (const std::string* folder : {&folders.collections, &folders.favourites, &folders.history})
+        CreateFolderIfMissing(*folder);
     return folders;
 }
 

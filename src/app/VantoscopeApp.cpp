@@ -13,7 +13,6 @@
 #include "desktop/FileTypeAssociations.h"
 #include "desktop/FileTypesDlg.h"
 #include "desktop/Registration.h"
-#include "document/OpenPath.h"
 #include "document/VantoscopeDoc.h"
 #include "frame/MainFrame.h"
 #include "platform/DialogFilter.h"
@@ -23,7 +22,6 @@
 #include "resources/DocumentIcons.h"
 #include "resources/ResourceIds.h"
 #include "resources/Strings.h"
-#include "view/ImageView.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CVantoscopeApp);
 
@@ -95,18 +93,23 @@ void CVantoscopeApp::SetRegistryKey(const std::string& key) {
 }
 
 void CVantoscopeApp::LoadStdProfileSettings(std::size_t maxFiles) {
-    m_recentFiles = app::RecentFileList(maxFiles);
+    m_recentFiles = document::RecentFileList(maxFiles);
     m_recentFiles.Load(*m_profile);
 }
 
 void CVantoscopeApp::PrepareFolders() {
     const std::string exeBase = platform::BaseNameWithoutExtension(platform::ExecutablePath());
-    const app::FolderLayout folders =
+    const collections::StoreFolders folders =
         app::PrepareFolders(*m_profile, app::DefaultRootDir(platform::DataHome(), exeBase));
-    m_strRootDir = wxString::FromUTF8(folders.rootDir);
-    m_strCollectionDir = wxString::FromUTF8(folders.collectionDir);
-    m_strFavouritesDir = wxString::FromUTF8(folders.favouritesDir);
-    m_strHistoryDir = wxString::FromUTF8(folders.historyDir);
+    m_strRootDir = wxString::FromUTF8(folders.root);
+    m_strCollectionDir = wxString::FromUTF8(folders.collections);
+    m_strFavouritesDir = wxString::FromUTF8(folders.favourites);
+    m_strHistoryDir = wxString::FromUTF8(folders.history);
+}
+
+collections::StoreFolders CVantoscopeApp::Folders() const {
+    return {m_strRootDir.utf8_string(), m_strCollectionDir.utf8_string(), m_strFavouritesDir.utf8_string(),
+            m_strHistoryDir.utf8_string()};
 }
 
 // False when the running instance took the command line over.
@@ -124,14 +127,22 @@ void CVantoscopeApp::RegisterDocumentTypes() {
 // Only "BMP" decides whether the file types were ever chosen.
 void CVantoscopeApp::RunFileTypesDialogOnFirstStart() {
     if (GetProfileInt(res::kSectionTypes, "BMP", desktop::kNeverDecided) != desktop::kNeverDecided) return;
-    CFileTypesDlg dialog(m_frame);
+    CFileTypesDlg dialog(m_frame, *m_profile);
     dialog.ShowModal();
 }
 
 // The single document template: one frame, one document, one view, reused by every open.
 bool CVantoscopeApp::ProcessShellCommand() {
-    m_frame = new CMainFrame;
-    m_document = std::make_unique<CVantoscopeDoc>(m_frame);
+    m_document = std::make_unique<CVantoscopeDoc>(*m_profile, m_recentFiles);
+    m_frame = new CMainFrame(*m_profile, Folders());
+    // Published before the window exists, as later starts look for it from then on.
+    CMainFrame* frame = m_frame;
+    m_frame->ListenForHandOffs(app::PublishInstanceChannel(
+        *m_profile, [frame](std::string commandLine, std::string workingFolder) {
+            frame->CallAfter([frame, commandLine = std::move(commandLine), workingFolder = std::move(workingFolder)] {
+                frame->OnOpenLoadingFile(commandLine, workingFolder);
+            });
+        }));
     if (!m_frame->Create(m_document.get())) return false;
     SetTopWindow(m_frame);
     m_frame->UpdateRecentFileMenu(m_recentFiles.Files());
@@ -146,29 +157,7 @@ bool CVantoscopeApp::ProcessShellCommand() {
 void CVantoscopeApp::AcceptDroppedFiles() { m_frame->DragAcceptFiles(true); }
 
 CVantoscopeDoc* CVantoscopeApp::OpenDocumentFile(const wxString& text, const std::string& baseFolder) {
-    std::error_code ec;
-    const std::string base = baseFolder.empty() ? std::filesystem::current_path(ec).string() : baseFolder;
-    const wxString path = wxString::FromUTF8(
-        document::ResolveIfShortcut(document::NormalizeOpenPath(text.utf8_string(), base)));
-    // File names are case-sensitive here: only the very same path is "already shown".
-    if (path == m_document->GetPathName()) {
-        if (m_frame->IsIconized()) m_frame->Iconize(false);
-        m_frame->Raise();
-        return m_document.get();
-    }
-    if (!m_document->OnOpenDocument(path)) return nullptr;
-    m_document->SetPathName(path);
-    return m_document.get();
-}
-
-void CVantoscopeApp::AddToRecentFileList(const wxString& path) {
-    m_recentFiles.Add(path.utf8_string(), *m_profile);
-    if (m_frame) m_frame->UpdateRecentFileMenu(m_recentFiles.Files());
-}
-
-void CVantoscopeApp::RemoveFromRecentFileList(std::size_t index) {
-    m_recentFiles.Remove(index, *m_profile);
-    if (m_frame) m_frame->UpdateRecentFileMenu(m_recentFiles.Files());
+    return m_document->OpenDocumentFile(text, baseFolder) ? m_document.get() : nullptr;
 }
 
 void CVantoscopeApp::OnFileNew(wxCommandEvent&) { m_document->OnNewDocument(); }

@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/RecentFileList.h"
+#include "collections/CollectionStore.h"
+#include "document/RecentFileList.h"
 
 namespace platform {
 class ProfileStore;
@@ -32,21 +33,17 @@ public:
     bool WriteProfileString(const wxString& section, const wxString& entry, const wxString& value);
     bool WriteProfileInt(const wxString& section, const wxString& entry, int value);
 
-    // The open route of every open: Open, the recent-file list, dropped files, the command line,
-    // hand-offs. A relative path is taken from baseFolder (the current folder when empty).
-    // Returns the document, or null when the file could not be opened (already reported).
+    // The document's open route (a relative path is taken from baseFolder, the current folder
+    // when empty). Returns the document, or null when the file could not be opened (already
+    // reported).
     CVantoscopeDoc* OpenDocumentFile(const wxString& path, const std::string& baseFolder = {});
-    void AddToRecentFileList(const wxString& path);
-    void RemoveFromRecentFileList(std::size_t index);
-    const app::RecentFileList& RecentFiles() const { return m_recentFiles; }
-    CMainFrame* GetMainFrame() const { return m_frame; }
-    platform::ProfileStore& Profile() { return *m_profile; }
 
-    // Folder layout, final after start-up.
+    // Folder layout, final after start-up; the windows are handed it.
     wxString m_strRootDir;
     wxString m_strCollectionDir;
     wxString m_strFavouritesDir;
     wxString m_strHistoryDir;
+    collections::StoreFolders Folders() const;
 
 private:
     bool InitInstance(int argc, char** argv);
@@ -65,7 +62,7 @@ private:
     void OnFileOpen(wxCommandEvent& event);
 
     std::unique_ptr<platform::ProfileStore> m_profile;
-    app::RecentFileList m_recentFiles{0};
+    document::RecentFileList m_recentFiles{0};
     std::string m_commandLine;
     std::unique_ptr<CVantoscopeDoc> m_document;
     CMainFrame* m_frame = nullptr;

@@ -1,6 +1,7 @@
 #include "collections/CollectionStore.h"
 
 #include "platform/FolderListing.h"
+#include "resources/Strings.h"
 
 namespace collections {
 namespace {
@@ -27,8 +28,9 @@ bool HasShortcutExtension(const std::string& name) {
 }  // namespace
 
 StoreFolders StoreFoldersUnder(const std::string& root) {
-    const std::string collections = Join(root, kCollectionFolderName);
-    return {collections, Join(collections, kFavouritesFolderName), Join(root, kHistoryFolderName)};
+    const std::string collections = Join(root, res::IDS_COLLECTION_FOLDER.text);
+    return {root, collections, Join(collections, res::IDS_FAVOURITES_FOLDER.text),
+            Join(root, res::IDS_SCAN_HISTORY_FOLDER.text)};
 }
 
 std::vector<std::string> ListCollections(const std::string& collectionDir) {

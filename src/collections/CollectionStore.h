@@ -9,12 +9,8 @@
 
 namespace collections {
 
-// Folder names under the root folder.
-inline constexpr char kCollectionFolderName[] = "Collection";
-inline constexpr char kFavouritesFolderName[] = "Favourites";
-inline constexpr char kHistoryFolderName[] = "Scan and play history";
-
 struct StoreFolders {
+    std::string root;         // the root folder itself
     std::string collections;  // root/Collection: one subfolder per collection
     std::string favourites;   // root/Collection/Favourites: the default collection
     std::string history;      // root/Scan and play history: one shortcut per scanned folder

@@ -6,7 +6,6 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "app/VantoscopeApp.h"
 #include "resources/FileTypesDialog.h"
 
 namespace {
@@ -26,10 +25,10 @@ wxBEGIN_EVENT_TABLE(CFileTypesDlg, wxDialog)
     EVT_BUTTON(res::IDOK_FILE_TYPES, CFileTypesDlg::OnOK)
 wxEND_EVENT_TABLE()
 
-CFileTypesDlg::CFileTypesDlg(wxWindow* parent)
+CFileTypesDlg::CFileTypesDlg(wxWindow* parent, platform::ProfileStore& profile)
     : wxDialog(parent, res::IDD_FILE_TYPES, wxString::FromUTF8(res::kFileTypesTitle)),
       m_store(desktop::DesktopPlaces::FromEnvironment()),
-      m_types(wxGetApp().Profile(), m_store) {
+      m_types(profile, m_store) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(res::kFileTypesPrompt)), 0, wxALL, 10);
 

@@ -8,10 +8,14 @@
 #include "desktop/FileTypeAssociations.h"
 
 class wxCheckBox;
+namespace platform {
+class ProfileStore;
+}
 
 class CFileTypesDlg : public wxDialog {
 public:
-    explicit CFileTypesDlg(wxWindow* parent);
+    // The choices are kept in the profile's "Types" section.
+    CFileTypesDlg(wxWindow* parent, platform::ProfileStore& profile);
 
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;

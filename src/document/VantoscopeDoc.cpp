@@ -7,23 +7,26 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
-#include <wx/toolbar.h>
 
 #include <cerrno>
+#include <filesystem>
 
-#include "app/VantoscopeApp.h"
+#include "document/DocumentObserver.h"
+#include "document/ImageLoader.h"
+#include "document/OpenPath.h"
+#include "document/PictureDisplay.h"
+#include "document/RecentFileList.h"
 #include "document/SafeSave.h"
 #include "document/SaveAsRules.h"
+#include "document/ScanControl.h"
 #include "document/ValueDialog.h"
-#include "frame/MainFrame.h"
 #include "platform/DialogFilter.h"
 #include "resources/ResourceIds.h"
 #include "resources/Strings.h"
-#include "slideshow/ScanAndPlay.h"
-#include "view/ImageView.h"
 
 wxString g_strDocTitle;
 int g_nSaveFilterIndex = 1;
+wxString g_scanFolder;
 
 namespace {
 
@@ -57,22 +60,52 @@ wxBEGIN_EVENT_TABLE(CVantoscopeDoc, wxEvtHandler)
     EVT_MENU(res::ID_SCAN_AND_PLAY, CVantoscopeDoc::OnScanAndPlay)
 wxEND_EVENT_TABLE()
 
-CVantoscopeDoc::CVantoscopeDoc(CMainFrame* frame) : m_frame(frame), m_scan(std::make_unique<CScanAndPlay>(frame)) {}
+CVantoscopeDoc::CVantoscopeDoc(platform::ProfileStore& profile, document::RecentFileList& recentFiles)
+    : m_profile(profile), m_recentFiles(recentFiles) {}
 
 CVantoscopeDoc::~CVantoscopeDoc() = default;
 
-CImageView* CVantoscopeDoc::View() const { return m_frame ? m_frame->GetActiveView() : nullptr; }
+void CVantoscopeDoc::Attach(CDocumentObserver* observer, CPictureDisplay* display, CScanControl* scan) {
+    m_observer = observer;
+    m_display = display;
+    m_scan = scan;
+}
+
+wxWindow* CVantoscopeDoc::Owner() const { return m_observer ? m_observer->GetDocumentWindow() : nullptr; }
 
 void CVantoscopeDoc::SetTitle(const wxString& title) {
     g_strDocTitle = title == res::kUntitled ? wxString(res::kZeroTitle) : title;
     m_strTitle = g_strDocTitle;
-    if (m_frame) m_frame->OnUpdateFrameTitle(m_strTitle);
+    if (m_observer) m_observer->OnDocumentTitleChanged(m_strTitle);
 }
 
 void CVantoscopeDoc::SetPathName(const wxString& path) {
     m_strPathName = path;
     SetTitle(wxFileName(path).GetFullName());
-    wxGetApp().AddToRecentFileList(path);
+    m_recentFiles.Add(path.utf8_string(), m_profile);
+    if (m_observer) m_observer->OnRecentFilesChanged(m_recentFiles.Files());
+}
+
+bool CVantoscopeDoc::OpenDocumentFile(const wxString& text, const std::string& baseFolder) {
+    std::error_code ec;
+    const std::string base = baseFolder.empty() ? std::filesystem::current_path(ec).string() : baseFolder;
+    const wxString path = wxString::FromUTF8(
+        document::ResolveIfShortcut(document::NormalizeOpenPath(text.utf8_string(), base)));
+    // File names are case-sensitive here: only the very same path is "already shown".
+    if (path == m_strPathName) {
+        if (m_observer) m_observer->OnSameFileOpened();
+        return true;
+    }
+    if (!OnOpenDocument(path)) return false;
+    SetPathName(path);
+    return true;
+}
+
+void CVantoscopeDoc::OpenRecentFile(std::size_t index) {
+    const std::vector<std::string>& files = m_recentFiles.Files();
+    if (index >= files.size() || OpenDocumentFile(wxString::FromUTF8(files[index]))) return;
+    m_recentFiles.Remove(index, m_profile);
+    if (m_observer) m_observer->OnRecentFilesChanged(m_recentFiles.Files());
 }
 
 bool CVantoscopeDoc::OnNewDocument() {
@@ -93,23 +126,20 @@ bool CVantoscopeDoc::OnOpenDocument(const wxString& path) {
         ::close(fd);
     }
     if (error != 0) {
-        Warn(m_frame, OpenFailureMessage(path, error));
+        Warn(Owner(), OpenFailureMessage(path, error));
         return false;
     }
     m_history.Add(path.utf8_string());
-    if (CImageView* view = View()) {
-        view->RequestLoad(path);
-        view->Refresh();
-    }
+    if (m_display) m_display->RequestLoad(path);
     return true;
 }
 
 void CVantoscopeDoc::OnBackImage(wxCommandEvent&) {
-    if (CImageView* view = View()) view->RequestLoad(wxString::FromUTF8(m_history.Back()));
+    if (m_display) m_display->RequestLoad(wxString::FromUTF8(m_history.Back()));
 }
 
 void CVantoscopeDoc::OnForwardImage(wxCommandEvent&) {
-    if (CImageView* view = View()) view->RequestLoad(wxString::FromUTF8(m_history.Forward()));
+    if (m_display) m_display->RequestLoad(wxString::FromUTF8(m_history.Forward()));
 }
 
 void CVantoscopeDoc::OnUpdateBackImage(wxUpdateUIEvent& event) { event.Enable(m_history.CanGoBack()); }
@@ -117,21 +147,21 @@ void CVantoscopeDoc::OnUpdateBackImage(wxUpdateUIEvent& event) { event.Enable(m_
 void CVantoscopeDoc::OnUpdateForwardImage(wxUpdateUIEvent& event) { event.Enable(m_history.CanGoForward()); }
 
 void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
-    CImageView* view = View();
-    if (!view) return;
-    wxFileDialog dialog(m_frame, "Save As", wxString(), wxString(),
+    if (!m_display) return;
+    wxWindow* owner = Owner();
+    wxFileDialog dialog(owner, "Save As", wxString(), wxString(),
                         platform::CaseInsensitiveWildcard(res::kImageFileFilter), wxFD_SAVE);
     dialog.SetFilterIndex(g_nSaveFilterIndex - 1);
     if (dialog.ShowModal() != wxID_OK) return;
     g_nSaveFilterIndex = dialog.GetFilterIndex() + 1;
 
-    PicHandle h = view->m_pLoader->m_hImage;
+    PicHandle h = m_display->Loader().m_hImage;
     if (g_nSaveFilterIndex == document::kJpegFilterIndex) {
         if (GetNumBits(h) != 24) {
-            Warn(m_frame, "The image must be 24 bits of color resolution to save as JPEG");
+            Warn(owner, "The image must be 24 bits of color resolution to save as JPEG");
             return;
         }
-        CValueDialog quality(m_frame);
+        CValueDialog quality(owner);
         quality.m_szTitle = "Set Quality";
         quality.m_szLabel = "Quality";
         if (quality.ShowModal() != wxID_OK) return;
@@ -147,21 +177,20 @@ void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
     // to keep unless they say otherwise.
     if (target.path != chosen && wxFileName::Exists(path) &&
         wxMessageBox(wxString::Format("%s already exists.\nDo you want to replace it?", path),
-                     res::IDS_APP_TITLE.text, wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, m_frame) != wxYES)
+                     res::IDS_APP_TITLE.text, wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, owner) != wxYES)
         return;
     std::string error;
     if (!document::SavePictureSafely(h, target.path, error)) {
-        Warn(m_frame, wxString::Format("%s could not be saved: %s.", path, wxString::FromUTF8(error)));
+        Warn(owner, wxString::Format("%s could not be saved: %s.", path, wxString::FromUTF8(error)));
         return;
     }
     SetPathName(path);
     // The caption names the file as written until the document next sets it.
-    m_frame->SetTitle(wxString::FromUTF8(target.caption));
+    if (owner) owner->SetLabel(wxString::FromUTF8(target.caption));
     if (g_nSaveFilterIndex == document::kJpegFilterIndex) {
         // Show what the compression did to the picture.
         Load(h, target.path.c_str(), nullptr, -1, -1);
-        view->PictureChanged();
-        view->Update();
+        m_display->PictureChanged();
     }
 }
 
@@ -170,17 +199,14 @@ void CVantoscopeDoc::OnScanAndPlay(wxCommandEvent&) {
         StartStopScan(wxString());
         return;
     }
+    if (!m_scan) return;
     const wxString folder = m_scan->ChooseFolder();
-    if (folder.empty()) {
-        // The click checked the button; nothing started.
-        m_frame->m_wndToolBar->ToggleTool(res::ID_SCAN_AND_PLAY, false);
-        return;
-    }
-    StartStopScan(folder);
+    if (!folder.empty()) StartStopScan(folder);
 }
 
 void CVantoscopeDoc::StartStopScan(wxString folder) {
     g_scanFolder = folder;
+    if (!m_scan) return;
     if (!m_bScanning) {
         m_bScanning = 1;
         m_scan->Start(g_scanFolder.utf8_string());
@@ -189,5 +215,3 @@ void CVantoscopeDoc::StartStopScan(wxString folder) {
         m_scan->Stop();
     }
 }
-
-void CVantoscopeDoc::EndScan() { m_scan->End(); }

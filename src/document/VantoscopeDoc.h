@@ -1,23 +1,34 @@
 #pragma once
 // The one document of the main window: what is shown and the record of it (history, path,
-// title), Back and Forward, and Save As.
+// title, recent files), the open route, Back and Forward, Save As and the scan command.
 #include <wx/event.h>
 #include <wx/string.h>
 
-#include <memory>
+#include <string>
 
 #include "document/HistoryList.h"
 
-class CMainFrame;
-class CImageView;
-class CScanAndPlay;
+class CDocumentObserver;
+class CPictureDisplay;
+class CScanControl;
+namespace document {
+class RecentFileList;
+}
+namespace platform {
+class ProfileStore;
+}
 
 class CVantoscopeDoc : public wxEvtHandler {
 public:
-    explicit CVantoscopeDoc(CMainFrame* frame);
+    // The recent-file list and the profile it is kept in outlive the document.
+    CVantoscopeDoc(platform::ProfileStore& profile, document::RecentFileList& recentFiles);
     ~CVantoscopeDoc() override;
 
-    // "Untitled" becomes "Zero"; the frame's caption follows.
+    // The window that shows the document, its display and its slide-show controller; null
+    // detaches (the window is going).
+    void Attach(CDocumentObserver* observer, CPictureDisplay* display, CScanControl* scan);
+
+    // "Untitled" becomes "Zero"; the window's caption follows.
     void SetTitle(const wxString& title);
     const wxString& GetTitle() const { return m_strTitle; }
 
@@ -27,19 +38,25 @@ public:
 
     bool OnNewDocument();
     // Checks that the file can be opened for reading (reporting it when not), records it in the
-    // history and has the view's loader load it.
+    // history and has the display's loader load it.
     bool OnOpenDocument(const wxString& path);
+
+    // The open route of every open, as the single-document template runs it: Open, the recent
+    // files, dropped files, the command line, hand-offs. A relative path is taken from
+    // baseFolder (the current folder when empty). False when the file could not be opened
+    // (already reported).
+    bool OpenDocumentFile(const wxString& text, const std::string& baseFolder = {});
+    // Opens a recent file; one that no longer opens leaves the list.
+    void OpenRecentFile(std::size_t index);
 
     // Starts a scan of folder when none runs; otherwise stops the running one (folder unused).
     void StartStopScan(wxString folder);
-    // Stops a running scan's worker and waits for it (the program is closing).
-    void EndScan();
 
     CHistoryList m_history;
     int m_bScanning = 0;
 
 private:
-    CImageView* View() const;
+    wxWindow* Owner() const;
 
     void OnBackImage(wxCommandEvent& event);
     void OnForwardImage(wxCommandEvent& event);
@@ -48,10 +65,13 @@ private:
     void OnFileSaveAs(wxCommandEvent& event);
     void OnScanAndPlay(wxCommandEvent& event);
 
-    CMainFrame* m_frame;
+    platform::ProfileStore& m_profile;
+    document::RecentFileList& m_recentFiles;
+    CDocumentObserver* m_observer = nullptr;
+    CPictureDisplay* m_display = nullptr;
+    CScanControl* m_scan = nullptr;
     wxString m_strTitle;
     wxString m_strPathName;
-    std::unique_ptr<CScanAndPlay> m_scan;
 
     wxDECLARE_EVENT_TABLE();
 };
@@ -60,3 +80,5 @@ private:
 extern wxString g_strDocTitle;
 // The 1-based Save As filter last chosen; 1 at every start.
 extern int g_nSaveFilterIndex;
+// The folder of the last scan start or stop (empty after a stop).
+extern wxString g_scanFolder;

@@ -5,12 +5,9 @@
 
 #include <algorithm>
 
-#include "app/InstanceHandOff.h"
-#include "app/VantoscopeApp.h"
 #include "desktop/FileTypesDlg.h"
-#include "document/VantoscopeDoc.h"
-#include "collections/CollectionStore.h"
 #include "document/ImageLoader.h"
+#include "document/VantoscopeDoc.h"
 #include "frame/BitmapButton.h"
 #include "frame/CollectionNameBox.h"
 #include "frame/ImageInfo.h"
@@ -21,7 +18,9 @@
 #include "resources/MainMenu.h"
 #include "resources/MainToolBar.h"
 #include "resources/ResourceIds.h"
+#include "platform/InstanceChannel.h"
 #include "resources/Strings.h"
+#include "slideshow/ScanAndPlay.h"
 #include "slideshow/SlidePacing.h"
 #include "view/ImageView.h"
 
@@ -61,26 +60,26 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(res::ID_RESUME_SLIDESHOW, CMainFrame::OnResumeSlideShow)
 wxEND_EVENT_TABLE()
 
-CMainFrame::CMainFrame() : m_slideTimer(this, res::IDT_SLIDESHOW) {}
+CMainFrame::CMainFrame(platform::ProfileStore& profile, collections::StoreFolders folders)
+    : m_profile(profile), m_folders(std::move(folders)), m_slideTimer(this, res::IDT_SLIDESHOW) {}
 
-// The scan's worker and the listener's thread end before the window they report to goes. Next
-// and Pause are off the toolbar while no slide show runs: the frame still owns them then.
+// The scan's worker and the listener's thread end before the window they report to goes, and the
+// document no longer reports here. Next and Pause are off the toolbar while no slide show runs:
+// the frame still owns them then.
 CMainFrame::~CMainFrame() {
-    if (m_pDocument) m_pDocument->EndScan();
+    if (m_pDocument) m_pDocument->Attach(nullptr, nullptr, nullptr);
+    m_scan.reset();
     m_instanceChannel.reset();
     m_slideTimer.Stop();
     delete m_hiddenNext;
     delete m_hiddenPause;
 }
 
+void CMainFrame::ListenForHandOffs(std::unique_ptr<platform::InstanceListener> channel) {
+    m_instanceChannel = std::move(channel);
+}
+
 bool CMainFrame::Create(CVantoscopeDoc* document) {
-    // Published before the window exists, as later starts look for it from then on.
-    auto onOpen = [this](std::string commandLine, std::string workingFolder) {
-        CallAfter([this, commandLine = std::move(commandLine), workingFolder = std::move(workingFolder)] {
-            OnOpenLoadingFile(commandLine, workingFolder);
-        });
-    };
-    m_instanceChannel = app::PublishInstanceChannel(wxGetApp().Profile(), onOpen);
     if (!wxFrame::Create(nullptr, wxID_ANY, res::IDS_APP_TITLE.text, wxDefaultPosition, wxSize(800, 600)))
         return false;
     SetMenuBar(res::CreateMainMenu());
@@ -95,12 +94,14 @@ bool CMainFrame::Create(CVantoscopeDoc* document) {
     CreateToolBarAndControls();
     SetSlideShowMode(false);
 
-    m_collectionPaths.assign(1, wxGetApp().m_strFavouritesDir.utf8_string());
+    m_collectionPaths.assign(1, m_folders.favourites);
     m_nCollection = 0;
     ShowChosenCollection();
 
     m_pDocument = document;
-    m_pView = new CImageView(this, document);
+    m_pView = new CImageView(this, document, this);
+    m_scan = std::make_unique<CScanAndPlay>(this, this, m_folders.history);
+    document->Attach(this, m_pView, m_scan.get());
     return true;
 }
 
@@ -280,30 +281,31 @@ void CMainFrame::UpdateRecentFileMenu(const std::vector<std::string>& files) {
 void CMainFrame::OnClose(wxCommandEvent&) { Close(); }
 
 void CMainFrame::OnRecentFile(wxCommandEvent& event) {
-    const std::size_t index = static_cast<std::size_t>(event.GetId() - res::ID_FILE_MRU_FILE1);
-    const auto& files = wxGetApp().RecentFiles().Files();
-    // A recent file that no longer opens leaves the list, as it always has.
-    if (index < files.size() && !wxGetApp().OpenDocumentFile(wxString::FromUTF8(files[index])))
-        wxGetApp().RemoveFromRecentFileList(index);
+    if (m_pDocument) m_pDocument->OpenRecentFile(static_cast<std::size_t>(event.GetId() - res::ID_FILE_MRU_FILE1));
 }
 
 // Each dropped file goes through the open route in turn, so the last one stays shown.
 void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
-    for (int i = 0; i < event.GetNumberOfFiles(); ++i) wxGetApp().OpenDocumentFile(event.GetFiles()[i]);
+    if (!m_pDocument) return;
+    for (int i = 0; i < event.GetNumberOfFiles(); ++i) m_pDocument->OpenDocumentFile(event.GetFiles()[i]);
 }
 
 void CMainFrame::OnSettings(wxCommandEvent&) {
-    CFileTypesDlg dialog(this);
+    CFileTypesDlg dialog(this, m_profile);
     dialog.ShowModal();
 }
 
 // Each hand-off opens the command line it carried, so starts close together all get their file.
-// A relative path means a file in the folder where that start was made.
 void CMainFrame::OnOpenLoadingFile(const std::string& commandLine, const std::string& workingFolder) {
-    if (IsBeingDeleted()) return;
-    wxGetApp().OpenDocumentFile(wxString::FromUTF8(commandLine), workingFolder);
+    if (IsBeingDeleted() || !m_pDocument) return;
+    m_pDocument->OpenDocumentFile(wxString::FromUTF8(commandLine), workingFolder);
     Iconize(false);
     Show();
+    Raise();
+}
+
+void CMainFrame::OnSameFileOpened() {
+    if (IsIconized()) Iconize(false);
     Raise();
 }
 

@@ -8,25 +8,40 @@
 #include <string>
 #include <vector>
 
+#include "collections/CollectionStore.h"
+#include "document/DocumentObserver.h"
+#include "slideshow/SlideShowHost.h"
+#include "view/PictureStatus.h"
+
 class CBitmapButton;
 class CCollectionNameBox;
 class CImageView;
 class CIntervalSlider;
 class CInfoStatusBar;
+class CScanAndPlay;
 class CVantoscopeDoc;
 namespace platform {
 class InstanceListener;
+class ProfileStore;
 }
 class wxToolBar;
 class wxToolBarToolBase;
 
-class CMainFrame : public wxFrame {
+class CMainFrame : public wxFrame, public CDocumentObserver, public CPictureStatus, public CSlideShowHost {
 public:
-    CMainFrame();
+    // The profile and the folders under the root are the application's, settled at start-up;
+    // the profile outlives the frame.
+    CMainFrame(platform::ProfileStore& profile, collections::StoreFolders folders);
     ~CMainFrame() override;
 
-    // Creates the window with its bars and controls and the view of the document.
+    // Creates the window with its bars and controls and the view of the document, and attaches
+    // itself to the document.
     bool Create(CVantoscopeDoc* document);
+    // The channel later starts hand their files over on; the frame stops it before it goes.
+    void ListenForHandOffs(std::unique_ptr<platform::InstanceListener> channel);
+    // A later start handed its command line over: open it (a relative path means a file in the
+    // folder where that start was made) and come to the front.
+    void OnOpenLoadingFile(const std::string& commandLine, const std::string& workingFolder);
 
     // The caption is the document's title, " - ", and the application title.
     void OnUpdateFrameTitle(const wxString& documentTitle);
@@ -35,17 +50,17 @@ public:
 
     // On: Next, Pause and the interval slider appear and the pause flag is cleared. Off: they
     // are hidden and Pause is unchecked; the slider keeps its position.
-    void SetSlideShowMode(bool on);
+    void SetSlideShowMode(bool on) override;
     // Shows what the view's loader holds in the type glyph and information panes. Called every
     // 500 ms; repaints nothing when nothing changed.
-    void UpdateImageInfo(CImageView* view);
+    void UpdateImageInfo(CImageView* view) override;
     // Writes the chosen collection's name (m_collectionPaths[m_nCollection]) into the name box.
     void ShowChosenCollection();
 
     CImageView* GetActiveView() const { return m_pView; }
 
     // A scan's status text, shown as "Scaning folder: <text>" in the message pane.
-    void OnScanStatus(const wxString& text);
+    void OnScanStatus(const wxString& text) override;
 
     // Services menu and collection chooser entries: a menu command's index into its list.
     std::vector<std::string> m_scanPaths;
@@ -63,6 +78,12 @@ public:
     float m_fSlideTicks = 0.0f;  // ticks of 500 ms since the slide show last advanced
 
 private:
+    // What the document tells its window.
+    wxWindow* GetDocumentWindow() override { return this; }
+    void OnDocumentTitleChanged(const wxString& title) override { OnUpdateFrameTitle(title); }
+    void OnRecentFilesChanged(const std::vector<std::string>& files) override { UpdateRecentFileMenu(files); }
+    void OnSameFileOpened() override;
+
     bool TryBefore(wxEvent& event) override;
     void CreateToolBarAndControls();
     void AddToolBarEntries();
@@ -73,8 +94,6 @@ private:
     void OnRecentFile(wxCommandEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);
     void OnSettings(wxCommandEvent& event);
-    // A later start handed its command line over.
-    void OnOpenLoadingFile(const std::string& commandLine, const std::string& workingFolder);
 
     // Slide-show pace: the 500 ms tick, Next, Pause, and the hold while the view's menu is open.
     bool LoaderBusy() const;
@@ -86,8 +105,11 @@ private:
     void OnResumeSlideShow(wxCommandEvent& event);
     void ShowPaused();
 
+    platform::ProfileStore& m_profile;
+    const collections::StoreFolders m_folders;
     CImageView* m_pView = nullptr;
     CVantoscopeDoc* m_pDocument = nullptr;
+    std::unique_ptr<CScanAndPlay> m_scan;
     wxControl* m_collectionSlot = nullptr;  // the toolbar's place of the collection controls
     // Next and Pause while hidden: taken off the toolbar and kept here.
     wxToolBarToolBase* m_hiddenNext = nullptr;

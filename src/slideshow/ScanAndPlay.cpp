@@ -2,24 +2,23 @@
 
 #include <wx/dirdlg.h>
 #include <wx/filefn.h>
-#include <wx/stdpaths.h>
-#include <wx/utils.h>
+#include <wx/frame.h>
 #include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
-#include "app/VantoscopeApp.h"
 #include "collections/CollectionStore.h"
-#include "frame/MainFrame.h"
 #include "platform/ExecutablePath.h"
 #include "platform/ProgramStart.h"
 #include "resources/ResourceIds.h"
 #include "resources/Strings.h"
 #include "slideshow/ScanWorker.h"
+#include "slideshow/SlideShowHost.h"
 #include "slideshow/SlidePacing.h"
 
-wxString g_scanFolder;
-
-CScanAndPlay::CScanAndPlay(CMainFrame* frame) : m_frame(frame) {}
+CScanAndPlay::CScanAndPlay(wxFrame* frame, CSlideShowHost* host, std::string historyDir)
+    : m_frame(frame), m_host(host), m_historyDir(std::move(historyDir)) {}
 
 CScanAndPlay::~CScanAndPlay() { End(); }
 
@@ -29,20 +28,27 @@ wxString CScanAndPlay::ChooseFolder() {
     wxString start = wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Desktop);
     if (!wxDirExists(start)) start = wxGetHomeDir();
     wxDirDialog dialog(m_frame, res::kChooseScanFolderTitle, start, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+    if (dialog.ShowModal() == wxID_OK) return dialog.GetPath();
+    // The click checked the button; nothing started.
+    ShowScanButton(false);
+    return wxString();
+}
+
+void CScanAndPlay::ShowScanButton(bool checked) {
+    if (wxToolBar* bar = m_frame->GetToolBar()) bar->ToggleTool(res::ID_SCAN_AND_PLAY, checked);
 }
 
 void CScanAndPlay::Start(const std::string& folder) {
-    m_frame->m_wndToolBar->ToggleTool(res::ID_SCAN_AND_PLAY, true);
-    const std::string historyDir(wxGetApp().m_strHistoryDir.utf8_str());
-    if (!historyDir.empty()) collections::AddToScanHistory(historyDir, folder);
+    ShowScanButton(true);
+    if (!m_historyDir.empty()) collections::AddToScanHistory(m_historyDir, folder);
 
     End();
     const unsigned scan = ++m_scan;
-    CMainFrame* frame = m_frame;
+    wxFrame* frame = m_frame;
+    CSlideShowHost* host = m_host;
     slideshow::ScanWorker::Callbacks callbacks;
-    callbacks.status = [frame](const std::string& text) {
-        frame->CallAfter([frame, text] { frame->OnScanStatus(wxString::FromUTF8(text)); });
+    callbacks.status = [frame, host](const std::string& text) {
+        frame->CallAfter([host, text] { host->OnScanStatus(wxString::FromUTF8(text)); });
     };
     // Each image is shown by a start of this very program, which hands it to this instance.
     callbacks.handOff = [program = platform::ExecutablePath()](const std::string& path, const std::string& in) {
@@ -52,14 +58,14 @@ void CScanAndPlay::Start(const std::string& folder) {
     m_worker = std::make_unique<slideshow::ScanWorker>(folder, slideshow::g_advanceEvent, std::move(callbacks));
     m_active = true;
 
-    m_frame->SetSlideShowMode(true);
+    m_host->SetSlideShowMode(true);
 }
 
 void CScanAndPlay::Stop() {
     m_active = false;
     if (m_worker) m_worker->Stop();
-    m_frame->m_wndToolBar->ToggleTool(res::ID_SCAN_AND_PLAY, false);
-    m_frame->SetSlideShowMode(false);
+    ShowScanButton(false);
+    m_host->SetSlideShowMode(false);
 }
 
 void CScanAndPlay::End() {
@@ -72,7 +78,7 @@ void CScanAndPlay::End() {
 void CScanAndPlay::OnFinished(unsigned scan) {
     if (scan != m_scan || !m_active) return;  // stopped by the user meanwhile
     wxMessageBox(res::kScanFinishedMessage, res::kInformationCaption, wxOK | wxICON_INFORMATION, m_frame);
-    m_frame->OnScanStatus(slideshow::kScanFinishedStatus);
+    m_host->OnScanStatus(slideshow::kScanFinishedStatus);
     if (scan != m_scan || !m_active) return;
     wxCommandEvent command(wxEVT_MENU, res::ID_SCAN_AND_PLAY);
     command.SetEventObject(m_frame);

@@ -1,34 +1,37 @@
 #pragma once
 // "Scan and play" on the window thread: the folder chooser, the scan-history shortcut, the scan's
-// worker and the frame's slide-show mode. The worker's news comes back to the window thread as
+// worker and the window's slide-show mode. The worker's news comes back to the window thread as
 // copies; the worker never touches a window.
 #include <wx/string.h>
 
 #include <memory>
 #include <string>
 
-class CMainFrame;
+#include "document/ScanControl.h"
+
+class CSlideShowHost;
+class wxFrame;
 namespace slideshow {
 class ScanWorker;
 }
 
-// The folder of the last start or stop (empty after a stop).
-extern wxString g_scanFolder;
-
-class CScanAndPlay {
+class CScanAndPlay : public CScanControl {
 public:
-    explicit CScanAndPlay(CMainFrame* frame);
+    // frame is the window of the toolbar's scan button and the owner of the boxes; host is the
+    // same window as the show sees it. Both outlive this object. Shortcuts to scanned folders go
+    // into historyDir.
+    CScanAndPlay(wxFrame* frame, CSlideShowHost* host, std::string historyDir);
     ~CScanAndPlay();
     CScanAndPlay(const CScanAndPlay&) = delete;
     CScanAndPlay& operator=(const CScanAndPlay&) = delete;
 
-    // Asks for the folder to play; empty when the user cancels.
-    wxString ChooseFolder();
+    // Asks for the folder to play; empty when the user cancels (the button is unchecked then).
+    wxString ChooseFolder() override;
     // Checks the button, records folder in the scan history, starts the worker (after the
     // previous one has ended: one worker walks at a time) and shows Next, Pause and the slider.
-    void Start(const std::string& folder);
+    void Start(const std::string& folder) override;
     // Stops the worker without waiting for it, unchecks the button, hides the show's controls.
-    void Stop();
+    void Stop() override;
     // Stops the worker and waits for it: before the frame it reports to goes away.
     void End();
 
@@ -36,7 +39,11 @@ private:
     // The worker's walk went through: tell the user, then stop as the button does.
     void OnFinished(unsigned scan);
 
-    CMainFrame* m_frame;
+    void ShowScanButton(bool checked);
+
+    wxFrame* m_frame;
+    CSlideShowHost* m_host;
+    std::string m_historyDir;
     std::unique_ptr<slideshow::ScanWorker> m_worker;
     unsigned m_scan = 0;    // numbers the scans, so news of an older one is known as such
     bool m_active = false;  // started and not stopped

@@ -4,11 +4,10 @@
 #include <wx/print.h>
 #include <wx/utils.h>
 
-#include "app/VantoscopeApp.h"
-#include "frame/MainFrame.h"
 #include "resources/ResourceIds.h"
 #include "view/ImagePrintout.h"
 #include "view/PictureBitmap.h"
+#include "view/PictureStatus.h"
 #include "view/ViewGeometry.h"
 
 int g_bInTimer = 0;
@@ -32,9 +31,9 @@ wxBEGIN_EVENT_TABLE(CImageView, wxScrolledCanvas)
     EVT_MENU(res::ID_FILE_PRINT, CImageView::OnFilePrint)
 wxEND_EVENT_TABLE()
 
-CImageView::CImageView(wxWindow* parent, CVantoscopeDoc* document)
+CImageView::CImageView(wxWindow* parent, CVantoscopeDoc* document, CPictureStatus* status)
     : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL),
-      m_pLoader(new CImageLoader), m_document(document), m_infoTimer(this, kInfoTimerId) {
+      m_pLoader(new CImageLoader), m_document(document), m_status(status), m_infoTimer(this, kInfoTimerId) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(*wxWHITE);
     SetVirtualSize(100, 100);
@@ -134,7 +133,7 @@ void CImageView::OnSetFocus(wxFocusEvent& event) {
 void CImageView::OnTimer(wxTimerEvent&) {
     if (g_bInTimer) return;
     g_bInTimer = 1;
-    if (auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this))) frame->UpdateImageInfo(this);
+    if (m_status) m_status->UpdateImageInfo(this);
     g_bInTimer = 0;
 }
 
@@ -150,6 +149,7 @@ void CImageView::OnFilePrint(wxCommandEvent&) {
     PicHandle h = m_pLoader->m_hImage;
     if (!IsLoaded(h)) return;
     wxPrinter printer;
-    CImagePrintout printout(view::PictureToWxImage(*GetPicture(h)), wxGetApp().GetMainFrame()->GetTitle());
+    auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow);
+    CImagePrintout printout(view::PictureToWxImage(*GetPicture(h)), frame ? frame->GetTitle() : wxString());
     printer.Print(this, &printout, true);
 }

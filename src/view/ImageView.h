@@ -6,20 +6,24 @@
 #include <wx/timer.h>
 
 #include "document/ImageLoader.h"
+#include "document/PictureDisplay.h"
 
+class CPictureStatus;
 class CVantoscopeDoc;
 
-class CImageView : public wxScrolledCanvas {
+class CImageView : public wxScrolledCanvas, public CPictureDisplay {
 public:
-    CImageView(wxWindow* parent, CVantoscopeDoc* document);
+    // status shows the picture's information; it outlives the view (it is the parent window).
+    CImageView(wxWindow* parent, CVantoscopeDoc* document, CPictureStatus* status);
     ~CImageView() override;
 
     CVantoscopeDoc* GetDocument() const { return m_document; }
 
     // Asks the loader for a file; the view repaints when the pass is done.
-    void RequestLoad(const wxString& path);
+    void RequestLoad(const wxString& path) override;
+    CImageLoader& Loader() override { return *m_pLoader; }
     // To be called after anything changed the picture in place (operations, a reload).
-    void PictureChanged();
+    void PictureChanged() override;
     // The scrollable size follows the picture's present size.
     void UpdateScrollSize();
 
@@ -39,6 +43,7 @@ private:
     const wxBitmap& Bitmap();
 
     CVantoscopeDoc* m_document;
+    CPictureStatus* m_status;
     wxTimer m_infoTimer;  // refreshes the status bar's picture information
     wxBitmap m_bitmap;  // the picture converted for drawing, made once per change
     bool m_bitmapStale = true;

@@ -46,17 +46,17 @@ TEST_P(PrepareFoldersTest, SettlesTheRoot) {
     }
     if (!stored.empty()) profile.WriteString("Paths", "RootDir", stored);
 
-    const app::FolderLayout folders = app::PrepareFolders(profile, defaultRoot);
+    const collections::StoreFolders folders = app::PrepareFolders(profile, defaultRoot);
 
     const std::string root = c.expectDefaultRoot ? defaultRoot : stored;
-    EXPECT_EQ(folders.rootDir, root);
+    EXPECT_EQ(folders.root, root);
     EXPECT_EQ(profile.GetString("Paths", "RootDir"), root);
-    EXPECT_EQ(folders.collectionDir, root + "/Collection");
-    EXPECT_EQ(folders.favouritesDir, root + "/Collection/Favourites");
-    EXPECT_EQ(folders.historyDir, root + "/Scan and play history");
-    EXPECT_EQ(fs::is_directory(folders.collectionDir), c.expectSubfolders);
-    EXPECT_EQ(fs::is_directory(folders.favouritesDir), c.expectSubfolders);
-    EXPECT_EQ(fs::is_directory(folders.historyDir), c.expectSubfolders);
+    EXPECT_EQ(folders.collections, root + "/Collection");
+    EXPECT_EQ(folders.favourites, root + "/Collection/Favourites");
+    EXPECT_EQ(folders.history, root + "/Scan and play history");
+    EXPECT_EQ(fs::is_directory(folders.collections), c.expectSubfolders);
+    EXPECT_EQ(fs::is_directory(folders.favourites), c.expectSubfolders);
+    EXPECT_EQ(fs::is_directory(folders.history), c.expectSubfolders);
     if (c.stored == Stored::DeletedFolder) {
         EXPECT_FALSE(fs::exists(other)) << "nothing is recreated or moved";
     }

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/CommandLine.h"
-#include "app/RecentFileList.h"
+#include "document/RecentFileList.h"
 #include "platform/DialogFilter.h"
 #include "platform/ProfileStore.h"
 #include "resources/Strings.h"
@@ -33,13 +33,13 @@ TEST(RecentFileList, KeepsFourNewestFirstInTheProfile) {
     const auto path = std::filesystem::temp_directory_path() / ("recent-" + std::to_string(getpid()) + ".ini");
     std::filesystem::remove(path);
     platform::ProfileStore profile(path.string());
-    app::RecentFileList list(4);
+    document::RecentFileList list(4);
     for (const char* f : {"/a.jpg", "/b.jpg", "/c.jpg", "/d.jpg", "/e.jpg", "/c.jpg", "/C.jpg"})
         list.Add(f, profile);
     const std::vector<std::string> expected = {"/C.jpg", "/c.jpg", "/e.jpg", "/d.jpg"};
     EXPECT_EQ(list.Files(), expected);
 
-    app::RecentFileList reloaded(4);
+    document::RecentFileList reloaded(4);
     reloaded.Load(profile);
     EXPECT_EQ(reloaded.Files(), expected);
     EXPECT_EQ(profile.GetString("Recent File List", "File1"), "/C.jpg");

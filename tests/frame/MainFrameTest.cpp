@@ -17,8 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/VantoscopeApp.h"
+#include "collections/CollectionStore.h"
 #include "document/ImageLoader.h"
+#include "document/RecentFileList.h"
 #include "document/VantoscopeDoc.h"
 #include "frame/BitmapButton.h"
 #include "frame/CollectionNameBox.h"
@@ -26,6 +27,7 @@
 #include "frame/InfoStatusBar.h"
 #include "frame/IntervalSlider.h"
 #include "frame/MainFrame.h"
+#include "platform/ProfileStore.h"
 #include "resources/ResourceIds.h"
 #include "slideshow/SlidePacing.h"
 #include "support/TempFolder.h"
@@ -68,9 +70,8 @@ void WriteBmp(const std::string& path, int width, int height) {
 class MainFrameTest : public testing::Test {
 protected:
     void SetUp() override {
-        wxGetApp().m_strFavouritesDir = wxString::FromUTF8(m_folder / "Collection/Favourites");
-        m_frame = new CMainFrame;
-        m_document = std::make_unique<CVantoscopeDoc>(m_frame);
+        m_frame = new CMainFrame(m_profile, collections::StoreFoldersUnder(m_folder.path()));
+        m_document = std::make_unique<CVantoscopeDoc>(m_profile, m_recentFiles);
         ASSERT_TRUE(m_frame->Create(m_document.get()));
         m_frame->Show();
         Settle();
@@ -131,6 +132,8 @@ protected:
     }
 
     TempFolder m_folder;
+    platform::ProfileStore m_profile{m_folder / "Kalidrome.ini"};
+    document::RecentFileList m_recentFiles{4};
     CMainFrame* m_frame = nullptr;
     std::unique_ptr<CVantoscopeDoc> m_document;
 };
@@ -445,8 +448,7 @@ TEST_F(SlideShowControlsTest, StatusTextsGoToTheMessagePane) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    wxApp::SetInstance(new CVantoscopeApp);
-    wxGetApp().SetRegistryKey("kalidrome");
+    wxApp::SetInstance(new wxApp);
     int guiArgc = 1;
     char* guiArgv[] = {argv[0], nullptr};
     if (!wxEntryStart(guiArgc, guiArgv)) return 1;

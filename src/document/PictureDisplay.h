@@ -1,0 +1,17 @@
+#pragma once
+// Where the document's picture is shown: the view, which owns the loader and the picture.
+#include <wx/string.h>
+
+class CImageLoader;
+
+class CPictureDisplay {
+public:
+    // Asks the loader for a file; the display repaints when the pass is done.
+    virtual void RequestLoad(const wxString& path) = 0;
+    virtual CImageLoader& Loader() = 0;
+    // Anything that changed the picture in place (a reload) calls this; the display repaints.
+    virtual void PictureChanged() = 0;
+
+protected:
+    ~CPictureDisplay() = default;
+};
