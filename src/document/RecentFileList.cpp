@@ -1,0 +1,47 @@
+#include "document/RecentFileList.h"
+
+#include <algorithm>
+
+#include "platform/ProfileStore.h"
+#include "resources/Strings.h"
+
+namespace document {
+namespace {
+
+std::string EntryName(std::size_t index) { return "File" + std::to_string(index + 1); }
+
+}  // namespace
+
+void RecentFileList::Load(const platform::ProfileStore& profile) {
+    m_files.clear();
+    for (std::size_t i = 0; i < m_max; ++i) {
+        std::string path = profile.GetString(res::kSectionRecentFiles, EntryName(i));
+        if (!path.empty() && std::find(m_files.begin(), m_files.end(), path) == m_files.end())
+            m_files.push_back(std::move(path));
+    }
+}
+
+void RecentFileList::Add(const std::string& path, platform::ProfileStore& profile) {
+    if (path.empty() || m_max == 0) return;
+    const std::size_t before = m_files.size();
+    m_files.erase(std::remove(m_files.begin(), m_files.end(), path), m_files.end());
+    m_files.insert(m_files.begin(), path);
+    if (m_files.size() > m_max) m_files.resize(m_max);
+    Save(profile, before);
+}
+
+void RecentFileList::Remove(std::size_t index, platform::ProfileStore& profile) {
+    if (index >= m_files.size()) return;
+    const std::size_t before = m_files.size();
+    m_files.erase(m_files.begin() + static_cast<std::ptrdiff_t>(index));
+    Save(profile, before);
+}
+
+void RecentFileList::Save(platform::ProfileStore& profile, std::size_t previousCount) const {
+    for (std::size_t i = 0; i < m_files.size(); ++i)
+        profile.WriteString(res::kSectionRecentFiles, EntryName(i), m_files[i]);
+    for (std::size_t i = m_files.size(); i < std::max(previousCount, m_max); ++i)
+        profile.RemoveEntry(res::kSectionRecentFiles, EntryName(i));
+}
+
+}  // namespace document
