@@ -237,12 +237,13 @@ void CMainFrame::UpdateImageInfo(CImageView* view) {
     state.loading = loader.m_bLoading != 0;
     state.error = loader.m_bError != 0;
     if (state.error) state.errorText = loader.Error();
-    state.path = loader.Path();
-    // The figures of the picture on screen: the loader decoded it from that path, and asking the
-    // file again would decode it a second time on this thread at every tick.
-    const frame::ImageInfo info = frame::DescribeImage(state, [&loader] {
+    // The figures of the picture on screen: asking the file again would decode it a second time
+    // on this thread at every tick.
+    const frame::ImageInfo info = frame::DescribeImage(state, [&loader]() -> std::optional<frame::ImageFigures> {
         frame::ImageFigures figures;
-        GetImageInfo(loader.m_hImage, nullptr, &figures.width, &figures.height, nullptr, &figures.bits, nullptr);
+        if (!GetImageInfo(loader.m_hImage, nullptr, &figures.width, &figures.height, &figures.format, &figures.bits,
+                          nullptr))
+            return std::nullopt;
         return figures;
     });
     m_wndStatusBar->SetGlyph(info.glyph);

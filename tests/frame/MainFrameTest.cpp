@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -30,6 +31,7 @@
 #include "platform/ProfileStore.h"
 #include "resources/ResourceIds.h"
 #include "slideshow/SlidePacing.h"
+#include "support/ScreenGrab.h"
 #include "support/TempFolder.h"
 #include "view/ImageView.h"
 
@@ -116,13 +118,8 @@ protected:
         wxRect pane;
         if (!m_frame->m_wndStatusBar->GetFieldRect(CInfoStatusBar::kTypePane, pane)) return false;
         pane.SetPosition(m_frame->m_wndStatusBar->ClientToScreen(pane.GetPosition()));
-        const std::string shot = m_folder / "screen.png";
-        const std::string command = "import -window root -crop " + std::to_string(pane.width) + "x" +
-                                    std::to_string(pane.height) + "+" + std::to_string(pane.x) + "+" +
-                                    std::to_string(pane.y) + " '" + shot + "'";
-        if (std::system(command.c_str()) != 0) return false;
-        wxImage image;
-        if (!image.LoadFile(wxString::FromUTF8(shot), wxBITMAP_TYPE_PNG)) return false;
+        const wxImage image = GrabScreen(pane, m_folder / "screen.png");
+        if (!image.IsOk()) return false;
         for (int y = 0; y < image.GetHeight(); ++y)
             for (int x = 0; x < image.GetWidth(); ++x)
                 if (image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green() &&
@@ -296,6 +293,33 @@ TEST_F(MainFrameTest, InformationPanesFollowTheLoader) {
     EXPECT_EQ(bar->GetStatusText(CInfoStatusBar::kInfoPane), "BMP 4:3  24 Bpp");
     EXPECT_TRUE(TypePaneShows(bmpBand));
 
+    // The type is the file's own, whatever its name says: a JPEG named cat.jpeg or README, a BMP
+    // in a folder named A.TIFF.
+    WriteBmp(m_folder / "six.bmp", 6, 5);
+    PicHandle jpeg = InitImageObject((m_folder / "six.bmp").c_str(), nullptr, 0, 0);
+    ASSERT_TRUE(Save(jpeg, (m_folder / "six.jpg").c_str(), 0));
+    DeleteImageObject(jpeg);
+    std::filesystem::copy_file(m_folder / "six.jpg", m_folder / "cat.jpeg");
+    std::filesystem::copy_file(m_folder / "six.jpg", m_folder / "README");
+    std::filesystem::create_directory(m_folder / "A.TIFF");
+    WriteBmp(m_folder / "A.TIFF/X.BMP", 3, 2);
+    const struct {
+        const char* name;
+        int glyph;
+        const char* text;
+    } named[] = {
+        {"cat.jpeg", 2, "JPG 6:5  24 Bpp"},
+        {"README", 2, "JPG 6:5  24 Bpp"},
+        {"A.TIFF/X.BMP", 0, "BMP 3:2  24 Bpp"},
+    };
+    for (const auto& n : named) {
+        SCOPED_TRACE(n.name);
+        Load(m_folder / n.name);
+        m_frame->UpdateImageInfo(view);
+        EXPECT_EQ(bar->GetGlyph(), n.glyph);
+        EXPECT_EQ(bar->GetStatusText(CInfoStatusBar::kInfoPane), n.text);
+    }
+
     std::ofstream(m_folder / "broken.jpg") << "not a picture";
     Load(m_folder / "broken.jpg");
     m_frame->UpdateImageInfo(view);
@@ -304,15 +328,8 @@ TEST_F(MainFrameTest, InformationPanesFollowTheLoader) {
     EXPECT_FALSE(TypePaneShows(bmpBand));
     EXPECT_TRUE(TypePaneShows(wxColour(208, 48, 48)));  // the failed-load glyph
 
-    // A picture whose path names no type: the glyph says so, the text stays.
-    WriteBmp(m_folder / "README", 2, 2);
-    Load(m_folder / "README");
-    m_frame->UpdateImageInfo(view);
-    EXPECT_EQ(bar->GetGlyph(), frame::kGlyphUnknown);
-    EXPECT_EQ(bar->GetStatusText(CInfoStatusBar::kInfoPane), "Error loading image");
-
     m_frame->UpdateImageInfo(nullptr);  // no view: nothing happens
-    EXPECT_EQ(bar->GetGlyph(), frame::kGlyphUnknown);
+    EXPECT_EQ(bar->GetGlyph(), frame::kGlyphError);
 }
 
 TEST_F(MainFrameTest, InfoPaneHoldsALargePictureText) {
