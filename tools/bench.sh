@@ -148,6 +148,15 @@ for size in 1000x750 8000x6000; do
         "$(minus "$(wall env VIPS_CONCURRENCY="$(nproc)" vips resize "$work/photo.v" "$work/r.v" $scale)" "$vips_v")"
 done
 
+# What the viewer does on the window thread when a 4000x3000 picture is fitted to a 1280x960
+# window: resample (area averaging) and make it drawable. Targets: at most 0.5x ImageMagick's
+# time (ratio >= 2) and at most vips' (ratio >= 1).
+o=$(ours display=1280x960 "$src")
+row "display copy 1280x960" "$o" "ImageMagick" \
+    "$(minus "$(wall env MAGICK_THREAD_LIMIT="$(nproc)" "$im" "$work/photo.mpc" -resize 1280x960 null:)" "$im_mpc")"
+row "display copy 1280x960" "$o" "vips" \
+    "$(minus "$(wall env VIPS_CONCURRENCY="$(nproc)" vips resize "$work/photo.v" "$work/r.v" 0.32)" "$vips_v")"
+
 echo
 echo "-- mean error to the 24-bit source, 0..255 per channel (lower is better)"
 for method in median-cut popularity fixed; do
