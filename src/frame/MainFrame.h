@@ -12,6 +12,7 @@ class CBitmapButton;
 class CCollectionNameBox;
 class CImageView;
 class CIntervalSlider;
+class CLinkBanner;
 class CInfoStatusBar;
 class CVantoscopeDoc;
 namespace platform {
@@ -51,6 +52,7 @@ public:
     std::vector<std::string> m_scanPaths;
     std::vector<std::string> m_imagePaths;
     std::vector<std::string> m_collectionPaths;
+    CLinkBanner* m_wndBanner = nullptr;
     // The windows below belong to their parents (the toolbar owns its controls).
     CCollectionNameBox* m_editCollectionName = nullptr;
     int m_nCollection = 0;
@@ -73,6 +75,13 @@ private:
     void OnRecentFile(wxCommandEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);
     void OnSettings(wxCommandEvent& event);
+    void OnAppAbout(wxCommandEvent& event);
+    // The banner's placement follows the frame's size, place and visibility.
+    void OnSize(wxSizeEvent& event);
+    void OnMove(wxMoveEvent& event);
+    void OnShow(wxShowEvent& event);
+    void OnIconize(wxIconizeEvent& event);
+    void OnMaximize(wxMaximizeEvent& event);
     // A later start handed its command line over.
     void OnOpenLoadingFile(const std::string& commandLine, const std::string& workingFolder);
 
