@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "about/AboutDlg.h"
+#include "about/Links.h"
 #include "desktop/FileTypesDlg.h"
 #include "document/ImageLoader.h"
 #include "document/VantoscopeDoc.h"
@@ -13,6 +15,7 @@
 #include "frame/ImageInfo.h"
 #include "frame/InfoStatusBar.h"
 #include "frame/IntervalSlider.h"
+#include "frame/LinkBanner.h"
 #include "picobject/PicObject.h"
 #include "resources/Artwork.h"
 #include "resources/MainMenu.h"
@@ -31,6 +34,7 @@ constexpr int kIntervalStart = 2;  // 1 s at every start; the position is not st
 constexpr int kCollectionSlotWidth = 150;
 constexpr int kCollectionButtonHeight = 22;
 constexpr int kChooseButtonWidth = 16;
+constexpr int kBannerFrameWidth = 64, kBannerFrameHeight = 32, kBannerFrames = 31, kBannerIntervalMs = 41;
 // Where the name box sits on the "Collection" button's face: clear of the star at its left.
 constexpr int kNameBoxLeft = 23, kNameBoxTop = 4, kNameBoxRight = 2, kNameBoxBottom = 4;
 
@@ -52,6 +56,12 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
                    CMainFrame::OnRecentFile)
     EVT_DROP_FILES(CMainFrame::OnDropFiles)
     EVT_MENU(res::ID_SETTINGS, CMainFrame::OnSettings)
+    EVT_MENU(res::ID_APP_ABOUT, CMainFrame::OnAppAbout)
+    EVT_SIZE(CMainFrame::OnSize)
+    EVT_MOVE(CMainFrame::OnMove)
+    EVT_SHOW(CMainFrame::OnShow)
+    EVT_ICONIZE(CMainFrame::OnIconize)
+    EVT_MAXIMIZE(CMainFrame::OnMaximize)
     EVT_TIMER(res::IDT_SLIDESHOW, CMainFrame::OnTimer)
     EVT_MENU(res::ID_NEXT_IMAGE, CMainFrame::OnNextImage)
     EVT_UPDATE_UI(res::ID_NEXT_IMAGE, CMainFrame::OnUpdateNextImage)
@@ -142,6 +152,11 @@ void CMainFrame::CreateToolBarAndControls() {
     m_wndInterval = new CIntervalSlider;
     m_wndInterval->Create(m_wndToolBar, res::ID_INTERVAL_SLOT, kIntervalStart);
 
+    m_wndBanner = new CLinkBanner;
+    m_wndBanner->Create(m_wndToolBar, res::IDB_BANNER, kBannerFrameWidth, kBannerFrameHeight, kBannerFrames,
+                        res::ID_BANNER_SLOT, kBannerIntervalMs, about::LinksFromProfile(m_profile).homepage);
+    m_wndBanner->StartAnimation();
+
     AddToolBarEntries();
     m_wndToolBar->Realize();
 }
@@ -164,8 +179,8 @@ void CMainFrame::AddToolBarEntries() {
                     m_wndToolBar->AddControl(m_collectionSlot);
                 else if (entry.id == res::ID_INTERVAL_SLOT)
                     m_wndToolBar->AddControl(m_wndInterval);
-                else
-                    m_wndToolBar->AddSeparator();  // the banner's place, kept free for it
+                else if (entry.id == res::ID_BANNER_SLOT)
+                    m_wndToolBar->AddControl(m_wndBanner->Slot());
                 break;
         }
     }
@@ -294,6 +309,41 @@ void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
 void CMainFrame::OnSettings(wxCommandEvent&) {
     CFileTypesDlg dialog(this, m_profile);
     dialog.ShowModal();
+}
+
+void CMainFrame::OnAppAbout(wxCommandEvent&) {
+    CAboutDlg dialog(this, about::LinksFromProfile(m_profile));
+    dialog.ShowModal();
+}
+
+void CMainFrame::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    if (m_wndBanner) m_wndBanner->PlaceOnToolBar(m_wndToolBar, this);
+}
+
+void CMainFrame::OnMove(wxMoveEvent& event) {
+    event.Skip();
+    if (m_wndBanner) m_wndBanner->PlaceOnToolBar(m_wndToolBar, this);
+}
+
+void CMainFrame::OnShow(wxShowEvent& event) {
+    event.Skip();
+    if (!m_wndBanner) return;
+    m_wndBanner->ForgetPlacement();
+    m_wndBanner->SetFrameVisible(event.IsShown() && !IsIconized());
+    m_wndBanner->PlaceOnToolBar(m_wndToolBar, this);
+}
+
+void CMainFrame::OnIconize(wxIconizeEvent& event) {
+    event.Skip();
+    if (m_wndBanner) m_wndBanner->SetFrameVisible(!event.IsIconized() && IsShown());
+}
+
+void CMainFrame::OnMaximize(wxMaximizeEvent& event) {
+    event.Skip();
+    if (!m_wndBanner) return;
+    m_wndBanner->ForgetPlacement();
+    m_wndBanner->PlaceOnToolBar(m_wndToolBar, this);
 }
 
 // Each hand-off opens the command line it carried, so starts close together all get their file.

@@ -56,3 +56,21 @@ window_centre() {  # window_centre WINDOW_ID
     eval "$(xdotool getwindowgeometry --shell "$1")"
     echo "$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
 }
+
+# Makes a recording program the desktop's default handler of http, https, ftp and mailto links
+# in the test's own XDG folders; every link it is given is appended to $opened, one a line.
+opened=$work/opened.txt
+record_default_handlers() {
+    mkdir -p "$XDG_DATA_HOME/applications"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' "$opened" >"$work/record-link"
+    chmod +x "$work/record-link"
+    printf '[Desktop Entry]\nType=Application\nName=Recorder\nExec=%s %%u\nMimeType=%s\n' "$work/record-link" \
+        "x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/ftp;x-scheme-handler/mailto;" \
+        >"$XDG_DATA_HOME/applications/recorder.desktop"
+    {
+        echo "[Default Applications]"
+        for scheme in http https ftp mailto; do echo "x-scheme-handler/$scheme=recorder.desktop"; done
+    } >"$XDG_CONFIG_HOME/mimeapps.list"
+}
+
+opened_count() { [ -f "$opened" ] && wc -l <"$opened" || echo 0; }

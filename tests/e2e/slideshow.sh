@@ -70,7 +70,8 @@ read -r _ scan_h scan_x scan_y < <(box_of "$shots/start.png" "$scan_folder")
 # The toolbar from the Scan and play button on (where Next, Pause and the slider appear); the
 # buttons left of it may show the keyboard focus after a dialog.
 toolbar() {  # toolbar IMAGE OUTPUT
-    convert "$1" -crop "$((WIDTH - scan_x + 6))x$((scan_h + 16))+$((scan_x - 6))+$((scan_y - 8))" +repage "$2"
+    # It stops short of the link banner, which plays at the right end.
+    convert "$1" -crop "$((WIDTH - scan_x + 6 - 90))x$((scan_h + 16))+$((scan_x - 6))+$((scan_y - 8))" +repage "$2"
 }
 toolbar "$shots/start.png" "$shots/toolbar-start.png"
 

@@ -140,7 +140,7 @@ TEST_F(MainFrameTest, StartsWithoutTheSlideShowControls) {
                                        res::ID_BACK_IMAGE,      res::ID_FORWARD_IMAGE,
                                        res::ID_COLLECTION_SLOT, kSep,              res::ID_SCAN_AND_PLAY,
                                        res::ID_INTERVAL_SLOT,   kSep,              res::ID_APP_ABOUT,
-                                       kSep};
+                                       res::ID_BANNER_SLOT};
     EXPECT_EQ(ToolIds(), expected);
     EXPECT_FALSE(m_frame->m_wndInterval->IsShown());
     EXPECT_EQ(m_frame->m_wndInterval->GetInterval(), 2);
@@ -199,7 +199,7 @@ TEST_F(MainFrameTest, SlideShowModeShowsNextPauseAndSliderAndKeepsTheCollectionC
                                        res::ID_COLLECTION_SLOT, kSep,               res::ID_SCAN_AND_PLAY,
                                        res::ID_NEXT_IMAGE,      res::ID_PAUSE_SLIDESHOW,
                                        res::ID_INTERVAL_SLOT,   kSep,               res::ID_APP_ABOUT,
-                                       kSep};
+                                       res::ID_BANNER_SLOT};
     EXPECT_EQ(ToolIds(), expected);
     EXPECT_FALSE(m_frame->m_bPaused);
     EXPECT_TRUE(m_frame->m_wndInterval->IsShownOnScreen());
