@@ -23,6 +23,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/Strings.h"
 #include "slideshow/SlidePacing.h"
+#include "transfer/FileWizard.h"
 #include "view/ImageView.h"
 
 namespace {
@@ -53,6 +54,8 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
                    CMainFrame::OnRecentFile)
     EVT_DROP_FILES(CMainFrame::OnDropFiles)
     EVT_MENU(res::ID_SETTINGS, CMainFrame::OnSettings)
+    EVT_MENU(res::ID_COLLECTION_WIZARD, CMainFrame::OnCollectionWizard)
+    EVT_UPDATE_UI(res::ID_COLLECTION_WIZARD, CMainFrame::OnUpdateCollectionWizard)
     EVT_TIMER(res::IDT_SLIDESHOW, CMainFrame::OnTimer)
     EVT_MENU(res::ID_NEXT_IMAGE, CMainFrame::OnNextImage)
     EVT_UPDATE_UI(res::ID_NEXT_IMAGE, CMainFrame::OnUpdateNextImage)
@@ -296,6 +299,13 @@ void CMainFrame::OnSettings(wxCommandEvent&) {
     CFileTypesDlg dialog(this);
     dialog.ShowModal();
 }
+
+void CMainFrame::OnCollectionWizard(wxCommandEvent&) {
+    CFileWizard wizard(this, wxGetApp().m_strCollectionDir.utf8_string(), wxGetApp().m_strFavouritesDir.utf8_string());
+    wizard.Run();
+}
+
+void CMainFrame::OnUpdateCollectionWizard(wxUpdateUIEvent& event) { event.Enable(true); }
 
 // Each hand-off opens the command line it carried, so starts close together all get their file.
 // A relative path means a file in the folder where that start was made.

@@ -73,6 +73,8 @@ private:
     void OnRecentFile(wxCommandEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);
     void OnSettings(wxCommandEvent& event);
+    void OnCollectionWizard(wxCommandEvent& event);
+    void OnUpdateCollectionWizard(wxUpdateUIEvent& event);
     // A later start handed its command line over.
     void OnOpenLoadingFile(const std::string& commandLine, const std::string& workingFolder);
 
