@@ -18,16 +18,14 @@ for f in a.jpg b.bmp c.gif; do "$MAKE_SHORTCUT" "$work/pics/$f" "$collection/$f.
 # Where the wizard's parts are, from its top left corner (src/transfer/FileTransferPage.cpp lays
 # them out; the buttons at the bottom are wxWizard's).
 click_in() {  # click_in WINDOW DX DY
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    xdotool mousemove $((X + $2)) $((Y + $3)) click 1
+    xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 collection_button() { click_in "$wizard" 60 49; }
 target_box() { click_in "$wizard" 206 214; }
 next_button() { click_in "$wizard" 363 328; }
 # The text of the wizard as OCR reads it, on one line.
 wizard_text() {
-    eval "$(xdotool getwindowgeometry --shell "$wizard")"
-    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$shots/$1.png"
+    import -window "$wizard" "$shots/$1.png"
     convert "$shots/$1.png" -resize 300% -colorspace gray "$shots/$1-big.png"
     tesseract "$shots/$1-big.png" - 2>/dev/null | tr '\n' ' '
 }
