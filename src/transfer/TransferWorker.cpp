@@ -45,14 +45,12 @@ void TransferWorker::Run(const TransferRequest& request) {
             std::lock_guard lock(m_mutex);
             m_progress.filesDone = soFar.filesDone;
             m_progress.bytesDone = soFar.bytesDone;
-            m_progress.failed = soFar.failures.size();
         }
         RefreshSpace(request.target);
     };
     TransferReport report = TransferCollectionFiles(request, hooks);
     RefreshSpace(request.target);
     std::lock_guard lock(m_mutex);
-    m_progress.failed = report.failures.size();
     m_progress.finished = true;
     m_report = std::move(report);
 }

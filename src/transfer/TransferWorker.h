@@ -16,7 +16,6 @@ public:
     struct Progress {
         std::uint64_t filesDone = 0;
         std::uint64_t bytesDone = 0;
-        std::uint64_t failed = 0;
         std::optional<platform::DiskSpace> space;  // of the target; refreshed after each file
         bool finished = false;
     };

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <map>
 #include <thread>
 
@@ -28,7 +28,9 @@ void Write(const std::string& path, const std::string& bytes) {
 
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 // Every file of folder with its bytes, hidden ones included.
@@ -181,8 +183,10 @@ TEST(TransferEngine, MoveAcrossFileSystems) {
     TempFolder root;
     ScratchMount mount(root / "other");
     if (!mount.mounted()) GTEST_SKIP() << "a move across file systems needs a tmpfs, which only root can mount";
-    std::string bytes(20 << 20, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    // More than one block of a copy, and not a repeating pattern of one.
+    std::string bytes((9 << 20) + 7, '\0');
+    std::uint32_t state = 1;
+    for (char& b : bytes) b = static_cast<char>((state = state * 1664525u + 1013904223u) >> 24);
     Lay(root, {{"pics/big.tif", bytes}, {"coll/big.tif.lnk", "-> pics/big.tif"},
                {"pics/broken.jpg", "=> /proc/self/mem"}, {"coll/broken.jpg.lnk", "-> pics/broken.jpg"}});
     std::filesystem::create_directories(root / "other/out");
@@ -205,7 +209,8 @@ class CancelledTransfer : public ::testing::Test {
 protected:
     static constexpr int kFiles = 200;
     static std::string Name(int i) { return "p" + std::to_string(1000 + i) + ".bmp"; }
-    static std::string Bytes(int i) { return std::string(256 << 10, static_cast<char>('a' + i % 26)); }
+    virtual std::size_t FileBytes() const { return 16 << 10; }
+    std::string Bytes(int i) const { return std::string(FileBytes(), static_cast<char>('a' + i % 26)); }
 
     void SetUp() override {
         std::filesystem::create_directories(m_root / "coll");
@@ -265,9 +270,15 @@ TEST_F(CancelledTransfer, StopsRightAfterTheFileInHand) {
     }
 }
 
-TEST_F(CancelledTransfer, WorkerStopsWhenCancelledFromAnotherThread) {
+// Pictures big enough that the worker is still copying when the test cancels it.
+class CancelledWorker : public CancelledTransfer {
+protected:
+    std::size_t FileBytes() const override { return 1 << 20; }
+};
+
+TEST_F(CancelledWorker, StopsWhenCancelledFromAnotherThread) {
     transfer::TransferWorker worker;
-    worker.Start({m_root / "coll", m_root / "out", 0, TransferMode::Move, {}});
+    worker.Start({m_root / "coll", m_root / "out", 0, TransferMode::Copy, {}});
     while (worker.Snapshot().filesDone < 20 && !worker.Snapshot().finished) std::this_thread::yield();
     worker.Cancel();
     worker.Join();
@@ -279,7 +290,7 @@ TEST_F(CancelledTransfer, WorkerStopsWhenCancelledFromAnotherThread) {
     EXPECT_EQ(progress.filesDone, report.filesDone);
     ASSERT_TRUE(progress.space.has_value());
     EXPECT_GT(progress.space->total, 0u);
-    EXPECT_EQ(CheckEachFileInOnePlace(TransferMode::Move), static_cast<int>(report.transferred));
+    EXPECT_EQ(CheckEachFileInOnePlace(TransferMode::Copy), static_cast<int>(report.transferred));
 }
 
 }  // namespace
