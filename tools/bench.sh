@@ -181,3 +181,31 @@ for f in photo-24.bmp photo-32.tga photo-24.jpg photo-24.tif photo-8.gif photo-2
     read -r peak pixels < <("$bench" memory "$work/$f")
     awk -v f="$f" -v p="$peak" -v x="$pixels" 'BEGIN { printf "%-26s peak %7.1f MB  pixels %7.1f MB  %5.2fx\n", f, p, x, p / x }'
 done
+
+echo
+echo "-- collection transfer: 500 files of 1 MiB behind 500 shortcuts, copied into an empty folder"
+echo "   (goal: ratio 0.77 or more, within 1.3x of cp)"
+transfer_work=$work/transfer
+mkdir -p "$transfer_work/pics" "$transfer_work/coll"
+head -c $((500 << 20)) /dev/urandom | split -b 1M -a 3 -d --additional-suffix=.jpg - "$transfer_work/pics/p"
+for f in "$transfer_work/pics"/*.jpg; do
+    "$build/tests/transfer/make-shortcut" "$f" "$transfer_work/coll/${f##*/}.lnk"
+done
+# Best wall time in ms of a command that fills $transfer_work/out, emptied before each run.
+wall_into_empty() {
+    local best=
+    for _ in $(seq "$repeat"); do
+        rm -rf "$transfer_work/out"
+        mkdir "$transfer_work/out"
+        local start end
+        start=$(date +%s%N)
+        "$@" >/dev/null 2>&1 || { echo "nan"; return; }
+        end=$(date +%s%N)
+        local t=$(( (end - start) / 1000 ))
+        if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+    done
+    [ "$(ls "$transfer_work/out" | wc -l)" -eq 500 ] || { echo "nan"; return; }
+    awk -v us="$best" 'BEGIN { printf "%.1f", us / 1000 }'
+}
+o=$(wall_into_empty "$build/kalidrome-transfer" copy "$transfer_work/coll" "$transfer_work/out")
+row "copy 500 x 1 MiB" "$o" "cp" "$(wall_into_empty cp "$transfer_work/pics"/*.jpg "$transfer_work/out")"

@@ -25,6 +25,7 @@
 #include "resources/Strings.h"
 #include "slideshow/ScanAndPlay.h"
 #include "slideshow/SlidePacing.h"
+#include "transfer/FileWizard.h"
 #include "view/ImageView.h"
 
 namespace {
@@ -62,6 +63,8 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_SHOW(CMainFrame::OnShow)
     EVT_ICONIZE(CMainFrame::OnIconize)
     EVT_MAXIMIZE(CMainFrame::OnMaximize)
+    EVT_MENU(res::ID_COLLECTION_WIZARD, CMainFrame::OnCollectionWizard)
+    EVT_UPDATE_UI(res::ID_COLLECTION_WIZARD, CMainFrame::OnUpdateCollectionWizard)
     EVT_TIMER(res::IDT_SLIDESHOW, CMainFrame::OnTimer)
     EVT_MENU(res::ID_NEXT_IMAGE, CMainFrame::OnNextImage)
     EVT_UPDATE_UI(res::ID_NEXT_IMAGE, CMainFrame::OnUpdateNextImage)
@@ -345,6 +348,12 @@ void CMainFrame::OnMaximize(wxMaximizeEvent& event) {
     m_wndBanner->ForgetPlacement();
     m_wndBanner->PlaceOnToolBar(m_wndToolBar, this);
 }
+void CMainFrame::OnCollectionWizard(wxCommandEvent&) {
+    CFileWizard wizard(this, m_folders.collections, m_folders.favourites);
+    wizard.Run();
+}
+
+void CMainFrame::OnUpdateCollectionWizard(wxUpdateUIEvent& event) { event.Enable(true); }
 
 // Each hand-off opens the command line it carried, so starts close together all get their file.
 void CMainFrame::OnOpenLoadingFile(const std::string& commandLine, const std::string& workingFolder) {

@@ -103,6 +103,8 @@ private:
     void OnShow(wxShowEvent& event);
     void OnIconize(wxIconizeEvent& event);
     void OnMaximize(wxMaximizeEvent& event);
+    void OnCollectionWizard(wxCommandEvent& event);
+    void OnUpdateCollectionWizard(wxUpdateUIEvent& event);
 
     // Slide-show pace: the 500 ms tick, Next, Pause, and the hold while the view's menu is open.
     bool LoaderBusy() const;
