@@ -29,10 +29,12 @@ trap 'rm -rf "$work"' EXIT
 
 export MAGICK_THREAD_LIMIT=1 VIPS_CONCURRENCY=1
 
-# Best wall time in ms of a command (its output thrown away).
+# Best wall time in ms of a command (its output thrown away); the function named by $before_each,
+# when set, runs before each try, untimed.
 wall() {
     local best=
     for _ in $(seq "$repeat"); do
+        [ -z "${before_each:-}" ] || "$before_each"
         local start end
         start=$(date +%s%N)
         "$@" >/dev/null 2>&1 || { echo "nan"; return; }
@@ -191,21 +193,14 @@ head -c $((500 << 20)) /dev/urandom | split -b 1M -a 3 -d --additional-suffix=.j
 for f in "$transfer_work/pics"/*.jpg; do
     "$build/tests/transfer/make-shortcut" "$f" "$transfer_work/coll/${f##*/}.lnk"
 done
-# Best wall time in ms of a command that fills $transfer_work/out, emptied before each run.
+empty_out() { rm -rf "$transfer_work/out"; mkdir "$transfer_work/out"; }
+# Best time of a command that fills $transfer_work/out, emptied before each run; nan unless all
+# 500 files arrived.
 wall_into_empty() {
-    local best=
-    for _ in $(seq "$repeat"); do
-        rm -rf "$transfer_work/out"
-        mkdir "$transfer_work/out"
-        local start end
-        start=$(date +%s%N)
-        "$@" >/dev/null 2>&1 || { echo "nan"; return; }
-        end=$(date +%s%N)
-        local t=$(( (end - start) / 1000 ))
-        if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-    done
-    [ "$(ls "$transfer_work/out" | wc -l)" -eq 500 ] || { echo "nan"; return; }
-    awk -v us="$best" 'BEGIN { printf "%.1f", us / 1000 }'
+    local t
+    t=$(before_each=empty_out wall "$@")
+    [ "$(ls "$transfer_work/out" | wc -l)" -eq 500 ] || t=nan
+    echo "$t"
 }
 o=$(wall_into_empty "$build/kalidrome-transfer" copy "$transfer_work/coll" "$transfer_work/out")
 row "copy 500 x 1 MiB" "$o" "cp" "$(wall_into_empty cp "$transfer_work/pics"/*.jpg "$transfer_work/out")"

@@ -462,15 +462,3 @@ TEST_F(SlideShowControlsTest, StatusTextsGoToTheMessagePane) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    int guiArgc = 1;
-    char* guiArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(guiArgc, guiArgv)) return 1;
-    wxImage::AddHandler(new wxPNGHandler);
-    const int result = RUN_ALL_TESTS();
-    wxEntryCleanup();
-    return result;
-}

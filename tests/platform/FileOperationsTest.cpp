@@ -9,23 +9,12 @@
 
 #include "platform/FileOperations.h"
 #include "platform/FolderListing.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using platform::FileOpStatus;
-
-void Write(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
@@ -48,9 +37,9 @@ TEST(FileOperations, NumberedNamesKeepTheExtension) {
 
 TEST(FileOperations, CopyTakesAFreeNameAndReplacesNothing) {
     TempFolder dir;
-    Write(dir / "src/cat.jpg", "new");
-    Write(dir / "out/cat.jpg", "old");
-    Write(dir / "out/cat (2).jpg", "older");
+    WriteFile(dir / "src/cat.jpg", "new");
+    WriteFile(dir / "out/cat.jpg", "old");
+    WriteFile(dir / "out/cat (2).jpg", "older");
     ::chmod((dir / "src/cat.jpg").c_str(), 0640);
     const std::filesystem::file_time_type stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
     std::filesystem::last_write_time(dir / "src/cat.jpg", stamp);
@@ -58,10 +47,10 @@ TEST(FileOperations, CopyTakesAFreeNameAndReplacesNothing) {
     const auto result = platform::CopyFileIntoFolder(dir / "src/cat.jpg", dir / "out", "cat.jpg");
     ASSERT_EQ(result.status, FileOpStatus::Done) << result.error;
     EXPECT_EQ(result.destination, dir / "out/cat (3).jpg");
-    EXPECT_EQ(Read(dir / "out/cat.jpg"), "old");
-    EXPECT_EQ(Read(dir / "out/cat (2).jpg"), "older");
-    EXPECT_EQ(Read(result.destination), "new");
-    EXPECT_EQ(Read(dir / "src/cat.jpg"), "new");
+    EXPECT_EQ(ReadFile(dir / "out/cat.jpg"), "old");
+    EXPECT_EQ(ReadFile(dir / "out/cat (2).jpg"), "older");
+    EXPECT_EQ(ReadFile(result.destination), "new");
+    EXPECT_EQ(ReadFile(dir / "src/cat.jpg"), "new");
     EXPECT_EQ(std::filesystem::last_write_time(result.destination), stamp);
     struct stat st;
     ASSERT_EQ(::stat(result.destination.c_str(), &st), 0);
@@ -72,7 +61,7 @@ TEST(FileOperations, CopyTakesAFreeNameAndReplacesNothing) {
 
 TEST(FileOperations, FailuresSayWhyAndLeaveNothing) {
     TempFolder dir;
-    Write(dir / "src/cat.jpg", "cat");
+    WriteFile(dir / "src/cat.jpg", "cat");
     std::filesystem::create_directories(dir / "out");
     const struct {
         const char* what;
@@ -89,13 +78,13 @@ TEST(FileOperations, FailuresSayWhyAndLeaveNothing) {
         EXPECT_FALSE(c.result.error.empty()) << c.what;
     }
     EXPECT_TRUE(Names(dir / "out").empty());
-    EXPECT_EQ(Read(dir / "src/cat.jpg"), "cat");
+    EXPECT_EQ(ReadFile(dir / "src/cat.jpg"), "cat");
 }
 
 TEST(FileOperations, CancelStopsALongCopyAndLeavesNoPart) {
     TempFolder dir;
     const std::size_t size = 5 * platform::kCopyBlockBytes + 123;
-    Write(dir / "big.tif", std::string(size, 'x'));
+    WriteFile(dir / "big.tif", std::string(size, 'x'));
     std::filesystem::create_directories(dir / "out");
 
     int asked = 0;
@@ -116,13 +105,13 @@ TEST(FileOperations, CancelStopsALongCopyAndLeavesNoPart) {
 
 TEST(FileOperations, MoveRenamesWithoutReplacing) {
     TempFolder dir;
-    Write(dir / "src/a.jpg", "moved");
-    Write(dir / "out/a.jpg", "there");
+    WriteFile(dir / "src/a.jpg", "moved");
+    WriteFile(dir / "out/a.jpg", "there");
     const auto result = platform::MoveFileIntoFolder(dir / "src/a.jpg", dir / "out", "a.jpg");
     ASSERT_EQ(result.status, FileOpStatus::Done) << result.error;
     EXPECT_EQ(result.destination, dir / "out/a (2).jpg");
-    EXPECT_EQ(Read(result.destination), "moved");
-    EXPECT_EQ(Read(dir / "out/a.jpg"), "there");
+    EXPECT_EQ(ReadFile(result.destination), "moved");
+    EXPECT_EQ(ReadFile(dir / "out/a.jpg"), "there");
     EXPECT_FALSE(std::filesystem::exists(dir / "src/a.jpg"));
 }
 

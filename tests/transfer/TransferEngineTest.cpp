@@ -13,6 +13,7 @@
 
 #include "platform/FolderListing.h"
 #include "platform/ShellLink.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 #include "transfer/TransferEngine.h"
 #include "transfer/TransferWorker.h"
@@ -21,22 +22,10 @@ namespace {
 
 using transfer::TransferMode;
 
-void Write(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // Every file of folder with its bytes, hidden ones included.
 std::map<std::string, std::string> Contents(const std::string& folder) {
     std::map<std::string, std::string> files;
-    for (const auto& entry : platform::ListFolder(folder)) files[entry.name] = Read(folder + "/" + entry.name);
+    for (const auto& entry : platform::ListFolder(folder)) files[entry.name] = ReadFile(folder + "/" + entry.name);
     return files;
 }
 
@@ -56,7 +45,7 @@ void Lay(const TempFolder& root, const std::vector<Item>& items) {
         } else if (item.content.rfind("=> ", 0) == 0) {
             std::filesystem::create_symlink(item.content.substr(3), path);
         } else {
-            Write(path, item.content);
+            WriteFile(path, item.content);
         }
     }
 }
@@ -196,7 +185,7 @@ TEST(TransferEngine, MoveAcrossFileSystems) {
     ASSERT_EQ(report.transferred, 1u);
     ASSERT_EQ(report.failures.size(), 1u) << "the unreadable file";
     EXPECT_EQ(report.failures[0].path, root / "pics/broken.jpg");
-    EXPECT_TRUE(Read(root / "other/out/big.tif") == bytes) << "the moved bytes are the source's";
+    EXPECT_TRUE(ReadFile(root / "other/out/big.tif") == bytes) << "the moved bytes are the source's";
     EXPECT_FALSE(std::filesystem::exists(root / "pics/big.tif"));
     EXPECT_FALSE(std::filesystem::exists(root / "coll/big.tif.lnk"));
     EXPECT_TRUE(std::filesystem::is_symlink(root / "pics/broken.jpg")) << "a file that failed stays";
@@ -215,7 +204,7 @@ protected:
     void SetUp() override {
         std::filesystem::create_directories(m_root / "coll");
         for (int i = 0; i < kFiles; ++i) {
-            Write(m_root / ("pics/" + Name(i)), Bytes(i));
+            WriteFile(m_root / ("pics/" + Name(i)), Bytes(i));
             ASSERT_TRUE(platform::CreateShortcut(m_root / ("pics/" + Name(i)), m_root / ("coll/" + Name(i) + ".lnk")));
         }
         std::filesystem::create_directories(m_root / "out");
@@ -231,10 +220,10 @@ protected:
             const bool there = std::filesystem::exists(destination);
             if (there) {
                 ++arrived;
-                EXPECT_EQ(Read(destination), Bytes(i)) << Name(i);
+                EXPECT_EQ(ReadFile(destination), Bytes(i)) << Name(i);
             }
             if (mode == TransferMode::Copy || !there) {
-                EXPECT_EQ(Read(source), Bytes(i)) << Name(i);
+                EXPECT_EQ(ReadFile(source), Bytes(i)) << Name(i);
             }
             if (mode == TransferMode::Move) {
                 EXPECT_NE(there, std::filesystem::exists(source)) << Name(i);
