@@ -78,7 +78,7 @@ bool CVantoscopeApp::OnInit() {
     AcceptDroppedFiles();
     m_frame->Show();
     m_frame->Update();
-    RunFileTypesDialogOnFirstStart();
+    m_frame->CallAfter([this] { RunFileTypesDialogOnFirstStart(); });
     return true;
 }
 
