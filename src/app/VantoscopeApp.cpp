@@ -22,6 +22,7 @@
 #include "resources/DocumentIcons.h"
 #include "resources/ResourceIds.h"
 #include "resources/Strings.h"
+#include "view/ImageView.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CVantoscopeApp);
 
@@ -78,7 +79,10 @@ bool CVantoscopeApp::OnInit() {
     AcceptDroppedFiles();
     m_frame->Show();
     m_frame->Update();
-    m_frame->CallAfter([this] { RunFileTypesDialogOnFirstStart(); });
+    // The first-start question waits until the window is on the screen: under a window manager
+    // the toolkit shows it late, and a dialog opened before that would have it laid out at a
+    // few pixels' width.
+    m_frame->GetActiveView()->Bind(wxEVT_PAINT, &CVantoscopeApp::OnFirstPaint, this);
     return true;
 }
 
@@ -122,6 +126,12 @@ bool CVantoscopeApp::HandOffToRunningInstance() {
 void CVantoscopeApp::RegisterDocumentTypes() {
     desktop::RegisterDocumentTypes(desktop::DesktopPlaces::FromEnvironment(), platform::ExecutablePath(),
                                    res::DocumentIconPng, *m_profile);
+}
+
+void CVantoscopeApp::OnFirstPaint(wxPaintEvent& event) {
+    event.Skip();
+    m_frame->GetActiveView()->Unbind(wxEVT_PAINT, &CVantoscopeApp::OnFirstPaint, this);
+    m_frame->CallAfter([this] { RunFileTypesDialogOnFirstStart(); });
 }
 
 // Only "BMP" decides whether the file types were ever chosen.

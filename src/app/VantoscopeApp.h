@@ -56,6 +56,7 @@ private:
     void RegisterDocumentTypes();
     bool ProcessShellCommand();
     void AcceptDroppedFiles();
+    void OnFirstPaint(wxPaintEvent& event);
     void RunFileTypesDialogOnFirstStart();
 
     void OnFileNew(wxCommandEvent& event);
