@@ -15,7 +15,7 @@
 #include "desktop/Registration.h"
 #include "document/VantoscopeDoc.h"
 #include "frame/MainFrame.h"
-#include "platform/DialogFilter.h"
+#include "document/OpenPath.h"
 #include "platform/ExecutablePath.h"
 #include "platform/ProfileStore.h"
 #include "platform/XdgPaths.h"
@@ -147,8 +147,8 @@ bool CVantoscopeApp::ProcessShellCommand() {
     SetTopWindow(m_frame);
     m_frame->UpdateRecentFileMenu(m_recentFiles.Files());
 
-    if (m_commandLine.empty()) return m_document->OnNewDocument();
-    if (OpenDocumentFile(wxString::FromUTF8(m_commandLine))) return true;
+    // The empty document first; a file the command line names then opens into it.
+    if (m_document->OnNewDocument() && m_document->OpenCommandLine(m_commandLine)) return true;
     m_frame->Destroy();
     m_frame = nullptr;
     return false;
@@ -164,7 +164,7 @@ void CVantoscopeApp::OnFileNew(wxCommandEvent&) { m_document->OnNewDocument(); }
 
 void CVantoscopeApp::OnFileOpen(wxCommandEvent&) {
     wxFileDialog dialog(m_frame, "Open", wxString(), wxString(),
-                        platform::CaseInsensitiveWildcard(res::kImageFileFilter), wxFD_OPEN);
+                        wxString::FromUTF8(document::ImageFileWildcard()), wxFD_OPEN);
     dialog.SetFilterIndex(g_nOpenFilterIndex - 1);
     if (dialog.ShowModal() != wxID_OK) return;
     g_nOpenFilterIndex = dialog.GetFilterIndex() + 1;
