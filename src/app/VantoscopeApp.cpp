@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/CommandLine.h"
+#include "app/EndSignals.h"
 #include "app/FolderLayout.h"
 #include "app/InstanceHandOff.h"
 #include "desktop/DocumentTypes.h"
@@ -14,8 +15,8 @@
 #include "desktop/FileTypesDlg.h"
 #include "desktop/Registration.h"
 #include "document/VantoscopeDoc.h"
-#include "frame/MainFrame.h"
 #include "document/OpenPath.h"
+#include "frame/MainFrame.h"
 #include "platform/ExecutablePath.h"
 #include "platform/ProfileStore.h"
 #include "platform/XdgPaths.h"
@@ -73,6 +74,10 @@ bool CVantoscopeApp::InitInstance(int argc, char** argv) {
 
 // The part of start-up that needs the display.
 bool CVantoscopeApp::OnInit() {
+    // Asked to end by the system or by Ctrl+C in a terminal: the same end as closing the window.
+    m_endSignals = std::make_unique<app::EndSignals>([this] {
+        if (m_frame) m_frame->Close(true);
+    });
     RegisterDocumentTypes();
     if (!ProcessShellCommand()) return false;
     AcceptDroppedFiles();
@@ -83,6 +88,7 @@ bool CVantoscopeApp::OnInit() {
 }
 
 int CVantoscopeApp::OnExit() {
+    m_endSignals.reset();
     m_frame = nullptr;
     return wxApp::OnExit();
 }
@@ -116,7 +122,9 @@ collections::StoreFolders CVantoscopeApp::Folders() const {
 bool CVantoscopeApp::HandOffToRunningInstance() {
     std::error_code ec;
     const std::string here = std::filesystem::current_path(ec).string();
-    return !app::HandOffToRunningInstance(*m_profile, m_commandLine, here);
+    const std::string exeBase = platform::BaseNameWithoutExtension(platform::ExecutablePath());
+    return !app::HandOffOrPublish(*m_profile, exeBase.empty() ? "kalidrome" : exeBase, m_commandLine, here,
+                                  m_channel);
 }
 
 void CVantoscopeApp::RegisterDocumentTypes() {
@@ -135,14 +143,17 @@ void CVantoscopeApp::RunFileTypesDialogOnFirstStart() {
 bool CVantoscopeApp::ProcessShellCommand() {
     m_document = std::make_unique<CVantoscopeDoc>(*m_profile, m_recentFiles);
     m_frame = new CMainFrame(*m_profile, Folders());
-    // Published before the window exists, as later starts look for it from then on.
-    CMainFrame* frame = m_frame;
-    m_frame->ListenForHandOffs(app::PublishInstanceChannel(
-        *m_profile, [frame](std::string commandLine, std::string workingFolder) {
+    // The channel was published during the hand-off check; what later starts sent since then
+    // reaches the window once its event loop runs, after the file of this start.
+    if (m_channel) {
+        CMainFrame* frame = m_frame;
+        app::DeliverHandOffs(*m_channel, [frame](std::string commandLine, std::string workingFolder) {
             frame->CallAfter([frame, commandLine = std::move(commandLine), workingFolder = std::move(workingFolder)] {
                 frame->OnOpenLoadingFile(commandLine, workingFolder);
             });
-        }));
+        });
+        m_frame->ListenForHandOffs(std::move(m_channel));
+    }
     if (!m_frame->Create(m_document.get())) return false;
     SetTopWindow(m_frame);
     m_frame->UpdateRecentFileMenu(m_recentFiles.Files());
