@@ -129,7 +129,7 @@ bool CVantoscopeApp::HandOffToRunningInstance() {
 
 void CVantoscopeApp::RegisterDocumentTypes() {
     desktop::RegisterDocumentTypes(desktop::DesktopPlaces::FromEnvironment(), platform::ExecutablePath(),
-                                   res::DocumentIconPng, *m_profile);
+                                   res::DocumentIconPng);
 }
 
 // Only "BMP" decides whether the file types were ever chosen.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <mutex>
 #include <thread>
@@ -109,36 +110,66 @@ Reaper& TheReaper() {
     return reaper;
 }
 
-}  // namespace
-
-bool StartProgram(const std::string& program, const std::string& argument, const std::string& workingFolder) {
+// posix_spawn(p) of program with argv (argv[0] the program), in workingFolder unless it is empty.
+// Returns the pid, or -1 with errno set.
+pid_t Spawn(const std::string& program, std::vector<std::string> arguments, const std::string& workingFolder,
+            bool searchPath) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
-    if (posix_spawn_file_actions_init(&actions) != 0) return false;
+    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
     if (posix_spawnattr_init(&attributes) != 0) {
         posix_spawn_file_actions_destroy(&actions);
-        return false;
+        return -1;
     }
-    posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     // The caller may be a thread with signals blocked; the program starts with none blocked.
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
 
-    std::string arg0 = program;
-    std::string arg1 = argument;
-    char* argv[] = {arg0.data(), arg1.data(), nullptr};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_t pid = -1;
-    const int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
+    const int error = (searchPath ? posix_spawnp : posix_spawn)(&pid, program.c_str(), &actions, &attributes,
+                                                                 argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         errno = error;
-        return false;
+        return -1;
     }
+    return pid;
+}
+
+}  // namespace
+
+bool StartProgram(const std::string& program, const std::string& argument, const std::string& workingFolder) {
+    const pid_t pid = Spawn(program, {program, argument}, workingFolder, false);
+    if (pid < 0) return false;
     TheReaper().Add(pid);
     return true;
+}
+
+bool RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                std::chrono::milliseconds timeout) {
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const pid_t pid = Spawn(program, std::move(argv), {}, true);
+    if (pid < 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (done < 0 && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            TheReaper().Add(pid);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 std::size_t ReapStartedPrograms() { return TheReaper().Reap(); }

@@ -1,8 +1,10 @@
 #pragma once
 // Starting other programs without waiting for them: no shell, one argument, a working folder of
 // their own. Their ends are collected as they come, so no zombie stays behind.
+#include <chrono>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -11,6 +13,12 @@ namespace platform {
 // when it could not be started (missing program or folder). Its end is collected as soon as it
 // comes.
 bool StartProgram(const std::string& program, const std::string& argument, const std::string& workingFolder);
+
+// Runs program (looked up in PATH) with the arguments as they are, no shell, and waits up to
+// timeout for its end. True when it ended with status 0; false when it could not be started,
+// failed, or still runs at the timeout (it is then left to end by itself, and collected).
+bool RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                std::chrono::milliseconds timeout);
 
 // How many of the programs started here still run (collecting those that have ended).
 std::size_t ReapStartedPrograms();

@@ -91,6 +91,17 @@ TEST(StartProgram, EndsAreCollectedWithoutBeingAsked) {
     EXPECT_EQ(left, 0);
 }
 
+TEST(RunProgram, WaitsForTheEndAndTellsSuccess) {
+    EXPECT_TRUE(platform::RunProgram("true", {}, 5s)) << "found in PATH";
+    EXPECT_FALSE(platform::RunProgram("false", {}, 5s));
+    EXPECT_TRUE(platform::RunProgram("test", {"a b", "=", "a b"}, 5s)) << "arguments as they are";
+    EXPECT_FALSE(platform::RunProgram("no-such-program-here", {}, 5s));
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(platform::RunProgram("sleep", {"2"}, 100ms)) << "still running at the timeout";
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+    EXPECT_TRUE(AllCollected()) << "the one left running is collected when it ends";
+}
+
 TEST(StartProgram, MissingProgramOrFolderIsAFailure) {
     TempFolder folder;
     errno = 0;
