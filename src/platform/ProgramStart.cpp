@@ -1,6 +1,7 @@
 #include "platform/ProgramStart.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
@@ -76,6 +77,8 @@ private:
     }
 
     void Run() {
+        // A thread takes its starter's name (a scan worker's, say): this one is no scan worker.
+        ::pthread_setname_np(::pthread_self(), "kalidrome-reap");
         for (;;) {
             std::vector<pollfd> fds{{m_wake, POLLIN, 0}};
             int timeout = -1;

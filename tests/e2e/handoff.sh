@@ -14,6 +14,8 @@ window_shown() { wait_window "$@" >/dev/null; }
 no_window() { ! wait_window "$@" >/dev/null; }
 # A later start: must end by itself, successfully, and without a display of its own.
 hand_off() { env -u DISPLAY timeout 5 "$KALIDROME" "$@"; }
+# The instance channels' sockets (other programs, the accessibility bus, keep theirs here too).
+channels() { find "$XDG_RUNTIME_DIR" -type s -name "kalidrome-*"; }
 # The framework's message about a file that cannot be opened: confirm it.
 confirm_message() {
     local box
@@ -99,13 +101,13 @@ xdotool key x
 for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 check "File, Exit ends the instance" bash -c "! kill -0 $pid 2>/dev/null"
 stop_viewer $pid
-check "ended normally: its socket is gone" test -z "$(find "$XDG_RUNTIME_DIR" -type s)"
+check "ended normally: its socket is gone" test -z "$(channels)"
 
 # Asked to end by a signal, with or without a message box open: the same normal end.
 for sig in TERM INT; do
     "$KALIDROME" "$work/first.jpg" & pid=$!
     window_title_is "first.jpg - Kalidrome"
-    check "SIG$sig: its socket is there while it runs" test -n "$(find "$XDG_RUNTIME_DIR" -type s)"
+    check "SIG$sig: its socket is there while it runs" test -n "$(channels)"
     if [ $sig = TERM ]; then
         hand_off "$work/missing.jpg"
         check "SIGTERM: a message box is open" window_shown "^Kalidrome\$" 10
@@ -116,7 +118,7 @@ for sig in TERM INT; do
     kill -KILL $pid 2>/dev/null
     wait $pid; rc=$?
     check "SIG$sig: a normal end (status $rc)" test $rc -eq 0
-    check "SIG$sig: its socket is gone" test -z "$(find "$XDG_RUNTIME_DIR" -type s)"
+    check "SIG$sig: its socket is gone" test -z "$(channels)"
 done
 
 # Five starts at the same moment with five files and no instance (a file manager opening five
