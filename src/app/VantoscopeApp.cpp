@@ -74,12 +74,13 @@ bool CVantoscopeApp::InitInstance(int argc, char** argv) {
 
 // The part of start-up that needs the display.
 bool CVantoscopeApp::OnInit() {
-    // Asked to end by the system or by Ctrl+C in a terminal: the same end as closing the window.
+    RegisterDocumentTypes();
+    if (!ProcessShellCommand()) return false;
+    // Asked to end by the system or by Ctrl+C in a terminal: from now on the same end as closing
+    // the window (before it there is nothing to close).
     m_endSignals = std::make_unique<app::EndSignals>([this] {
         if (m_frame) m_frame->Close(true);
     });
-    RegisterDocumentTypes();
-    if (!ProcessShellCommand()) return false;
     AcceptDroppedFiles();
     m_frame->Show();
     m_frame->Update();
