@@ -358,7 +358,7 @@ void CMainFrame::OnUpdateCollectionWizard(wxUpdateUIEvent& event) { event.Enable
 // Each hand-off opens the command line it carried, so starts close together all get their file.
 void CMainFrame::OnOpenLoadingFile(const std::string& commandLine, const std::string& workingFolder) {
     if (IsBeingDeleted() || !m_pDocument) return;
-    m_pDocument->OpenDocumentFile(wxString::FromUTF8(commandLine), workingFolder);
+    m_pDocument->OpenCommandLine(commandLine, workingFolder);
     Iconize(false);
     Show();
     Raise();

@@ -128,6 +128,14 @@ protected:
         return false;
     }
 
+    // Whether the command's update check enables it, as the menu and toolbar ask.
+    bool Enabled(int id) {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(event);
+        return event.GetSetEnabled() && event.GetEnabled();
+    }
+
     TempFolder m_folder;
     platform::ProfileStore m_profile{m_folder / "Kalidrome.ini"};
     document::RecentFileList m_recentFiles{4};
@@ -358,12 +366,7 @@ TEST_F(MainFrameTest, BackAndForwardWalkTheOpenedFiles) {
         event.SetEventObject(m_frame);
         m_frame->ProcessWindowEvent(event);
     };
-    auto enabled = [this](int id) {
-        wxUpdateUIEvent event(id);
-        event.SetEventObject(m_frame);
-        m_frame->ProcessWindowEvent(event);
-        return event.GetSetEnabled() && event.GetEnabled();
-    };
+    auto enabled = [this](int id) { return Enabled(id); };
     EXPECT_TRUE(enabled(res::ID_BACK_IMAGE));
     EXPECT_FALSE(enabled(res::ID_FORWARD_IMAGE));
 
@@ -378,6 +381,47 @@ TEST_F(MainFrameTest, BackAndForwardWalkTheOpenedFiles) {
     EXPECT_EQ(m_frame->GetActiveView()->m_pLoader->Path(), m_folder / "b.bmp");
     EXPECT_EQ(m_document->GetTitle(), "c.bmp");
     EXPECT_EQ(m_frame->GetTitle(), "c.bmp - Kalidrome");
+}
+
+TEST_F(MainFrameTest, SaveAndSaveAsWaitForAPicture) {
+    EXPECT_FALSE(Enabled(res::ID_FILE_SAVE_AS)) << "nothing loaded";
+    EXPECT_FALSE(Enabled(res::ID_FILE_SAVE)) << "nothing loaded";
+    const std::string path = m_folder / "a.bmp";
+    WriteBmp(path, 12, 5);
+    ASSERT_TRUE(m_document->OpenDocumentFile(wxString::FromUTF8(path)));
+    ASSERT_TRUE(ShownWidthBecomes(12));
+    EXPECT_TRUE(Enabled(res::ID_FILE_SAVE_AS));
+    EXPECT_TRUE(Enabled(res::ID_FILE_SAVE));
+}
+
+// The open route takes a path as it is; only a command line loses the shell's quotes.
+TEST_F(MainFrameTest, OpenRouteKeepsQuotesInNamesAndComparesWithWhatIsShown) {
+    const std::string a = m_folder / "a.bmp";
+    const std::string quoted = m_folder / "say \"hi\".bmp";
+    WriteBmp(a, 10, 5);
+    WriteBmp(quoted, 20, 5);
+    ASSERT_TRUE(m_document->OpenDocumentFile(wxString::FromUTF8(a)));
+    ASSERT_TRUE(ShownWidthBecomes(10));
+    ASSERT_TRUE(m_document->OpenDocumentFile(wxString::FromUTF8(quoted)));
+    ASSERT_TRUE(ShownWidthBecomes(20));
+    EXPECT_EQ(m_document->GetPathName().utf8_string(), quoted);
+
+    // After Back the document still has the quoted name, but the view shows a.bmp: opening the
+    // document's own path shows it again.
+    wxCommandEvent back(wxEVT_MENU, res::ID_BACK_IMAGE);
+    back.SetEventObject(m_frame);
+    m_frame->ProcessWindowEvent(back);
+    ASSERT_TRUE(ShownWidthBecomes(10));
+    ASSERT_TRUE(m_document->OpenDocumentFile(wxString::FromUTF8(quoted)));
+    EXPECT_TRUE(ShownWidthBecomes(20)) << "the document's path, shown again after Back";
+    EXPECT_EQ(m_document->m_history.Entries().back(), quoted) << "recorded again";
+
+    // A command line as the shell quotes it, and one naming nothing: no message, nothing changes.
+    ASSERT_TRUE(m_document->OpenCommandLine("\"" + a + "\""));
+    EXPECT_TRUE(ShownWidthBecomes(10));
+    EXPECT_TRUE(m_document->OpenCommandLine(""));
+    EXPECT_EQ(m_document->GetPathName().utf8_string(), a);
+    EXPECT_EQ(m_frame->GetActiveView()->m_pLoader->Path(), a);
 }
 
 // The slide show's controls on the frame: the tick, Next, Pause, the hold while the view's menu
