@@ -46,6 +46,9 @@ public:
     // baseFolder (the current folder when empty). False when the file could not be opened
     // (already reported).
     bool OpenDocumentFile(const wxString& text, const std::string& baseFolder = {});
+    // While on (a slide show runs), a file that cannot be opened is told to the observer instead
+    // of in a message box: no box piles up behind the show.
+    void SetQuietOpenFailures(bool quiet) { m_bQuietOpenFailures = quiet; }
     // Opens a recent file; one that no longer opens leaves the list.
     void OpenRecentFile(std::size_t index);
 
@@ -72,6 +75,7 @@ private:
     CScanControl* m_scan = nullptr;
     wxString m_strTitle;
     wxString m_strPathName;
+    bool m_bQuietOpenFailures = false;
 
     wxDECLARE_EVENT_TABLE();
 };

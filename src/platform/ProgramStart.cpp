@@ -7,13 +7,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 extern char** environ;
 
 namespace platform {
 namespace {
+
+constexpr auto kEndPollInterval = std::chrono::milliseconds(5);
 
 // Only the children started here are waited for (by pid), so children of the toolkit or of
 // other code are never taken from them.
@@ -25,15 +29,14 @@ std::size_t ReapLocked() {
     return g_started.size();
 }
 
-}  // namespace
-
-bool StartProgram(const std::string& program, const std::string& argument, const std::string& workingFolder) {
+// The pid of the started program, or -1 with errno set.
+pid_t Spawn(const std::string& program, const std::string& argument, const std::string& workingFolder) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
-    if (posix_spawn_file_actions_init(&actions) != 0) return false;
+    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
     if (posix_spawnattr_init(&attributes) != 0) {
         posix_spawn_file_actions_destroy(&actions);
-        return false;
+        return -1;
     }
     posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     // The caller may be a thread with signals blocked; the program starts with none blocked.
@@ -49,15 +52,48 @@ bool StartProgram(const std::string& program, const std::string& argument, const
     const int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-
-    std::lock_guard lock(g_startedMutex);
-    ReapLocked();
     if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    return pid;
+}
+
+// Leaves pid to the later collection (or collects it now when it has ended).
+void CollectLater(pid_t pid) {
+    std::lock_guard lock(g_startedMutex);
+    g_started.push_back(pid);
+    ReapLocked();
+}
+
+}  // namespace
+
+bool StartProgram(const std::string& program, const std::string& argument, const std::string& workingFolder) {
+    const pid_t pid = Spawn(program, argument, workingFolder);
+    const int error = errno;
+    if (pid < 0) {
+        std::lock_guard lock(g_startedMutex);
+        ReapLocked();
         errno = error;
         return false;
     }
-    g_started.push_back(pid);
+    CollectLater(pid);
     return true;
+}
+
+bool RunProgram(const std::string& program, const std::string& argument, const std::string& workingFolder,
+                const std::function<bool()>& stopped) {
+    const pid_t pid = Spawn(program, argument, workingFolder);
+    if (pid < 0) return false;
+    for (;;) {
+        const pid_t ended = ::waitpid(pid, nullptr, WNOHANG);
+        if (ended == pid || (ended < 0 && errno != EINTR)) return true;
+        if (stopped && stopped()) {
+            CollectLater(pid);
+            return true;
+        }
+        std::this_thread::sleep_for(kEndPollInterval);
+    }
 }
 
 std::size_t ReapStartedPrograms() {

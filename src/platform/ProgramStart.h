@@ -1,7 +1,8 @@
 #pragma once
-// Starting other programs without waiting for them: no shell, one argument, a working folder of
-// their own. Their ends are collected later, so no zombies pile up.
+// Starting other programs: no shell, one argument, a working folder of their own. Their ends are
+// always collected, so no zombies pile up.
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -11,6 +12,13 @@ namespace platform {
 // when it could not be started (missing program or folder). Collects any earlier start that
 // has ended.
 bool StartProgram(const std::string& program, const std::string& argument, const std::string& workingFolder);
+
+// Starts program as StartProgram does and waits until it has ended, collecting it. stopped is
+// asked every few milliseconds: once it is true the wait gives up and the program, left to run,
+// is collected later like those of StartProgram. False, with errno set, when it could not be
+// started; true once it ended or the wait gave up.
+bool RunProgram(const std::string& program, const std::string& argument, const std::string& workingFolder,
+                const std::function<bool()>& stopped);
 
 // Collects the programs started here that have ended; returns how many still run.
 std::size_t ReapStartedPrograms();

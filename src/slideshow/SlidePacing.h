@@ -16,6 +16,12 @@ extern platform::AutoResetEvent g_advanceEvent;
 // load ends. True when this tick is to signal an advance; never while paused.
 bool CountSlideTick(float& ticks, bool paused, bool loaderBusy, int interval);
 
+// The interval starts again now: the show has started, a picture has come, or Pause was
+// released. The next timed advance comes a full interval of ticks later, and an advance still
+// pending (from ticks counted while nothing was shown) is dropped. The caller restarts its tick
+// timer at the same moment, so that the interval's first tick is 500 ms away.
+void RestartSlideInterval(float& ticks, platform::AutoResetEvent& advance);
+
 // Next: refused while the loader is busy. Otherwise true (signal now), and the next timed
 // advance comes a full interval later. Pause does not hold it back.
 bool AdvanceNow(float& ticks, bool loaderBusy);
