@@ -34,6 +34,19 @@ decide_file_types() {
     printf '[Types]\nBMP=0\n' >>"$ini"
 }
 
+# Runs a window manager on the test's X server (none when NAME is empty: the bare server), and
+# waits until it has taken the screen.
+use_window_manager() {  # use_window_manager [NAME]
+    [ -n "${1:-}" ] || return 0
+    "$1" >/dev/null 2>&1 &
+    for _ in $(seq 1 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        sleep 0.1
+    done
+    echo "FAIL: $1 did not start" >&2
+    return 1
+}
+
 stop_viewer() {  # stop_viewer PID
     kill "$1" 2>/dev/null
     wait "$1" 2>/dev/null
