@@ -8,7 +8,8 @@ namespace slideshow {
 inline constexpr int kSlideTickMs = 500;
 
 // Set by the window thread when the worker may open the next image. It runs, and is set, whether
-// or not a show runs, so a show that starts after an idle interval finds one signal pending.
+// or not a show runs, so a show that starts after an idle interval would find one signal
+// pending: the show's start drops it (RestartSlideInterval).
 extern platform::AutoResetEvent g_advanceEvent;
 
 // One tick of the frame's timer with the interval (in ticks) read from the slider. A tick that
