@@ -29,10 +29,12 @@ trap 'rm -rf "$work"' EXIT
 
 export MAGICK_THREAD_LIMIT=1 VIPS_CONCURRENCY=1
 
-# Best wall time in ms of a command (its output thrown away).
+# Best wall time in ms of a command (its output thrown away); the function named by $before_each,
+# when set, runs before each try, untimed.
 wall() {
     local best=
     for _ in $(seq "$repeat"); do
+        [ -z "${before_each:-}" ] || "$before_each"
         local start end
         start=$(date +%s%N)
         "$@" >/dev/null 2>&1 || { echo "nan"; return; }
@@ -148,6 +150,15 @@ for size in 1000x750 8000x6000; do
         "$(minus "$(wall env VIPS_CONCURRENCY="$(nproc)" vips resize "$work/photo.v" "$work/r.v" $scale)" "$vips_v")"
 done
 
+# What the viewer does on the window thread when a 4000x3000 picture is fitted to a 1280x960
+# window: resample (area averaging) and make it drawable. Targets: at most 0.5x ImageMagick's
+# time (ratio >= 2) and at most vips' (ratio >= 1).
+o=$(ours display=1280x960 "$src")
+row "display copy 1280x960" "$o" "ImageMagick" \
+    "$(minus "$(wall env MAGICK_THREAD_LIMIT="$(nproc)" "$im" "$work/photo.mpc" -resize 1280x960 null:)" "$im_mpc")"
+row "display copy 1280x960" "$o" "vips" \
+    "$(minus "$(wall env VIPS_CONCURRENCY="$(nproc)" vips resize "$work/photo.v" "$work/r.v" 0.32)" "$vips_v")"
+
 echo
 echo "-- mean error to the 24-bit source, 0..255 per channel (lower is better)"
 for method in median-cut popularity fixed; do
@@ -172,3 +183,24 @@ for f in photo-24.bmp photo-32.tga photo-24.jpg photo-24.tif photo-8.gif photo-2
     read -r peak pixels < <("$bench" memory "$work/$f")
     awk -v f="$f" -v p="$peak" -v x="$pixels" 'BEGIN { printf "%-26s peak %7.1f MB  pixels %7.1f MB  %5.2fx\n", f, p, x, p / x }'
 done
+
+echo
+echo "-- collection transfer: 500 files of 1 MiB behind 500 shortcuts, copied into an empty folder"
+echo "   (goal: ratio 0.77 or more, within 1.3x of cp)"
+transfer_work=$work/transfer
+mkdir -p "$transfer_work/pics" "$transfer_work/coll"
+head -c $((500 << 20)) /dev/urandom | split -b 1M -a 3 -d --additional-suffix=.jpg - "$transfer_work/pics/p"
+for f in "$transfer_work/pics"/*.jpg; do
+    "$build/tests/transfer/make-shortcut" "$f" "$transfer_work/coll/${f##*/}.lnk"
+done
+empty_out() { rm -rf "$transfer_work/out"; mkdir "$transfer_work/out"; }
+# Best time of a command that fills $transfer_work/out, emptied before each run; nan unless all
+# 500 files arrived.
+wall_into_empty() {
+    local t
+    t=$(before_each=empty_out wall "$@")
+    [ "$(ls "$transfer_work/out" | wc -l)" -eq 500 ] || t=nan
+    echo "$t"
+}
+o=$(wall_into_empty "$build/kalidrome-transfer" copy "$transfer_work/coll" "$transfer_work/out")
+row "copy 500 x 1 MiB" "$o" "cp" "$(wall_into_empty cp "$transfer_work/pics"/*.jpg "$transfer_work/out")"

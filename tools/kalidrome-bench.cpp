@@ -2,7 +2,8 @@
 //
 //   kalidrome-bench make DIR                       the test picture in each format and depth
 //   kalidrome-bench time [--threads N] [--repeat N] OP FILE
-//       OP: decode | jpeg75 | stretch=WxH | median-cut | popularity | fixed | rotate90
+//       OP: decode | jpeg75 | stretch=WxH | display=WxH | median-cut | popularity | fixed | rotate90
+//       (display: the viewer's display copy at that size, resampled and made drawable)
 //       prints the best wall time in ms of the operation alone (FILE is decoded first)
 //   kalidrome-bench quantize METHOD FILE OUT       writes FILE at 8 bits (as 24 bits, for comparing)
 //   kalidrome-bench error A B                      mean absolute error per channel, 0..255
@@ -24,6 +25,7 @@
 #include "picobject/ImageFile.h"
 #include "picobject/Resample.h"
 #include "picobject/Transform.h"
+#include "view/PictureBitmap.h"
 
 using namespace picobject;
 
@@ -151,6 +153,8 @@ int Time(int argc, char** argv) {
         std::remove(out.c_str());
     } else if (std::sscanf(op.c_str(), "stretch=%dx%d", &w, &h) == 2) {
         ms = BestMs(repeat, copy, [&] { Stretch(work, w, h, threads); });
+    } else if (std::sscanf(op.c_str(), "display=%dx%d", &w, &h) == 2) {
+        ms = BestMs(repeat, [] {}, [&] { view::PictureToWxImage(*source, w, h); });
     } else if (op == "median-cut" || op == "popularity" || op == "fixed") {
         const PaletteMethod m = op == "popularity" ? PaletteMethod::Popularity
                                 : op == "fixed"    ? PaletteMethod::Fixed

@@ -6,12 +6,8 @@ namespace frame {
 
 namespace {
 
-// Only ASCII letters change: the type names are ASCII and UTF-8 bytes above 0x7f stay as they are.
-std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
+// The glyph of each library format code.
+constexpr std::array<int, 6> kGlyphOfFormat = {0, 1, 3, 4, 2, 5};
 
 }  // namespace
 
@@ -22,18 +18,14 @@ std::string InfoText(std::string_view typeName, const ImageFigures& figures) {
     return text;
 }
 
-ImageInfo DescribeImage(const LoaderState& state, const std::function<ImageFigures()>& figures) {
+ImageInfo DescribeImage(const LoaderState& state, const std::function<std::optional<ImageFigures>()>& figures) {
     if (state.loading) return {kGlyphBusy, std::nullopt};
     if (state.error) return {kGlyphError, state.errorText};
-
-    const std::string upper = UpperAscii(state.path);
-    const std::size_t dot = upper.find('.');
-    const std::string_view tested = std::string_view(upper).substr(dot == std::string::npos ? 0 : dot);
-    int match = -1;
-    for (std::size_t i = 0; i < kTypeNames.size(); ++i)
-        if (tested.find(kTypeNames[i]) != std::string_view::npos) match = static_cast<int>(i);
-    if (match < 0) return {kGlyphUnknown, std::nullopt};
-    return {match, InfoText(kTypeNames[static_cast<std::size_t>(match)], figures())};
+    const std::optional<ImageFigures> shown = figures();
+    if (!shown || shown->format < 0 || shown->format >= static_cast<int>(kGlyphOfFormat.size()))
+        return {kGlyphUnknown, std::nullopt};
+    const int glyph = kGlyphOfFormat[static_cast<std::size_t>(shown->format)];
+    return {glyph, InfoText(kTypeNames[static_cast<std::size_t>(glyph)], *shown)};
 }
 
 }  // namespace frame

@@ -15,20 +15,20 @@ inline constexpr int kGlyphError = 7;
 inline constexpr int kGlyphUnknown = 8;
 inline constexpr int kGlyphCount = 9;
 
-// Tested in this order; a later match replaces an earlier one.
+// The types in the order of the glyph strip.
 inline constexpr std::array<std::string_view, 6> kTypeNames = {"BMP", "GIF", "JPG", "PCX", "TGA", "TIF"};
 
 struct LoaderState {
     bool loading = false;
     bool error = false;
     std::string errorText;
-    std::string path;  // the file shown or about to be shown
 };
 
 struct ImageFigures {
     int width = 0;
     int height = 0;
     int bits = 0;
+    int format = -1;  // as the library recognised the file: its format code (0 BMP, 1 GIF, 2 PCX, 3 TGA, 4 JPG, 5 TIF)
 };
 
 struct ImageInfo {
@@ -39,9 +39,9 @@ struct ImageInfo {
 // "JPG 640:480  24 Bpp"
 std::string InfoText(std::string_view typeName, const ImageFigures& figures);
 
-// The type is looked for in the upper-cased path from its first dot on (the whole path when it
-// has none). `figures` asks the library about the picture; it is called only when a type
-// matched, never while the loader is busy or after a failed load.
-ImageInfo DescribeImage(const LoaderState& state, const std::function<ImageFigures()>& figures);
+// The type is the picture's own, as the library recognised its content; the file's name plays no
+// part. `figures` asks the library about the picture shown (none when nothing is); it is never
+// called while the loader is busy or after a failed load.
+ImageInfo DescribeImage(const LoaderState& state, const std::function<std::optional<ImageFigures>()>& figures);
 
 }  // namespace frame

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "about/AboutDlg.h"
+#include "about/Links.h"
 #include "desktop/FileTypesDlg.h"
 #include "document/ImageLoader.h"
 #include "document/VantoscopeDoc.h"
@@ -13,6 +15,7 @@
 #include "frame/ImageInfo.h"
 #include "frame/InfoStatusBar.h"
 #include "frame/IntervalSlider.h"
+#include "frame/LinkBanner.h"
 #include "picobject/PicObject.h"
 #include "resources/Artwork.h"
 #include "resources/MainMenu.h"
@@ -22,6 +25,7 @@
 #include "resources/Strings.h"
 #include "slideshow/ScanAndPlay.h"
 #include "slideshow/SlidePacing.h"
+#include "transfer/FileWizard.h"
 #include "view/ImageView.h"
 
 namespace {
@@ -31,6 +35,7 @@ constexpr int kIntervalStart = 2;  // 1 s at every start; the position is not st
 constexpr int kCollectionSlotWidth = 150;
 constexpr int kCollectionButtonHeight = 22;
 constexpr int kChooseButtonWidth = 16;
+constexpr int kBannerFrameWidth = 64, kBannerFrameHeight = 32, kBannerFrames = 31, kBannerIntervalMs = 41;
 // Where the name box sits on the "Collection" button's face: clear of the star at its left.
 constexpr int kNameBoxLeft = 23, kNameBoxTop = 4, kNameBoxRight = 2, kNameBoxBottom = 4;
 
@@ -52,6 +57,14 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
                    CMainFrame::OnRecentFile)
     EVT_DROP_FILES(CMainFrame::OnDropFiles)
     EVT_MENU(res::ID_SETTINGS, CMainFrame::OnSettings)
+    EVT_MENU(res::ID_APP_ABOUT, CMainFrame::OnAppAbout)
+    EVT_SIZE(CMainFrame::OnSize)
+    EVT_MOVE(CMainFrame::OnMove)
+    EVT_SHOW(CMainFrame::OnShow)
+    EVT_ICONIZE(CMainFrame::OnIconize)
+    EVT_MAXIMIZE(CMainFrame::OnMaximize)
+    EVT_MENU(res::ID_COLLECTION_WIZARD, CMainFrame::OnCollectionWizard)
+    EVT_UPDATE_UI(res::ID_COLLECTION_WIZARD, CMainFrame::OnUpdateCollectionWizard)
     EVT_TIMER(res::IDT_SLIDESHOW, CMainFrame::OnTimer)
     EVT_MENU(res::ID_NEXT_IMAGE, CMainFrame::OnNextImage)
     EVT_UPDATE_UI(res::ID_NEXT_IMAGE, CMainFrame::OnUpdateNextImage)
@@ -142,6 +155,11 @@ void CMainFrame::CreateToolBarAndControls() {
     m_wndInterval = new CIntervalSlider;
     m_wndInterval->Create(m_wndToolBar, res::ID_INTERVAL_SLOT, kIntervalStart);
 
+    m_wndBanner = new CLinkBanner;
+    m_wndBanner->Create(m_wndToolBar, res::IDB_BANNER, kBannerFrameWidth, kBannerFrameHeight, kBannerFrames,
+                        res::ID_BANNER_SLOT, kBannerIntervalMs, about::LinksFromProfile(m_profile).homepage);
+    m_wndBanner->StartAnimation();
+
     AddToolBarEntries();
     m_wndToolBar->Realize();
 }
@@ -164,8 +182,8 @@ void CMainFrame::AddToolBarEntries() {
                     m_wndToolBar->AddControl(m_collectionSlot);
                 else if (entry.id == res::ID_INTERVAL_SLOT)
                     m_wndToolBar->AddControl(m_wndInterval);
-                else
-                    m_wndToolBar->AddSeparator();  // the banner's place, kept free for it
+                else if (entry.id == res::ID_BANNER_SLOT)
+                    m_wndToolBar->AddControl(m_wndBanner->Slot());
                 break;
         }
     }
@@ -239,12 +257,13 @@ void CMainFrame::UpdateImageInfo(CImageView* view) {
     state.loading = loader.m_bLoading != 0;
     state.error = loader.m_bError != 0;
     if (state.error) state.errorText = loader.Error();
-    state.path = loader.Path();
-    // The figures of the picture on screen: the loader decoded it from that path, and asking the
-    // file again would decode it a second time on this thread at every tick.
-    const frame::ImageInfo info = frame::DescribeImage(state, [&loader] {
+    // The figures of the picture on screen: asking the file again would decode it a second time
+    // on this thread at every tick.
+    const frame::ImageInfo info = frame::DescribeImage(state, [&loader]() -> std::optional<frame::ImageFigures> {
         frame::ImageFigures figures;
-        GetImageInfo(loader.m_hImage, nullptr, &figures.width, &figures.height, nullptr, &figures.bits, nullptr);
+        if (!GetImageInfo(loader.m_hImage, nullptr, &figures.width, &figures.height, &figures.format, &figures.bits,
+                          nullptr))
+            return std::nullopt;
         return figures;
     });
     m_wndStatusBar->SetGlyph(info.glyph);
@@ -297,10 +316,51 @@ void CMainFrame::OnSettings(wxCommandEvent&) {
     dialog.ShowModal();
 }
 
+void CMainFrame::OnAppAbout(wxCommandEvent&) {
+    CAboutDlg dialog(this, about::LinksFromProfile(m_profile));
+    dialog.ShowModal();
+}
+
+void CMainFrame::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    if (m_wndBanner) m_wndBanner->PlaceOnToolBar(m_wndToolBar, this);
+}
+
+void CMainFrame::OnMove(wxMoveEvent& event) {
+    event.Skip();
+    if (m_wndBanner) m_wndBanner->PlaceOnToolBar(m_wndToolBar, this);
+}
+
+void CMainFrame::OnShow(wxShowEvent& event) {
+    event.Skip();
+    if (!m_wndBanner) return;
+    m_wndBanner->ForgetPlacement();
+    m_wndBanner->SetFrameVisible(event.IsShown() && !IsIconized());
+    m_wndBanner->PlaceOnToolBar(m_wndToolBar, this);
+}
+
+void CMainFrame::OnIconize(wxIconizeEvent& event) {
+    event.Skip();
+    if (m_wndBanner) m_wndBanner->SetFrameVisible(!event.IsIconized() && IsShown());
+}
+
+void CMainFrame::OnMaximize(wxMaximizeEvent& event) {
+    event.Skip();
+    if (!m_wndBanner) return;
+    m_wndBanner->ForgetPlacement();
+    m_wndBanner->PlaceOnToolBar(m_wndToolBar, this);
+}
+void CMainFrame::OnCollectionWizard(wxCommandEvent&) {
+    CFileWizard wizard(this, m_folders.collections, m_folders.favourites);
+    wizard.Run();
+}
+
+void CMainFrame::OnUpdateCollectionWizard(wxUpdateUIEvent& event) { event.Enable(true); }
+
 // Each hand-off opens the command line it carried, so starts close together all get their file.
 void CMainFrame::OnOpenLoadingFile(const std::string& commandLine, const std::string& workingFolder) {
     if (IsBeingDeleted() || !m_pDocument) return;
-    if (m_pDocument->OpenDocumentFile(wxString::FromUTF8(commandLine), workingFolder))
+    if (m_pDocument->OpenCommandLine(commandLine, workingFolder))
         RestartInterval();
     else if (!m_hiddenNext)
         slideshow::g_advanceEvent.Set();

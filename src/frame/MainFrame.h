@@ -17,6 +17,7 @@ class CBitmapButton;
 class CCollectionNameBox;
 class CImageView;
 class CIntervalSlider;
+class CLinkBanner;
 class CInfoStatusBar;
 class CScanAndPlay;
 class CVantoscopeDoc;
@@ -69,6 +70,7 @@ public:
     std::vector<std::string> m_scanPaths;
     std::vector<std::string> m_imagePaths;
     std::vector<std::string> m_collectionPaths;
+    CLinkBanner* m_wndBanner = nullptr;
     // The windows below belong to their parents (the toolbar owns its controls).
     CCollectionNameBox* m_editCollectionName = nullptr;
     int m_nCollection = 0;
@@ -98,6 +100,15 @@ private:
     void OnRecentFile(wxCommandEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);
     void OnSettings(wxCommandEvent& event);
+    void OnAppAbout(wxCommandEvent& event);
+    // The banner's placement follows the frame's size, place and visibility.
+    void OnSize(wxSizeEvent& event);
+    void OnMove(wxMoveEvent& event);
+    void OnShow(wxShowEvent& event);
+    void OnIconize(wxIconizeEvent& event);
+    void OnMaximize(wxMaximizeEvent& event);
+    void OnCollectionWizard(wxCommandEvent& event);
+    void OnUpdateCollectionWizard(wxUpdateUIEvent& event);
 
     // Slide-show pace: the 500 ms tick, Next, Pause, and the hold while the view's menu is open.
     bool LoaderBusy() const;

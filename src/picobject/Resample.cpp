@@ -145,8 +145,8 @@ void Vertical(const Image& src, Image& dst, const Filter& f, int y0, int y1) {
     }
 }
 
-// 24 or 32-bit pictures: rows first, then columns. The picture is replaced only at the end.
-void StretchColour(Image& image, int width, int height, unsigned threads) {
+// 24 or 32-bit pictures: rows first, then columns, into a new picture.
+Image StretchColour(const Image& image, int width, int height, unsigned threads) {
     Image wide, tall;
     const Image* rows = &image;
     if (width != image.width) {
@@ -166,22 +166,34 @@ void StretchColour(Image& image, int width, int height, unsigned threads) {
         tall = std::move(wide);
     }
     tall.source = image.source;
-    image = std::move(tall);
+    return tall;
+}
+
+bool Allowed(int width, int height) {
+    return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <= Image::kMaxPixels;
 }
 
 }  // namespace
 
-bool Stretch(Image& image, int width, int height, unsigned threads) {
+Image Stretched(const Image& image, int width, int height, unsigned threads) {
     // The target and the row-stretched picture in between must both be allowed sizes.
-    auto allowed = [](int w, int h) { return static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) <= Image::kMaxPixels; };
-    if (image.empty() || width <= 0 || height <= 0 || !allowed(width, height) || !allowed(width, image.height))
-        return false;
-    if (width == image.width && height == image.height) return true;
+    if (image.empty() || width <= 0 || height <= 0 || !Allowed(width, height) || !Allowed(width, image.height))
+        return {};
+    if (width == image.width && height == image.height) return image;
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    const int bits = image.bits;
-    if (bits != 24 && bits != 32) ChangeDepth(image, 24, PaletteMethod::MedianCut);
-    StretchColour(image, width, height, threads);
-    if (bits == 16) ChangeDepth(image, 16, PaletteMethod::MedianCut);
+    if (image.bits == 24 || image.bits == 32) return StretchColour(image, width, height, threads);
+    Image colour = image;
+    ChangeDepth(colour, 24, PaletteMethod::MedianCut);
+    Image result = StretchColour(colour, width, height, threads);
+    if (image.bits == 16) ChangeDepth(result, 16, PaletteMethod::MedianCut);
+    return result;
+}
+
+bool Stretch(Image& image, int width, int height, unsigned threads) {
+    if (width == image.width && height == image.height && !image.empty()) return true;
+    Image result = Stretched(image, width, height, threads);
+    if (result.empty()) return false;
+    image = std::move(result);
     return true;
 }
 

@@ -16,5 +16,7 @@ namespace picobject {
 // Returns false, leaving the picture unchanged, for an empty picture, a size that is not
 // positive or a result above Image::kMaxPixels.
 bool Stretch(Image& image, int width, int height, unsigned threads = 0);
+// The same resampling into a new picture, leaving the source as it is; empty when refused.
+Image Stretched(const Image& image, int width, int height, unsigned threads = 0);
 
 }  // namespace picobject

@@ -47,16 +47,8 @@ bool ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t
         return false;
     }
     std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = TemporaryName(target);
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        error = Reason("cannot create a temporary file");
-        return false;
-    }
+    const int fd = CreateTemporaryBeside(path, tmp, error, mode);
+    if (fd < 0) return false;
     bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     if (!written) error = Reason("cannot write");
     if (::close(fd) != 0 && written) {
@@ -72,13 +64,29 @@ bool ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t
         ::unlink(tmp.c_str());
         return false;
     }
-    const std::string folder = target.parent_path().string();
+    SyncFolderOf(path);
+    return true;
+}
+
+int CreateTemporaryBeside(const std::string& path, std::string& tmpPath, std::string& error, mode_t mode) {
+    const std::filesystem::path target(path);
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmpPath = TemporaryName(target);
+        fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) error = Reason("cannot create a temporary file");
+    return fd;
+}
+
+void SyncFolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
     const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
 }
 
 }  // namespace platform

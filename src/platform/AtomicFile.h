@@ -13,4 +13,13 @@ namespace platform {
 bool ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                            std::string& error, mode_t mode = 0666);
 
+// Creates a new hidden file beside path (".name.<random>", so listings of shortcuts never show it)
+// for writing, with mode & ~umask. Returns its descriptor and sets tmpPath; -1 with error on failure.
+int CreateTemporaryBeside(const std::string& path, std::string& tmpPath, std::string& error,
+                          mode_t mode = 0666);
+
+// Flushes the folder that holds path, so a rename into it survives a crash. Failures are ignored:
+// some file systems cannot flush folders.
+void SyncFolderOf(const std::string& path);
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <wx/brush.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/mstream.h>
 #include <wx/pen.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "resources/BannerStrip.h"
 #include "resources/MainToolBar.h"
 #include "resources/ResourceIds.h"
 
@@ -182,6 +184,35 @@ wxBitmap TypeGlyphs() {
     });
 }
 
+// The strip drawn at build time; an unreadable one leaves the banner blank.
+wxBitmap BannerStrip() {
+    wxMemoryInputStream stream(kBannerStripBmp, kBannerStripBmpSize);
+    wxImage image;
+    if (!image.LoadFile(stream, wxBITMAP_TYPE_BMP)) return wxNullBitmap;
+    return wxBitmap(image);
+}
+
+// Six coloured wedges round a white eye: the kaleidoscope of the banner.
+wxBitmap MainPicture(int size) {
+    return Paint(size, size, [size](wxGraphicsContext& gc) {
+        const double c = size / 2.0, r = size / 2.0 - 0.5;
+        const wxColour wedges[] = {{220, 50, 60}, {240, 160, 30}, {230, 220, 40},
+                                   {50, 170, 80}, {40, 110, 210}, {140, 70, 190}};
+        for (int i = 0; i < 6; ++i) {
+            wxGraphicsPath wedge = gc.CreatePath();
+            wedge.MoveToPoint(c, c);
+            wedge.AddArc(c, c, r, i * M_PI / 3, (i + 1) * M_PI / 3, true);
+            wedge.CloseSubpath();
+            gc.SetPen(*wxTRANSPARENT_PEN);
+            gc.SetBrush(wxBrush(wedges[i]));
+            gc.FillPath(wedge);
+        }
+        gc.SetPen(wxPen(kOutline));
+        gc.SetBrush(*wxWHITE_BRUSH);
+        gc.DrawEllipse(c - r / 3, c - r / 3, 2 * r / 3, 2 * r / 3);
+    });
+}
+
 wxBitmap ThemeIcon(const wxArtID& art) {
     return wxArtProvider::GetBitmap(art, wxART_TOOLBAR, wxSize(kToolBitmapWidth, kToolBitmapHeight));
 }
@@ -212,9 +243,16 @@ wxBitmap LoadBitmap(int id) {
         case IDB_CHOOSE_PRESSED: return ChooseButton(Face::Pressed);
         case IDB_CHOOSE_FOCUSED: return ChooseButton(Face::Focused);
         case IDB_CHOOSE_DISABLED: return ChooseButton(Face::Disabled);
+        case IDB_BANNER: return BannerStrip();
         case IDB_TYPE_GLYPHS: return TypeGlyphs();
         default: return wxNullBitmap;
     }
+}
+
+wxIcon MainIcon(int size) {
+    wxIcon icon;
+    icon.CopyFromBitmap(MainPicture(size));
+    return icon;
 }
 
 }  // namespace res

@@ -2,14 +2,19 @@
 // The program's pictures. Standard actions take the desktop theme's icons; everything else is
 // our own artwork, drawn once at the size its resource has always had.
 #include <wx/bitmap.h>
+#include <wx/icon.h>
 
 namespace res {
 
 // A 16 x 15 toolbar picture for a command of the main toolbar.
 wxBitmap ToolBarBitmap(int command);
 
-// One of the IDB_ bitmaps: the collection buttons' four states and the type glyph strip.
+// One of the IDB_ bitmaps: the collection buttons' four states, the banner strip and the type
+// glyph strip.
 wxBitmap LoadBitmap(int id);
+
+// The program's main icon (resource 127), size x size pixels.
+wxIcon MainIcon(int size);
 
 // Glyph strip geometry: glyph n is the block at x = n * kGlyphStep, y = 0.
 inline constexpr int kGlyphStep = 15;

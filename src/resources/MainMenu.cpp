@@ -41,7 +41,8 @@ wxMenuBar* CreateMainMenu() {
     Append(file, ID_APP_EXIT, "E&xit");
 
     auto* operations = new wxMenu;
-    Append(operations, ID_IMAGE_TO_FRAME, "Image to frame");
+    // A check item: the mark says whether the picture is fitted to the window.
+    operations->AppendCheckItem(ID_IMAGE_TO_FRAME, "Image to frame", CommandPrompt(ID_IMAGE_TO_FRAME));
     operations->Enable(ID_IMAGE_TO_FRAME, false);
     operations->AppendSeparator();
     Append(operations, ID_COLOR_DEPTH, "Change Image Color &Depth");

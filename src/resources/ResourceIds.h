@@ -19,7 +19,18 @@ inline constexpr int IDB_CHOOSE = 144;  // "Choise" button, 16 x 22, the same fo
 inline constexpr int IDB_CHOOSE_PRESSED = 165;
 inline constexpr int IDB_CHOOSE_FOCUSED = 166;
 inline constexpr int IDB_CHOOSE_DISABLED = 167;
+inline constexpr int IDB_BANNER = 160;  // link banner strip, 64 x 1024: 32 frames of 64 x 32, 256 colours
 inline constexpr int IDB_TYPE_GLYPHS = 177;  // status-bar glyph strip, 150 x 16
+inline constexpr int IDD_ABOUTBOX = 180;
+
+// About box controls
+inline constexpr int IDC_VERSION = 1023;
+inline constexpr int IDC_HOMEPAGE = 1021;
+inline constexpr int IDC_OPEN_HOMEPAGE = 1007;
+inline constexpr int IDC_FILE_SERVER = 1003;
+inline constexpr int IDC_OPEN_FILE_SERVER = 1009;
+inline constexpr int IDC_MAIL = 1022;
+inline constexpr int IDC_OPEN_MAIL = 1008;
 
 // Framework commands
 inline constexpr int ID_FILE_NEW = Cmd(57600);
@@ -72,5 +83,7 @@ inline constexpr int ID_INDICATOR_TYPE = 57611;
 
 // Timers
 inline constexpr int IDT_SLIDESHOW = 4062;  // the frame's 500 ms slide-show tick
+inline constexpr int IDT_BANNER = 4063;         // the banner's frame advance
+inline constexpr int IDT_BANNER_SETTLE = 4064;  // the banner's look at the settled toolbar
 
 }  // namespace res

@@ -1,5 +1,7 @@
 #pragma once
 // The program's own texts, with the string ids they are known by.
+#include <utility>
+
 #include "resources/ResourceIds.h"
 
 namespace res {
@@ -34,12 +36,38 @@ inline constexpr const char* kEntryClassName = "ClassName";
 inline constexpr const char* kEntryLoadingFile = "LoadingFile";
 inline constexpr const char* kSectionTypes = "Types";
 inline constexpr const char* kSectionRecentFiles = "Recent File List";
+inline constexpr const char* kSectionLinks = "Links";
+inline constexpr const char* kEntryHomepage = "Homepage";
+inline constexpr const char* kEntryFileServer = "FileServer";
+inline constexpr const char* kEntryMail = "Mail";
+
+// The program's own links (the banner and the About box), unless the profile's "Links" section
+// names others.
+inline constexpr const char* kDefaultHomepage = "https://kalidrome.example.org/";
+inline constexpr const char* kDefaultFileServer = "ftp://ftp.kalidrome.example.org/pub/kalidrome/";
+inline constexpr const char* kDefaultMail = "mailto:kalidrome@example.org";
+
+// About box: the title, the version line made from the version number, the buttons.
+inline constexpr const char* kAboutTitle = "About";
+// "Kalidrome version " and the version number with three decimals, whatever the locale.
+inline constexpr const char* kVersionPrefix = "Kalidrome version ";
+inline constexpr double kVersionNumber = 2.5;
+inline constexpr int kVersionDecimals = 3;
+inline constexpr const char* kHomepageButton = "www";
+inline constexpr const char* kFileServerButton = "ftp";
+inline constexpr const char* kMailButton = "E-mail";
+inline constexpr const char* kCloseButton = "Close";
+// A link that no program takes (%s: the link, then the reason).
+inline constexpr const char* kLinkNotOpened = "No program could open\n%s\n\n%s";
 
 // Open dialog (and Save As): description and pattern pairs.
 inline constexpr const char* kImageFileFilter =
     "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif)|*.bmp; *.gif; *.jpg; *.tga; *.pcx; *.tif|"
     "BMP Files(*.BMP)|*.BMP|GIF Files(*.GIF)|*.GIF|PCX Files(*.PCX)|*.PCX|Targa Files(*.TGA)|*.TGA|"
     "Jpeg Files(*.JPG)|*.JPG|Tif Files(*.TIF)|*.TIF||";
+// Other names the same files go by, matched beside the filter's own patterns.
+inline constexpr std::pair<const char*, const char*> kImagePatternAliases[] = {
+    {"*.jpg", "*.jpeg"}, {"*.jpg", "*.jpe"}, {"*.tif", "*.tiff"}};
 
 // The framework's file-open messages (%1 is the path).
 inline constexpr const char* kFileNotFound = "%1 was not found.";

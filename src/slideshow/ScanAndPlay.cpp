@@ -56,7 +56,7 @@ void CScanAndPlay::Start(const std::string& folder) {
     // walk goes on once that start has ended: its file has reached this instance, before the next.
     callbacks.handOff = [program = platform::ExecutablePath()](const std::string& path, const std::string& in,
                                                                const std::function<bool()>& stopped) {
-        platform::RunProgram(program, path, in, stopped);
+        platform::StartProgramAndWait(program, path, in, stopped);
     };
     callbacks.finished = [this, frame, scan] { frame->CallAfter([this, scan] { OnFinished(scan); }); };
     m_worker = std::make_unique<slideshow::ScanWorker>(folder, slideshow::g_advanceEvent, std::move(callbacks));

@@ -78,10 +78,12 @@ void CImageView::UpdateScrollSize() {
     SetVirtualSize(size.width, size.height);
 }
 
-const wxBitmap& CImageView::Bitmap() {
-    if (m_bitmapStale) {
+const wxBitmap& CImageView::Bitmap(int width, int height) {
+    if (m_bitmapStale || m_bitmap.GetWidth() != width || m_bitmap.GetHeight() != height) {
         const picobject::Image* picture = GetPicture(m_pLoader->m_hImage);
-        m_bitmap = picture && !picture->empty() ? wxBitmap(view::PictureToWxImage(*picture)) : wxBitmap();
+        const wxImage image =
+            picture && !picture->empty() ? view::PictureToWxImage(*picture, width, height) : wxImage();
+        m_bitmap = image.IsOk() ? wxBitmap(image) : wxBitmap();
         m_bitmapStale = false;
     }
     return m_bitmap;
@@ -98,22 +100,20 @@ void CImageView::OnPaint(wxPaintEvent&) {
         return;
     }
 
+    // Fit mode shows the picture at the size fitted from its own size; it keeps that size itself.
+    const view::Size size = m_bFitToWindow ? view::FitSize(PictureSize(h), clientSize) : PictureSize(h);
     wxPoint scroll(0, 0);
-    if (m_bFitToWindow) {
-        // The picture itself takes the fitted size; a stretch to its own size changes nothing.
-        const view::Size fitted = view::FitSize(PictureSize(h), clientSize);
-        if (!(fitted == PictureSize(h)) && Stretch(h, fitted.width, fitted.height)) m_bitmapStale = true;
-    } else {
-        if (GetNumBits(h) != 24 && ChangeImageFormat(h, 24)) m_bitmapStale = true;
-        const view::Size size = PictureSize(h);
+    if (!m_bFitToWindow) {
         if (GetVirtualSize() != wxSize(size.width, size.height)) UpdateScrollSize();
         scroll = CalcUnscrolledPosition(wxPoint(0, 0));
+    } else if (GetVirtualSize() != client) {
+        // A fitted picture has nothing to scroll: no scroll bars left over from actual size.
+        SetVirtualSize(client);
     }
-
-    const view::Size size = PictureSize(h);
     const int ox = view::CentringOffset(size.width, clientSize.width);
     const int oy = view::CentringOffset(size.height, clientSize.height);
-    dc.DrawBitmap(Bitmap(), ox - scroll.x, oy - scroll.y, false);
+    const wxBitmap& bitmap = Bitmap(size.width, size.height);
+    if (bitmap.IsOk()) dc.DrawBitmap(bitmap, ox - scroll.x, oy - scroll.y, false);
 
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
@@ -142,8 +142,12 @@ void CImageView::OnImageToFrame(wxCommandEvent&) {
     Refresh();
 }
 
-// Available because the command has a handler (the menu lists it greyed until then).
-void CImageView::OnUpdateImageToFrame(wxUpdateUIEvent& event) { event.Enable(true); }
+// Available because the command has a handler (the menu lists it greyed until then); the check
+// mark says whether the picture is fitted.
+void CImageView::OnUpdateImageToFrame(wxUpdateUIEvent& event) {
+    event.Enable(true);
+    event.Check(m_bFitToWindow != 0);
+}
 
 void CImageView::OnFilePrint(wxCommandEvent&) {
     PicHandle h = m_pLoader->m_hImage;

@@ -40,12 +40,14 @@ private:
     void OnUpdateImageToFrame(wxUpdateUIEvent& event);
     void OnFilePrint(wxCommandEvent& event);
 
-    const wxBitmap& Bitmap();
+    // The display copy at the size the picture is shown, remade only when the picture or that
+    // size changed.
+    const wxBitmap& Bitmap(int width, int height);
 
     CVantoscopeDoc* m_document;
     CPictureStatus* m_status;
     wxTimer m_infoTimer;  // refreshes the status bar's picture information
-    wxBitmap m_bitmap;  // the picture converted for drawing, made once per change
+    wxBitmap m_bitmap;  // the display copy: the picture as drawn; the picture itself never changes
     bool m_bitmapStale = true;
 
     wxDECLARE_EVENT_TABLE();

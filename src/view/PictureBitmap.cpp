@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "picobject/Resample.h"
+
 namespace view {
 namespace {
 
@@ -73,6 +75,11 @@ wxImage PictureToWxImage(const picobject::Image& picture) {
     const size_t rowBytes = static_cast<size_t>(picture.width) * 3;
     for (int y = 0; y < picture.height; ++y) ConvertRow(picture, palette, y, data + rowBytes * static_cast<size_t>(y));
     return image;
+}
+
+wxImage PictureToWxImage(const picobject::Image& picture, int width, int height) {
+    if (width == picture.width && height == picture.height) return PictureToWxImage(picture);
+    return PictureToWxImage(picobject::Stretched(picture, width, height));
 }
 
 }  // namespace view

@@ -9,5 +9,8 @@ namespace view {
 // RGB of any depth; palette indexes past the palette read as black, and a picture with alpha is
 // shown over white.
 wxImage PictureToWxImage(const picobject::Image& picture);
+// The same at another size, resampled on all cores (area averaging when shrinking); the picture
+// itself is left as it is. Empty when the size is refused.
+wxImage PictureToWxImage(const picobject::Image& picture, int width, int height);
 
 }  // namespace view

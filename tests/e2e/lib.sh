@@ -34,19 +34,6 @@ decide_file_types() {
     printf '[Types]\nBMP=0\n' >>"$ini"
 }
 
-# Runs a window manager on the test's X server (none when NAME is empty: the bare server), and
-# waits until it has taken the screen.
-use_window_manager() {  # use_window_manager [NAME]
-    [ -n "${1:-}" ] || return 0
-    "$1" >/dev/null 2>&1 &
-    for _ in $(seq 1 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-        sleep 0.1
-    done
-    echo "FAIL: $1 did not start" >&2
-    return 1
-}
-
 stop_viewer() {  # stop_viewer PID
     kill "$1" 2>/dev/null
     wait "$1" 2>/dev/null
@@ -69,3 +56,21 @@ window_centre() {  # window_centre WINDOW_ID
     eval "$(xdotool getwindowgeometry --shell "$1")"
     echo "$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
 }
+
+# Makes a recording program the desktop's default handler of http, https, ftp and mailto links
+# in the test's own XDG folders; every link it is given is appended to $opened, one a line.
+opened=$work/opened.txt
+record_default_handlers() {
+    mkdir -p "$XDG_DATA_HOME/applications"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' "$opened" >"$work/record-link"
+    chmod +x "$work/record-link"
+    printf '[Desktop Entry]\nType=Application\nName=Recorder\nExec=%s %%u\nMimeType=%s\n' "$work/record-link" \
+        "x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/ftp;x-scheme-handler/mailto;" \
+        >"$XDG_DATA_HOME/applications/recorder.desktop"
+    {
+        echo "[Default Applications]"
+        for scheme in http https ftp mailto; do echo "x-scheme-handler/$scheme=recorder.desktop"; done
+    } >"$XDG_CONFIG_HOME/mimeapps.list"
+}
+
+opened_count() { [ -f "$opened" ] && wc -l <"$opened" || echo 0; }

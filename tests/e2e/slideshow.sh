@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
-# Scan and play end to end, on a bare X server or under the window manager named as the second
-# argument: the folder chooser, the pace of a show (each picture a whole interval, in the walk's
-# order, subfolders and the last picture included), Pause and its release, the interval slider,
-# Next, Stop while paused, a file that cannot be opened, a show that runs to its end through the
-# single-instance hand-off, the scan history, closing the program during a scan, and no GTK
-# complaints on the way.
+# Scan and play end to end, run bare and under a window manager: the folder chooser, the pace of
+# a show (each picture a whole interval, in the walk's order, subfolders and the last picture
+# included), Pause and its release, the interval slider, Next, Stop while paused, a file that
+# cannot be opened, a show that runs to its end through the single-instance hand-off, the scan
+# history, closing the program during a scan, and no GTK complaints on the way.
 set -u
 KALIDROME=$1
 . "$(dirname "$0")/lib.sh"
-use_window_manager "${2:-}" || exit 1
 shots=$KALIDROME_TEST_SCRATCH/shots
 history="$XDG_DATA_HOME/kalidrome/RootDir/Scan and play history"
 decide_file_types
@@ -124,7 +122,8 @@ read -r _ scan_h scan_x scan_y < <(box_of "$shots/start.png" "$scan_folder")
 # The toolbar from the Scan and play button on (where Next, Pause and the slider appear); the
 # buttons left of it may show the keyboard focus after a dialog.
 toolbar() {  # toolbar IMAGE OUTPUT
-    convert "$1" -crop "$((WIDTH - scan_x + 6))x$((scan_h + 16))+$((scan_x - 6))+$((scan_y - 8))" +repage "$2"
+    # It stops short of the link banner, which plays at the right end.
+    convert "$1" -crop "$((WIDTH - scan_x + 6 - 90))x$((scan_h + 16))+$((scan_x - 6))+$((scan_y - 8))" +repage "$2"
 }
 toolbar "$shots/start.png" "$shots/toolbar-start.png"
 

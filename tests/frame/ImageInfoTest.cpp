@@ -5,13 +5,16 @@
 namespace {
 
 using frame::DescribeImage;
+using frame::ImageFigures;
 using frame::LoaderState;
 
 struct Case {
     const char* what;
     LoaderState state;
+    std::optional<ImageFigures> shown;  // what the library says of the picture on screen
     int glyph;
     const char* text;  // null: the pane keeps its text
+    bool asks;         // whether the library is asked at all
 };
 
 class DescribeImageTest : public testing::TestWithParam<Case> {};
@@ -21,7 +24,7 @@ TEST_P(DescribeImageTest, GlyphAndText) {
     int asked = 0;
     const frame::ImageInfo info = DescribeImage(c.state, [&] {
         ++asked;
-        return frame::ImageFigures{640, 480, 24};
+        return c.shown;
     });
     EXPECT_EQ(info.glyph, c.glyph);
     if (c.text) {
@@ -30,35 +33,31 @@ TEST_P(DescribeImageTest, GlyphAndText) {
     } else {
         EXPECT_FALSE(info.text.has_value()) << *info.text;
     }
-    // The library is asked only for a picture of a known type, never during a load.
-    EXPECT_EQ(asked, c.glyph < frame::kGlyphBusy ? 1 : 0);
+    EXPECT_EQ(asked, c.asks ? 1 : 0);
 }
 
-LoaderState Shown(const char* path) { return {false, false, "", path}; }
+constexpr LoaderState kIdle{false, false, ""};
+ImageFigures Picture(int format, int bits = 24) { return {640, 480, bits, format}; }
 
+// The library's format codes (0 BMP, 1 GIF, 2 PCX, 3 TGA, 4 JPG, 5 TIF) against the glyph strip's
+// order (BMP, GIF, JPG, PCX, TGA, TIF).
 INSTANTIATE_TEST_SUITE_P(
-    Paths, DescribeImageTest,
+    States, DescribeImageTest,
     testing::Values(
-        Case{"jpeg", Shown("/pics/CAT.JPG"), 2, "JPG 640:480  24 Bpp"},
-        Case{"lower case", Shown("/pics/cat.tif"), 5, "TIF 640:480  24 Bpp"},
-        Case{"bmp", Shown("/pics/cat.bmp"), 0, "BMP 640:480  24 Bpp"},
-        Case{"gif", Shown("/pics/cat.gif"), 1, "GIF 640:480  24 Bpp"},
-        Case{"pcx", Shown("/pics/cat.Pcx"), 3, "PCX 640:480  24 Bpp"},
-        Case{"targa", Shown("/pics/cat.tga"), 4, "TGA 640:480  24 Bpp"},
-        Case{"folder with a dot: the later name wins", Shown("/my.bmp/cat.jpg"), 2, "JPG 640:480  24 Bpp"},
-        Case{"TIFF folder holding a BMP: TIF comes later", Shown("/a.tiff/x.bmp"), 5, "TIF 640:480  24 Bpp"},
-        Case{"a name before the first dot does not count", Shown("/bmp/cat.gif"), 1, "GIF 640:480  24 Bpp"},
-        Case{"without a dot the whole path counts", Shown("/pcx/readme"), 3, "PCX 640:480  24 Bpp"},
-        Case{"no type", Shown("/pics/README"), 8, nullptr},
-        Case{"dotted folder, no type", Shown("/pics.old/README"), 8, nullptr},
-        Case{"nothing shown yet", Shown(""), 8, nullptr},
-        Case{"non-ASCII name", Shown("/fotos/\xc3\xa9t\xc3\xa9.jpg"), 2, "JPG 640:480  24 Bpp"},
-        Case{"loading", LoaderState{true, false, "", "/pics/cat.jpg"}, 6, nullptr},
-        Case{"loading after a failure", LoaderState{true, true, "Error loading image", "/pics/cat.jpg"}, 6,
-             nullptr},
-        Case{"failed load", LoaderState{false, true, "Error loading image", "/pics/cat.jpg"}, 7,
-             "Error loading image"},
-        Case{"library failure", LoaderState{false, true, "Library error", "/pics/README"}, 7, "Library error"}),
+        Case{"bmp", kIdle, Picture(0), 0, "BMP 640:480  24 Bpp", true},
+        Case{"gif", kIdle, Picture(1, 8), 1, "GIF 640:480  8 Bpp", true},
+        Case{"pcx", kIdle, Picture(2), 3, "PCX 640:480  24 Bpp", true},
+        Case{"targa", kIdle, Picture(3, 32), 4, "TGA 640:480  32 Bpp", true},
+        Case{"jpeg", kIdle, Picture(4), 2, "JPG 640:480  24 Bpp", true},
+        Case{"tiff", kIdle, Picture(5, 1), 5, "TIF 640:480  1 Bpp", true},
+        Case{"nothing shown", kIdle, std::nullopt, 8, nullptr, true},
+        Case{"a code the strip has no glyph for", kIdle, Picture(6), 8, nullptr, true},
+        Case{"loading", LoaderState{true, false, ""}, Picture(4), 6, nullptr, false},
+        Case{"loading after a failure", LoaderState{true, true, "Error loading image"}, Picture(4), 6, nullptr,
+             false},
+        Case{"failed load", LoaderState{false, true, "Error loading image"}, Picture(4), 7, "Error loading image",
+             false},
+        Case{"library failure", LoaderState{false, true, "Library error"}, std::nullopt, 7, "Library error", false}),
     [](const testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
 
 TEST(InfoText, FiguresAsTheLibraryGivesThem) {

@@ -32,6 +32,7 @@
 #include "platform/ProfileStore.h"
 #include "resources/ResourceIds.h"
 #include "slideshow/SlidePacing.h"
+#include "support/ScreenGrab.h"
 #include "support/TempFolder.h"
 #include "view/ImageView.h"
 
@@ -118,19 +119,22 @@ protected:
         wxRect pane;
         if (!m_frame->m_wndStatusBar->GetFieldRect(CInfoStatusBar::kTypePane, pane)) return false;
         pane.SetPosition(m_frame->m_wndStatusBar->ClientToScreen(pane.GetPosition()));
-        const std::string shot = m_folder / "screen.png";
-        const std::string command = "import -window root -crop " + std::to_string(pane.width) + "x" +
-                                    std::to_string(pane.height) + "+" + std::to_string(pane.x) + "+" +
-                                    std::to_string(pane.y) + " '" + shot + "'";
-        if (std::system(command.c_str()) != 0) return false;
-        wxImage image;
-        if (!image.LoadFile(wxString::FromUTF8(shot), wxBITMAP_TYPE_PNG)) return false;
+        const wxImage image = GrabScreen(pane, m_folder / "screen.png");
+        if (!image.IsOk()) return false;
         for (int y = 0; y < image.GetHeight(); ++y)
             for (int x = 0; x < image.GetWidth(); ++x)
                 if (image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green() &&
                     image.GetBlue(x, y) == colour.Blue())
                     return true;
         return false;
+    }
+
+    // Whether the command's update check enables it, as the menu and toolbar ask.
+    bool Enabled(int id) {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(event);
+        return event.GetSetEnabled() && event.GetEnabled();
     }
 
     TempFolder m_folder;
@@ -145,7 +149,7 @@ TEST_F(MainFrameTest, StartsWithoutTheSlideShowControls) {
                                        res::ID_BACK_IMAGE,      res::ID_FORWARD_IMAGE,
                                        res::ID_COLLECTION_SLOT, kSep,              res::ID_SCAN_AND_PLAY,
                                        res::ID_INTERVAL_SLOT,   kSep,              res::ID_APP_ABOUT,
-                                       kSep};
+                                       res::ID_BANNER_SLOT};
     EXPECT_EQ(ToolIds(), expected);
     EXPECT_FALSE(m_frame->m_wndInterval->IsShown());
     EXPECT_EQ(m_frame->m_wndInterval->GetInterval(), 2);
@@ -204,7 +208,7 @@ TEST_F(MainFrameTest, SlideShowModeShowsNextPauseAndSliderAndKeepsTheCollectionC
                                        res::ID_COLLECTION_SLOT, kSep,               res::ID_SCAN_AND_PLAY,
                                        res::ID_NEXT_IMAGE,      res::ID_PAUSE_SLIDESHOW,
                                        res::ID_INTERVAL_SLOT,   kSep,               res::ID_APP_ABOUT,
-                                       kSep};
+                                       res::ID_BANNER_SLOT};
     EXPECT_EQ(ToolIds(), expected);
     EXPECT_FALSE(m_frame->m_bPaused);
     EXPECT_TRUE(m_frame->m_wndInterval->IsShownOnScreen());
@@ -298,6 +302,33 @@ TEST_F(MainFrameTest, InformationPanesFollowTheLoader) {
     EXPECT_EQ(bar->GetStatusText(CInfoStatusBar::kInfoPane), "BMP 4:3  24 Bpp");
     EXPECT_TRUE(TypePaneShows(bmpBand));
 
+    // The type is the file's own, whatever its name says: a JPEG named cat.jpeg or README, a BMP
+    // in a folder named A.TIFF.
+    WriteBmp(m_folder / "six.bmp", 6, 5);
+    PicHandle jpeg = InitImageObject((m_folder / "six.bmp").c_str(), nullptr, 0, 0);
+    ASSERT_TRUE(Save(jpeg, (m_folder / "six.jpg").c_str(), 0));
+    DeleteImageObject(jpeg);
+    std::filesystem::copy_file(m_folder / "six.jpg", m_folder / "cat.jpeg");
+    std::filesystem::copy_file(m_folder / "six.jpg", m_folder / "README");
+    std::filesystem::create_directory(m_folder / "A.TIFF");
+    WriteBmp(m_folder / "A.TIFF/X.BMP", 3, 2);
+    const struct {
+        const char* name;
+        int glyph;
+        const char* text;
+    } named[] = {
+        {"cat.jpeg", 2, "JPG 6:5  24 Bpp"},
+        {"README", 2, "JPG 6:5  24 Bpp"},
+        {"A.TIFF/X.BMP", 0, "BMP 3:2  24 Bpp"},
+    };
+    for (const auto& n : named) {
+        SCOPED_TRACE(n.name);
+        Load(m_folder / n.name);
+        m_frame->UpdateImageInfo(view);
+        EXPECT_EQ(bar->GetGlyph(), n.glyph);
+        EXPECT_EQ(bar->GetStatusText(CInfoStatusBar::kInfoPane), n.text);
+    }
+
     std::ofstream(m_folder / "broken.jpg") << "not a picture";
     Load(m_folder / "broken.jpg");
     m_frame->UpdateImageInfo(view);
@@ -306,15 +337,8 @@ TEST_F(MainFrameTest, InformationPanesFollowTheLoader) {
     EXPECT_FALSE(TypePaneShows(bmpBand));
     EXPECT_TRUE(TypePaneShows(wxColour(208, 48, 48)));  // the failed-load glyph
 
-    // A picture whose path names no type: the glyph says so, the text stays.
-    WriteBmp(m_folder / "README", 2, 2);
-    Load(m_folder / "README");
-    m_frame->UpdateImageInfo(view);
-    EXPECT_EQ(bar->GetGlyph(), frame::kGlyphUnknown);
-    EXPECT_EQ(bar->GetStatusText(CInfoStatusBar::kInfoPane), "Error loading image");
-
     m_frame->UpdateImageInfo(nullptr);  // no view: nothing happens
-    EXPECT_EQ(bar->GetGlyph(), frame::kGlyphUnknown);
+    EXPECT_EQ(bar->GetGlyph(), frame::kGlyphError);
 }
 
 TEST_F(MainFrameTest, InfoPaneHoldsALargePictureText) {
@@ -343,12 +367,7 @@ TEST_F(MainFrameTest, BackAndForwardWalkTheOpenedFiles) {
         event.SetEventObject(m_frame);
         m_frame->ProcessWindowEvent(event);
     };
-    auto enabled = [this](int id) {
-        wxUpdateUIEvent event(id);
-        event.SetEventObject(m_frame);
-        m_frame->ProcessWindowEvent(event);
-        return event.GetSetEnabled() && event.GetEnabled();
-    };
+    auto enabled = [this](int id) { return Enabled(id); };
     EXPECT_TRUE(enabled(res::ID_BACK_IMAGE));
     EXPECT_FALSE(enabled(res::ID_FORWARD_IMAGE));
 
@@ -363,6 +382,47 @@ TEST_F(MainFrameTest, BackAndForwardWalkTheOpenedFiles) {
     EXPECT_EQ(m_frame->GetActiveView()->m_pLoader->Path(), m_folder / "b.bmp");
     EXPECT_EQ(m_document->GetTitle(), "c.bmp");
     EXPECT_EQ(m_frame->GetTitle(), "c.bmp - Kalidrome");
+}
+
+TEST_F(MainFrameTest, SaveAndSaveAsWaitForAPicture) {
+    EXPECT_FALSE(Enabled(res::ID_FILE_SAVE_AS)) << "nothing loaded";
+    EXPECT_FALSE(Enabled(res::ID_FILE_SAVE)) << "nothing loaded";
+    const std::string path = m_folder / "a.bmp";
+    WriteBmp(path, 12, 5);
+    ASSERT_TRUE(m_document->OpenDocumentFile(wxString::FromUTF8(path)));
+    ASSERT_TRUE(ShownWidthBecomes(12));
+    EXPECT_TRUE(Enabled(res::ID_FILE_SAVE_AS));
+    EXPECT_TRUE(Enabled(res::ID_FILE_SAVE));
+}
+
+// The open route takes a path as it is; only a command line loses the shell's quotes.
+TEST_F(MainFrameTest, OpenRouteKeepsQuotesInNamesAndComparesWithWhatIsShown) {
+    const std::string a = m_folder / "a.bmp";
+    const std::string quoted = m_folder / "say \"hi\".bmp";
+    WriteBmp(a, 10, 5);
+    WriteBmp(quoted, 20, 5);
+    ASSERT_TRUE(m_document->OpenDocumentFile(wxString::FromUTF8(a)));
+    ASSERT_TRUE(ShownWidthBecomes(10));
+    ASSERT_TRUE(m_document->OpenDocumentFile(wxString::FromUTF8(quoted)));
+    ASSERT_TRUE(ShownWidthBecomes(20));
+    EXPECT_EQ(m_document->GetPathName().utf8_string(), quoted);
+
+    // After Back the document still has the quoted name, but the view shows a.bmp: opening the
+    // document's own path shows it again.
+    wxCommandEvent back(wxEVT_MENU, res::ID_BACK_IMAGE);
+    back.SetEventObject(m_frame);
+    m_frame->ProcessWindowEvent(back);
+    ASSERT_TRUE(ShownWidthBecomes(10));
+    ASSERT_TRUE(m_document->OpenDocumentFile(wxString::FromUTF8(quoted)));
+    EXPECT_TRUE(ShownWidthBecomes(20)) << "the document's path, shown again after Back";
+    EXPECT_EQ(m_document->m_history.Entries().back(), quoted) << "recorded again";
+
+    // A command line as the shell quotes it, and one naming nothing: no message, nothing changes.
+    ASSERT_TRUE(m_document->OpenCommandLine("\"" + a + "\""));
+    EXPECT_TRUE(ShownWidthBecomes(10));
+    EXPECT_TRUE(m_document->OpenCommandLine(""));
+    EXPECT_EQ(m_document->GetPathName().utf8_string(), a);
+    EXPECT_EQ(m_frame->GetActiveView()->m_pLoader->Path(), a);
 }
 
 // The slide show's controls on the frame: the tick, Next, Pause, the hold while the view's menu
@@ -510,15 +570,3 @@ TEST_F(SlideShowControlsTest, StatusTextsGoToTheMessagePane) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    int guiArgc = 1;
-    char* guiArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(guiArgc, guiArgv)) return 1;
-    wxImage::AddHandler(new wxPNGHandler);
-    const int result = RUN_ALL_TESTS();
-    wxEntryCleanup();
-    return result;
-}

@@ -1,0 +1,128 @@
+#include "transfer/FileTransferPage.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dirdlg.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "resources/TransferWizard.h"
+#include "transfer/Destination.h"
+#include "transfer/FileWizard.h"
+
+namespace {
+
+wxString Text(const char* text) { return wxString::FromUTF8(text); }
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(CFileTransfer, wxWizardPageSimple)
+    EVT_BUTTON(res::IDC_BROWSE_COLLECTION, CFileTransfer::OnBrowseCollection)
+    EVT_BUTTON(res::IDC_BROWSE_TARGET, CFileTransfer::OnBrowseTarget)
+    EVT_TEXT(res::IDC_TARGET_FOLDER, CFileTransfer::OnTargetText)
+    EVT_WIZARD_PAGE_SHOWN(wxID_ANY, CFileTransfer::OnPageShown)
+    EVT_WIZARD_PAGE_CHANGING(wxID_ANY, CFileTransfer::OnPageChanging)
+wxEND_EVENT_TABLE()
+
+CFileTransfer::CFileTransfer(CFileWizard* sheet) : wxWizardPageSimple(sheet), m_pSheet(sheet) {
+    SetId(res::IDD_FILE_TRANSFER);
+    SetLabel(Text(res::kFileWizardTitle));
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(new wxStaticText(this, wxID_ANY, Text(res::kChooseCollectionPrompt)), 0, wxBOTTOM, 6);
+
+    auto* collectionRow = new wxBoxSizer(wxHORIZONTAL);
+    collectionRow->Add(new wxButton(this, res::IDC_BROWSE_COLLECTION, Text(res::kBrowseCollectionText)), 0,
+                       wxRIGHT, 6);
+    m_collection = new wxTextCtrl(this, res::IDC_COLLECTION, wxString(), wxDefaultPosition, wxSize(320, -1),
+                                  wxTE_READONLY);
+    collectionRow->Add(m_collection, 1, wxALIGN_CENTER_VERTICAL);
+    top->Add(collectionRow, 0, wxEXPAND | wxBOTTOM, 6);
+
+    m_includeSubfolders = new wxCheckBox(this, res::IDC_INCLUDE_SUBFOLDERS, Text(res::kIncludeSubfoldersText));
+    top->Add(m_includeSubfolders, 0, wxBOTTOM, 6);
+    m_copy = new wxRadioButton(this, res::IDC_COPY_FILES, Text(res::kCopyFilesText), wxDefaultPosition,
+                               wxDefaultSize, wxRB_GROUP);
+    m_move = new wxRadioButton(this, res::IDC_MOVE_FILES, Text(res::kMoveFilesText));
+    top->Add(m_copy, 0, wxBOTTOM, 4);
+    top->Add(m_move, 0, wxBOTTOM, 10);
+
+    top->Add(new wxStaticText(this, wxID_ANY, Text(res::kChooseTargetPrompt)), 0, wxBOTTOM, 6);
+    auto* targetRow = new wxBoxSizer(wxHORIZONTAL);
+    m_target = new wxTextCtrl(this, res::IDC_TARGET_FOLDER);
+    targetRow->Add(m_target, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    targetRow->Add(new wxButton(this, res::IDC_BROWSE_TARGET, Text(res::kBrowseButtonText)));
+    top->Add(targetRow, 0, wxEXPAND);
+    SetSizerAndFit(top);
+}
+
+bool CFileTransfer::TransferDataToWindow() {
+    m_collection->ChangeValue(wxString::FromUTF8(m_strCollectionText));
+    m_includeSubfolders->SetValue(m_nIncludeSubfolders != 0);
+    (m_nMode == 1 ? m_move : m_copy)->SetValue(true);
+    m_target->ChangeValue(wxString::FromUTF8(m_strTargetFolder));
+    UpdateNext();
+    return true;
+}
+
+bool CFileTransfer::TransferDataFromWindow() {
+    m_strCollectionText = m_collection->GetValue().utf8_string();
+    m_nIncludeSubfolders = m_includeSubfolders->GetValue() ? 1 : 0;
+    m_nMode = m_move->GetValue() ? 1 : 0;
+    m_strTargetFolder = m_target->GetValue().utf8_string();
+    return true;
+}
+
+bool CFileTransfer::BrowseFolder(const char* title, const std::string& start, std::string& chosen) {
+    wxDirDialog dialog(this, Text(title), wxString::FromUTF8(start), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    chosen = dialog.GetPath().utf8_string();
+    return !chosen.empty();
+}
+
+void CFileTransfer::OnBrowseCollection(wxCommandEvent&) {
+    std::string chosen;
+    const std::string start = m_strCollectionPath.empty() ? m_pSheet->m_strCollectionDir : m_strCollectionPath;
+    if (!BrowseFolder(res::kChooseCollectionTitle, start, chosen)) return;
+    TransferDataFromWindow();
+    m_strCollectionPath = chosen;
+    m_strCollectionText = chosen;
+    TransferDataToWindow();
+}
+
+void CFileTransfer::OnBrowseTarget(wxCommandEvent&) {
+    std::string chosen;
+    if (!BrowseFolder(res::kChooseTargetTitle, m_target->GetValue().utf8_string(), chosen)) return;
+    TransferDataFromWindow();
+    m_strTargetFolder = chosen;
+    TransferDataToWindow();
+}
+
+void CFileTransfer::OnTargetText(wxCommandEvent&) { UpdateNext(); }
+
+void CFileTransfer::OnPageShown(wxWizardEvent&) { UpdateNext(); }
+
+// An empty collection would walk nothing sensible, an empty target has no place for the files.
+bool CFileTransfer::Complete() const {
+    return !m_strCollectionPath.empty() && !m_target->GetValue().IsEmpty();
+}
+
+void CFileTransfer::UpdateNext() { m_pSheet->EnableNext(Complete()); }
+
+// Next: the sheet takes the choice, and the destination's last level is made. A destination that
+// cannot be made is not refused here: each file's failure then says why.
+void CFileTransfer::OnPageChanging(wxWizardEvent& event) {
+    if (!event.GetDirection()) return;
+    TransferDataFromWindow();
+    if (!Complete()) {
+        event.Veto();
+        return;
+    }
+    m_pSheet->m_nIncludeSubfolders = m_nIncludeSubfolders;
+    m_pSheet->m_strCollectionPath = m_strCollectionPath;
+    m_pSheet->m_nMode = m_nMode;
+    m_pSheet->m_strTarget = transfer::DestinationFolder(m_strCollectionPath, m_strTargetFolder);
+    std::string error;
+    transfer::CreateDestinationFolder(m_pSheet->m_strTarget, error);
+}

@@ -1,0 +1,166 @@
+// The view on a real X server: fit mode draws a display copy and never changes the picture.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "document/ImageLoader.h"
+#include "picobject/Image.h"
+#include "picobject/ImageFile.h"
+#include "support/ScreenGrab.h"
+#include "support/TempFolder.h"
+#include "view/ImageView.h"
+#include "view/PictureStatus.h"
+
+namespace {
+
+void Settle() {
+    for (int i = 0; i < 30; ++i) {
+        wxYield();
+        wxMilliSleep(5);
+    }
+}
+
+class NoStatus : public CPictureStatus {
+public:
+    void UpdateImageInfo(CImageView*) override {}
+};
+
+// An 8-bit picture with detail in every direction and no white pixel: 16 colours in diagonal
+// stripes of varying width.
+std::string WriteStripedGif(const std::string& path, int size) {
+    picobject::Image picture;
+    picture.Allocate(size, size, 8);
+    for (int i = 0; i < 16; ++i)
+        picture.palette.push_back({static_cast<std::uint8_t>(i * 15), static_cast<std::uint8_t>(200 - i * 12),
+                                   static_cast<std::uint8_t>((i * 97) % 200)});
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) picture.row(y)[x] = static_cast<std::uint8_t>(((x + 2 * y) / (1 + x % 7)) % 16);
+    picture.source = picobject::Format::Gif;
+    EXPECT_TRUE(picobject::SaveImageFile(path, picture, {}));
+    return path;
+}
+
+class ImageViewTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "view test");
+        m_view = new CImageView(m_frame, nullptr, &m_status);
+        m_frame->Show();
+        SetClient(700, 700);
+    }
+    void TearDown() override {
+        m_frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+
+    // A window manager answers a resize in its own time, and may first place the window where and
+    // at a size of its choosing: ask again until size and place have held for a moment.
+    void SetClient(int width, int height) {
+        const wxSize wanted(width, height);
+        wxPoint place = m_view->GetScreenPosition();
+        int held = 0;
+        for (int i = 0; i < 300 && held < 20; ++i) {
+            const wxPoint now = m_view->GetScreenPosition();
+            if (m_view->GetClientSize() != wanted) {
+                held = 0;
+                m_frame->SetClientSize(wanted);
+            } else {
+                held = now == place ? held + 1 : 0;
+            }
+            place = now;
+            wxYield();
+            wxMilliSleep(10);
+        }
+        ASSERT_EQ(m_view->GetClientSize(), wanted);
+    }
+
+    void Open(const std::string& path) {
+        m_view->RequestLoad(wxString::FromUTF8(path));
+        for (int i = 0; i < 500 && !IsLoaded(m_view->m_pLoader->m_hImage); ++i) {
+            wxYield();
+            wxMilliSleep(10);
+        }
+        ASSERT_TRUE(IsLoaded(m_view->m_pLoader->m_hImage)) << path;
+    }
+
+    void Paint() {
+        m_view->Refresh();
+        m_view->Update();
+        Settle();
+    }
+
+    wxImage Shot(const char* name) {
+        const wxSize client = m_view->GetClientSize();
+        return GrabScreen(wxRect(m_view->ClientToScreen(wxPoint(0, 0)), client), m_folder / name);
+    }
+
+    static bool IsWhite(const wxImage& image, int x, int y) {
+        return image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255 && image.GetBlue(x, y) == 255;
+    }
+
+    TempFolder m_folder;
+    NoStatus m_status;
+    wxFrame* m_frame = nullptr;
+    CImageView* m_view = nullptr;
+};
+
+TEST_F(ImageViewTest, FitModeDrawsAFittedCopyAndLeavesThePictureAsItIs) {
+    Open(WriteStripedGif(m_folder / "stripes.gif", 1000));
+    m_view->m_bFitToWindow = 1;
+    for (int i = 0; i < 10; ++i) Paint();
+
+    PicHandle h = m_view->m_pLoader->m_hImage;
+    EXPECT_EQ(GetWidth(h), 1000);
+    EXPECT_EQ(GetHeight(h), 1000);
+    EXPECT_EQ(GetNumBits(h), 8);
+
+    // 1000 x 1000 into 700 x 700 is drawn 699 x 699: the last column and row are margin.
+    const wxImage shot = Shot("fit.png");
+    ASSERT_TRUE(shot.IsOk());
+    ASSERT_EQ(shot.GetSize(), wxSize(700, 700));
+    int picturePixels = 0, marginPixels = 0;
+    for (int y = 0; y < 700; ++y)
+        for (int x = 0; x < 700; ++x) {
+            if (IsWhite(shot, x, y)) continue;
+            ++(x == 699 || y == 699 ? marginPixels : picturePixels);
+        }
+    EXPECT_EQ(picturePixels, 699 * 699);
+    EXPECT_EQ(marginPixels, 0);
+}
+
+TEST_F(ImageViewTest, ASmallerWindowAndBackShowsWhatAFreshFitShows) {
+    Open(WriteStripedGif(m_folder / "stripes.gif", 1000));
+    m_view->m_bFitToWindow = 1;
+    Paint();
+    const wxImage fresh = Shot("fresh.png");
+
+    SetClient(350, 350);
+    Paint();
+    SetClient(700, 700);
+    Paint();
+    const wxImage again = Shot("again.png");
+    ASSERT_TRUE(fresh.IsOk() && again.IsOk());
+    ASSERT_EQ(fresh.GetSize(), again.GetSize());
+    EXPECT_EQ(0, memcmp(fresh.GetData(), again.GetData(), static_cast<size_t>(700 * 700 * 3)))
+        << "the window shows a picture enlarged from its smaller fit";
+}
+
+TEST_F(ImageViewTest, ActualSizeKeepsThePicturesDepth) {
+    Open(WriteStripedGif(m_folder / "small.gif", 200));
+    Paint();
+    EXPECT_EQ(GetNumBits(m_view->m_pLoader->m_hImage), 8);
+    const wxImage shot = Shot("actual.png");
+    ASSERT_TRUE(shot.IsOk());
+    // Centred at (250, 250), white around it.
+    EXPECT_TRUE(IsWhite(shot, 249, 350));
+    EXPECT_FALSE(IsWhite(shot, 250, 350));
+    EXPECT_FALSE(IsWhite(shot, 449, 449));
+    EXPECT_TRUE(IsWhite(shot, 450, 449));
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// The collection transfer on the command line, as the wizard runs it:
+//
+//   kalidrome-transfer copy|move [--subfolders] COLLECTION TARGET
+//
+// Copies or moves the images of COLLECTION into the existing folder TARGET; prints how many files
+// were transferred and each failure. Exit code 0 when nothing failed.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "transfer/TransferEngine.h"
+
+int main(int argc, char** argv) {
+    int i = 1;
+    const std::string mode = argc > i ? argv[i++] : "";
+    int subfolders = 0;
+    if (argc > i && std::strcmp(argv[i], "--subfolders") == 0) {
+        subfolders = 1;
+        ++i;
+    }
+    if ((mode != "copy" && mode != "move") || argc != i + 2) {
+        std::fprintf(stderr, "usage: kalidrome-transfer copy|move [--subfolders] COLLECTION TARGET\n");
+        return 2;
+    }
+    const transfer::TransferRequest request{argv[i], argv[i + 1], subfolders,
+                                            mode == "move" ? transfer::TransferMode::Move : transfer::TransferMode::Copy,
+                                            {}};
+    const transfer::TransferReport report = transfer::TransferCollectionFiles(request);
+    for (const transfer::TransferFailure& failure : report.failures)
+        std::fprintf(stderr, "%s: %s\n", failure.path.c_str(), failure.reason.c_str());
+    std::printf("%llu transferred, %zu failed\n", static_cast<unsigned long long>(report.transferred),
+                report.failures.size());
+    return report.failures.empty() ? 0 : 1;
+}
