@@ -37,7 +37,7 @@ void ScanWorker::ScanThreadProc(std::string folder) {
             m_callbacks.handOff(path, in, stopped);
         };
         hooks.stopped = stopped;
-        hooks.waitForAdvance = [this] { return m_advance.WaitUnless([this] { return m_stopped.load(); }); };
+        hooks.waitForAdvance = [this, &stopped] { return m_advance.WaitUnless(stopped); };
         if (ScanFolder(folder, 1, hooks) == WalkEnd::Stopped)
             m_callbacks.status(kScanFinishedStatus);
         else
