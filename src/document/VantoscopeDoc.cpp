@@ -138,7 +138,11 @@ bool CVantoscopeDoc::OnOpenDocument(const wxString& path) {
         ::close(fd);
     }
     if (error != 0) {
-        Warn(Owner(), OpenFailureMessage(path, error));
+        const wxString message = OpenFailureMessage(path, error);
+        if (m_bQuietOpenFailures && m_observer)
+            m_observer->OnOpenFailedQuietly(message);
+        else
+            Warn(Owner(), message);
         return false;
     }
     m_history.Add(path.utf8_string());

@@ -50,6 +50,9 @@ public:
     // route, with the shell's quotes taken off (CommandLinePath). One that names no file opens
     // nothing and reports nothing; true then.
     bool OpenCommandLine(const std::string& commandLine, const std::string& baseFolder = {});
+    // While on (a slide show runs), a file that cannot be opened is told to the observer instead
+    // of in a message box: no box piles up behind the show.
+    void SetQuietOpenFailures(bool quiet) { m_bQuietOpenFailures = quiet; }
     // Opens a recent file; one that no longer opens leaves the list.
     void OpenRecentFile(std::size_t index);
 
@@ -77,6 +80,7 @@ private:
     CScanControl* m_scan = nullptr;
     wxString m_strTitle;
     wxString m_strPathName;
+    bool m_bQuietOpenFailures = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -146,6 +146,21 @@ pid_t Spawn(const std::string& program, std::vector<std::string> arguments, cons
     return pid;
 }
 
+// Waits for the end of pid, with its wait status in status. Once giveUp() is true (asked every few
+// milliseconds) the program is left to the reaper and the result is false.
+bool WaitForEnd(pid_t pid, const std::function<bool()>& giveUp, int& status) {
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) return true;
+        if (done < 0 && errno != EINTR) return false;
+        if (giveUp()) {
+            TheReaper().Add(pid);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 }  // namespace
 
 bool StartProgram(const std::string& program, const std::string& argument, const std::string& workingFolder) {
@@ -162,17 +177,18 @@ bool RunProgram(const std::string& program, const std::vector<std::string>& argu
     const pid_t pid = Spawn(program, std::move(argv), {}, true);
     if (pid < 0) return false;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        int status = 0;
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (done < 0 && errno != EINTR) return false;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            TheReaper().Add(pid);
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    int status = 0;
+    return WaitForEnd(pid, [deadline] { return std::chrono::steady_clock::now() >= deadline; }, status) &&
+           WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool StartProgramAndWait(const std::string& program, const std::string& argument, const std::string& workingFolder,
+                         const std::function<bool()>& stopped) {
+    const pid_t pid = Spawn(program, {program, argument}, workingFolder, false);
+    if (pid < 0) return false;
+    int status = 0;
+    WaitForEnd(pid, stopped, status);
+    return true;
 }
 
 std::size_t ReapStartedPrograms() { return TheReaper().Reap(); }

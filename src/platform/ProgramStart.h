@@ -1,8 +1,9 @@
 #pragma once
-// Starting other programs without waiting for them: no shell, one argument, a working folder of
+// Starting other programs, waiting for them or not: no shell, one argument, a working folder of
 // their own. Their ends are collected as they come, so no zombie stays behind.
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ bool StartProgram(const std::string& program, const std::string& argument, const
 // failed, or still runs at the timeout (it is then left to end by itself, and collected).
 bool RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                 std::chrono::milliseconds timeout);
+
+// Starts program as StartProgram does and waits for its end, asking stopped() every few
+// milliseconds: once it is true the wait gives up and the program, left to run, is collected when
+// it ends. False, with errno set, when it could not be started; true once it ended or the wait
+// gave up.
+bool StartProgramAndWait(const std::string& program, const std::string& argument, const std::string& workingFolder,
+                         const std::function<bool()>& stopped);
 
 // How many of the programs started here still run (collecting those that have ended).
 std::size_t ReapStartedPrograms();

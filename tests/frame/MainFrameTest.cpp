@@ -2,6 +2,7 @@
 // collection controls, and the information panes fed by a real loader.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/modalhook.h>
 #include <wx/image.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
@@ -471,6 +472,69 @@ TEST_F(SlideShowControlsTest, TheTimerSignalsEachIntervalUnlessPaused) {
     Command(res::ID_PAUSE_SLIDESHOW);
     EXPECT_FALSE(m_frame->m_bPaused);
     EXPECT_FALSE(PauseShownChecked());
+}
+
+// The interval runs from the moment it restarts (the show starts, Pause is released, a picture
+// comes), never from ticks counted while no picture of the show was up: with 1 s nothing comes
+// in the first 600 ms, and the advance comes after that.
+TEST_F(SlideShowControlsTest, EachPictureGetsAWholeInterval) {
+    m_frame->m_wndInterval->SetValue(2);
+    RunFor(1300);  // the idle timer leaves an advance pending
+    m_frame->SetSlideShowMode(true);
+    EXPECT_FALSE(AdvanceSignalled()) << "the show's start dropped the pending advance";
+    RunFor(600);
+    EXPECT_FALSE(AdvanceSignalled()) << "the first picture stays a whole interval";
+    RunFor(1000);
+    EXPECT_TRUE(AdvanceSignalled());
+
+    Command(res::ID_PAUSE_SLIDESHOW);
+    RunFor(1300);
+    Command(res::ID_PAUSE_SLIDESHOW);
+    RunFor(600);
+    EXPECT_FALSE(AdvanceSignalled()) << "released Pause: not at once";
+    RunFor(1000);
+    EXPECT_TRUE(AdvanceSignalled());
+
+    WriteBmp(m_folder / "a.bmp", 8, 8);
+    RunFor(800);
+    m_frame->OnOpenLoadingFile(m_folder / "a.bmp", m_folder.path());
+    RunFor(600);
+    EXPECT_FALSE(AdvanceSignalled()) << "a picture that comes gets its whole interval";
+    RunFor(1000);
+    EXPECT_TRUE(AdvanceSignalled());
+}
+
+// Counts the modal boxes asked for and answers them at once, unseen.
+class BoxCounter : public wxModalDialogHook {
+public:
+    BoxCounter() { Register(); }
+    int boxes = 0;
+
+private:
+    int Enter(wxDialog*) override {
+        ++boxes;
+        return wxID_OK;
+    }
+};
+
+// During a show a file that cannot be opened goes to the message pane, no box stops the show,
+// and the show passes over it at once. Without a show the box is back.
+TEST_F(SlideShowControlsTest, AFileThatCannotBeOpenedIsPassedOverDuringAShow) {
+    BoxCounter counter;
+    m_frame->SetSlideShowMode(true);
+    const wxString title = m_frame->GetTitle();
+    const std::string gone = m_folder / "gone.bmp";
+    std::filesystem::create_symlink(m_folder / "nowhere.bmp", gone);
+    m_frame->OnOpenLoadingFile(gone, m_folder.path());
+    EXPECT_EQ(counter.boxes, 0);
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(CInfoStatusBar::kMessagePane), gone + " was not found.");
+    EXPECT_TRUE(AdvanceSignalled()) << "passed over at once";
+    EXPECT_EQ(m_frame->GetTitle(), title);
+
+    m_frame->SetSlideShowMode(false);
+    m_frame->OnOpenLoadingFile(gone, m_folder.path());
+    EXPECT_EQ(counter.boxes, 1) << "no show: the usual box";
+    EXPECT_FALSE(AdvanceSignalled());
 }
 
 TEST_F(SlideShowControlsTest, TheViewsMenuHoldsAShowAndRestoresItsPause) {

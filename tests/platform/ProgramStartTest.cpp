@@ -1,5 +1,5 @@
-// Starting a program without a shell: one argument exactly as given, its own working folder, no
-// waiting, and its end collected.
+// Starting a program without a shell: one argument exactly as given, its own working folder, with
+// or without waiting for its end, and its end collected.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +109,35 @@ TEST(StartProgram, MissingProgramOrFolderIsAFailure) {
     EXPECT_EQ(errno, ENOENT);
     EXPECT_FALSE(platform::StartProgram("/bin/true", "x", folder / "no such folder"));
     EXPECT_EQ(platform::ReapStartedPrograms(), 0u);
+}
+
+// The slide show's hand-offs: the program has done its work and is gone (no zombie) when the
+// call returns; a stop ends the wait early and the program is still collected later.
+TEST(StartProgramAndWait, ReturnsOnceTheProgramHasEndedAndCollectsIt) {
+    TempFolder folder;
+    const std::string script = folder / "late";
+    std::ofstream(script) << "#!/bin/sh\nsleep 0.3\necho \"$1\" > \"" << folder / "out" << "\"\n";
+    ::chmod(script.c_str(), 0755);
+    ASSERT_TRUE(platform::StartProgramAndWait(script, "done", folder.path(), [] { return false; }));
+    std::ifstream in(folder / "out");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "done") << "its work is finished on return";
+    EXPECT_EQ(platform::ReapStartedPrograms(), 0u);
+    errno = 0;
+    EXPECT_FALSE(platform::StartProgramAndWait(folder / "no such program", "x", folder.path(), [] { return false; }));
+    EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(StartProgramAndWait, AStopEndsTheWaitAndTheProgramIsCollectedLater) {
+    TempFolder folder;
+    const auto start = std::chrono::steady_clock::now();
+    const auto stopAt = start + 100ms;
+    ASSERT_TRUE(platform::StartProgramAndWait("/bin/sleep", "1", folder.path(),
+                                              [&] { return std::chrono::steady_clock::now() >= stopAt; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 700ms) << "did not wait for the end";
+    EXPECT_EQ(platform::ReapStartedPrograms(), 1u) << "still runs, and is known";
+    EXPECT_TRUE(AllCollected());
 }
 
 }  // namespace
