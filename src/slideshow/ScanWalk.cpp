@@ -5,30 +5,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "collections/ImagePatterns.h"
 #include "platform/FolderListing.h"
 #include "platform/ShellLink.h"
 
 namespace slideshow {
 namespace {
 
-constexpr std::size_t kShortcutEntry = 1;
-constexpr std::size_t kFirstImageEntry = 2;
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
-bool Contains(const std::string& upperCandidate, std::string_view pattern) {
-    return upperCandidate.find(Upper(pattern)) != std::string::npos;
-}
-
-bool MatchesAnImageEntry(const std::string& upperCandidate) {
-    return std::any_of(g_scanPatterns.begin() + kFirstImageEntry, g_scanPatterns.end(),
-                       [&](std::string_view pattern) { return Contains(upperCandidate, pattern); });
-}
+using collections::ContainsImagePattern;
+using collections::ContainsPattern;
+using collections::g_imagePatterns;
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
     return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
@@ -91,13 +77,12 @@ private:
 
 std::vector<std::string> HandOffsFor(const std::string& path) {
     std::vector<std::string> handOffs;
-    const std::string upperPath = Upper(path);
-    for (std::size_t entry = kShortcutEntry; entry < g_scanPatterns.size(); ++entry) {
-        if (entry == kShortcutEntry) {
-            if (Contains(Upper(FileName(path)), g_scanPatterns[entry]) && !MatchesAnImageEntry(upperPath) &&
-                MatchesAnImageEntry(Upper(platform::ResolveShortcut(path).fileName)))
+    for (std::size_t entry = collections::kShortcutPattern; entry < g_imagePatterns.size(); ++entry) {
+        if (entry == collections::kShortcutPattern) {
+            if (ContainsPattern(FileName(path), g_imagePatterns[entry]) && !ContainsImagePattern(path) &&
+                ContainsImagePattern(platform::ResolveShortcut(path).fileName))
                 handOffs.push_back(path);
-        } else if (Contains(upperPath, g_scanPatterns[entry])) {
+        } else if (ContainsPattern(path, g_imagePatterns[entry])) {
             handOffs.push_back(path);
         }
     }

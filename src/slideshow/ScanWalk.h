@@ -2,21 +2,14 @@
 // The scan's walk through a folder tree: which files are handed to the viewer, in which order,
 // and where it waits for the next advance. No threads and no display of its own: the worker
 // supplies the hooks.
-#include <array>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace slideshow {
 
-// [0] lists a folder; [1] shortcut files; [2..7] the image types. Entries are tested in this
-// order, each as an upper-case substring of the upper-cased candidate.
-inline constexpr std::array<std::string_view, 8> g_scanPatterns = {"*",    ".lnk", ".bmp", ".gif",
-                                                                   ".jpg", ".tif", ".pcx", ".tga"};
-
 // What the walk hands over for the file at path (a full path): one path per matching entry of
-// the table, in table order. Entries 2..7 test the whole path, folders included, so a.bmp in
+// the pattern table (collections/ImagePatterns.h), in table order. Entries 2..7 test the whole path, folders included, so a.bmp in
 // old.gif gives the file twice. Entry 1: a shortcut file (".lnk" in its name) whose own path
 // matches no image entry, but whose target's file name does, is handed over once, as the
 // shortcut itself; the viewer's open route shows its target.

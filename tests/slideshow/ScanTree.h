@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "collections/ImagePatterns.h"
 #include "slideshow/ScanWalk.h"
 #include "support/TempFolder.h"
 
@@ -22,10 +23,10 @@ public:
     void File(const std::string& name) const { std::ofstream(*m_folder / name) << "x"; }
 
 private:
-    static bool HoldsAPattern(std::string path) {
-        std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
-        return std::any_of(slideshow::g_scanPatterns.begin() + 1, slideshow::g_scanPatterns.end(),
-                           [&](std::string_view p) { return path.find(p) != std::string::npos; });
+    static bool HoldsAPattern(const std::string& path) {
+        return std::any_of(collections::g_imagePatterns.begin() + collections::kShortcutPattern,
+                           collections::g_imagePatterns.end(),
+                           [&](std::string_view p) { return collections::ContainsPattern(path, p); });
     }
     std::unique_ptr<TempFolder> m_folder = std::make_unique<TempFolder>();
 };
