@@ -130,7 +130,8 @@ for size in 1000x750 8000x6000; do
     row "stretch to $size" "$o" "Pillow (Lanczos)" "$(pillow stretch=$size "$src")"
 done
 im_colours=$(minus "$(wall "$im" "$work/photo.mpc" -colors 256 null:)" "$im_mpc")
-# Goal: median cut at least 5x faster than ImageMagick (ratio >= 5), its mean error below no higher.
+# Goal: median cut at least 5x faster than ImageMagick (ratio >= 5), with a mean error (below) no
+# higher than ImageMagick's.
 for method in median-cut popularity; do
     o=$(ours $method "$src")
     row "$method to 8 bits" "$o" "IM -colors 256" "$im_colours"

@@ -42,10 +42,6 @@ std::optional<PictureOperation> RotateOperation(int angleIndex) {
     return PictureOperation{PictureOperation::Kind::Rotate, (angleIndex + 1) * 90};
 }
 
-bool ChangesSize(const PictureOperation& op) {
-    return op.kind == PictureOperation::Kind::Stretch || (op.kind == PictureOperation::Kind::Rotate && op.first != 180);
-}
-
 bool Apply(PicHandle h, const PictureOperation& op) {
     switch (op.kind) {
         case PictureOperation::Kind::Depth: return ChangeImageFormat(h, op.first) != 0;

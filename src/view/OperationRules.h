@@ -31,9 +31,6 @@ struct PictureOperation {
 std::optional<PictureOperation> DepthOperation(int depthIndex);   // 8 * index + 8 bits
 std::optional<PictureOperation> RotateOperation(int angleIndex);  // (index + 1) * 90 degrees
 
-// Rotations by 90 and 270 and stretches give the picture a new size.
-bool ChangesSize(const PictureOperation& op);
-
 // Runs the operation on h through the library; false when the library refused it.
 bool Apply(PicHandle h, const PictureOperation& op);
 

@@ -44,6 +44,15 @@ pane_reads() {  # pane_reads MAIN_WINDOW REGEX
 }
 bmp_bits() { od -An -tu2 -j28 -N2 "$1" | tr -d ' '; }
 
+# With nothing loaded the commands do nothing: no dialog opens.
+"$KALIDROME" & pid=$!
+main=$(wait_window "^Zero - Kalidrome\$") || { echo "FAIL: no main window" >&2; exit 1; }
+operation "$main" 2
+sleep 1.5
+check "no depth dialog without a picture" bash -c '! xdotool search --onlyvisible --name "^Set Color Depth\$" >/dev/null 2>&1'
+check "still running" kill -0 $pid
+stop_viewer $pid
+
 # Smooth colours with detail in every direction, at most 256 of them.
 convert -seed 7 -size 300x200 plasma:fractal -colors 200 "$work/wide.gif"
 "$KALIDROME" "$work/wide.gif" & pid=$!

@@ -41,12 +41,6 @@ TEST(OperationRules, ChoicesBecomeLibraryArguments) {
     EXPECT_EQ(view::RotateOperation(2), (PictureOperation{Kind::Rotate, 270}));
     EXPECT_FALSE(view::RotateOperation(-1));
     EXPECT_FALSE(view::RotateOperation(3));
-
-    EXPECT_TRUE(view::ChangesSize({Kind::Rotate, 90}));
-    EXPECT_TRUE(view::ChangesSize({Kind::Rotate, 270}));
-    EXPECT_TRUE(view::ChangesSize({Kind::Stretch, 10, 10}));
-    EXPECT_FALSE(view::ChangesSize({Kind::Rotate, 180}));
-    EXPECT_FALSE(view::ChangesSize({Kind::Depth, 8}));
 }
 
 TEST(OperationRules, SizeFieldsTakeIntegersFrom1To2500) {
