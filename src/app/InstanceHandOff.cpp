@@ -21,25 +21,38 @@ bool HandOffToRunningInstance(platform::ProfileStore& profile, const std::string
     return true;
 }
 
-std::unique_ptr<platform::InstanceListener> PublishInstanceChannel(
-    platform::ProfileStore& profile, std::function<void(std::string commandLine, std::string workingFolder)> onOpen) {
+std::unique_ptr<platform::InstanceListener> PublishInstanceChannel(platform::ProfileStore& profile) {
     std::string error;
     const std::string folder = platform::InstanceChannelFolder(error);
     if (folder.empty()) {
         std::fprintf(stderr, "kalidrome: no folder for the instance channel: %s\n", error.c_str());
         return nullptr;
     }
-    auto listener = std::make_unique<platform::InstanceListener>(
-        folder, [onOpen = std::move(onOpen)](platform::HandOffMessage message) {
-            if (message.command == kOpenLoadingFileCommand)
-                onOpen(std::move(message.commandLine), std::move(message.workingFolder));
-        });
+    auto listener = std::make_unique<platform::InstanceListener>(folder);
     if (!listener->ok()) {
         std::fprintf(stderr, "kalidrome: cannot open the instance channel: %s\n", listener->Error().c_str());
         return nullptr;
     }
     profile.WriteString(res::kSectionFrame, res::kEntryClassName, listener->Name());
     return listener;
+}
+
+void DeliverHandOffs(platform::InstanceListener& channel, OpenHandler onOpen) {
+    channel.Start([onOpen = std::move(onOpen)](platform::HandOffMessage message) {
+        if (message.command == kOpenLoadingFileCommand)
+            onOpen(std::move(message.commandLine), std::move(message.workingFolder));
+    });
+}
+
+bool HandOffOrPublish(platform::ProfileStore& profile, const std::string& lockName, const std::string& commandLine,
+                      const std::string& workingFolder, std::unique_ptr<platform::InstanceListener>& channel) {
+    std::string error;
+    const std::string folder = platform::InstanceChannelFolder(error);
+    std::optional<platform::InstanceLock> lock;
+    if (!folder.empty()) lock.emplace(folder, lockName);
+    if (HandOffToRunningInstance(profile, commandLine, workingFolder)) return true;
+    channel = PublishInstanceChannel(profile);
+    return false;
 }
 
 }  // namespace app

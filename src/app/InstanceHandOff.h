@@ -26,9 +26,20 @@ bool HandOffToRunningInstance(platform::ProfileStore& profile, const std::string
                               const std::string& workingFolder);
 
 // The running instance: opens its channel and publishes the channel's name as "Frame"/"ClassName".
-// onOpen gets the command line and working folder of every hand-off, on the listener's thread. Null when no channel
-// could be opened (the reason is on stderr): the instance then runs unreachable.
-std::unique_ptr<platform::InstanceListener> PublishInstanceChannel(
-    platform::ProfileStore& profile, std::function<void(std::string commandLine, std::string workingFolder)> onOpen);
+// Later starts can hand over from then on; their messages wait until DeliverHandOffs. Null when
+// no channel could be opened (the reason is on stderr): the instance then runs unreachable.
+std::unique_ptr<platform::InstanceListener> PublishInstanceChannel(platform::ProfileStore& profile);
+
+using OpenHandler = std::function<void(std::string commandLine, std::string workingFolder)>;
+// From now on onOpen gets the command line and working folder of every hand-off, in the order the
+// starts connected, on the channel's thread.
+void DeliverHandOffs(platform::InstanceListener& channel, OpenHandler onOpen);
+
+// Start-up's decision, made under the instance lock named lockName so that starts at the same
+// moment take turns: the first publishes its channel before the next one looks, and every later
+// one hands over to it. True when the command line was handed over; otherwise `channel` is this
+// process's own (null when none could be opened).
+bool HandOffOrPublish(platform::ProfileStore& profile, const std::string& lockName, const std::string& commandLine,
+                      const std::string& workingFolder, std::unique_ptr<platform::InstanceListener>& channel);
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/CommandLine.h"
+#include "app/EndSignals.h"
 #include "app/FolderLayout.h"
 #include "app/InstanceHandOff.h"
 #include "desktop/DocumentTypes.h"
@@ -14,14 +15,15 @@
 #include "desktop/FileTypesDlg.h"
 #include "desktop/Registration.h"
 #include "document/VantoscopeDoc.h"
+#include "document/OpenPath.h"
 #include "frame/MainFrame.h"
-#include "platform/DialogFilter.h"
 #include "platform/ExecutablePath.h"
 #include "platform/ProfileStore.h"
 #include "platform/XdgPaths.h"
 #include "resources/DocumentIcons.h"
 #include "resources/ResourceIds.h"
 #include "resources/Strings.h"
+#include "view/ImageView.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CVantoscopeApp);
 
@@ -75,14 +77,23 @@ bool CVantoscopeApp::InitInstance(int argc, char** argv) {
 bool CVantoscopeApp::OnInit() {
     RegisterDocumentTypes();
     if (!ProcessShellCommand()) return false;
+    // Asked to end by the system or by Ctrl+C in a terminal: from now on the same end as closing
+    // the window (before it there is nothing to close).
+    m_endSignals = std::make_unique<app::EndSignals>([this] {
+        if (m_frame) m_frame->Close(true);
+    });
     AcceptDroppedFiles();
     m_frame->Show();
     m_frame->Update();
-    RunFileTypesDialogOnFirstStart();
+    // The first-start question waits until the window is on the screen: under a window manager
+    // the toolkit shows it late, and a dialog opened before that would have it laid out at a
+    // few pixels' width.
+    m_frame->GetActiveView()->Bind(wxEVT_PAINT, &CVantoscopeApp::OnFirstPaint, this);
     return true;
 }
 
 int CVantoscopeApp::OnExit() {
+    m_endSignals.reset();
     m_frame = nullptr;
     return wxApp::OnExit();
 }
@@ -116,12 +127,20 @@ collections::StoreFolders CVantoscopeApp::Folders() const {
 bool CVantoscopeApp::HandOffToRunningInstance() {
     std::error_code ec;
     const std::string here = std::filesystem::current_path(ec).string();
-    return !app::HandOffToRunningInstance(*m_profile, m_commandLine, here);
+    const std::string exeBase = platform::BaseNameWithoutExtension(platform::ExecutablePath());
+    return !app::HandOffOrPublish(*m_profile, exeBase.empty() ? "kalidrome" : exeBase, m_commandLine, here,
+                                  m_channel);
 }
 
 void CVantoscopeApp::RegisterDocumentTypes() {
     desktop::RegisterDocumentTypes(desktop::DesktopPlaces::FromEnvironment(), platform::ExecutablePath(),
-                                   res::DocumentIconPng, *m_profile);
+                                   res::DocumentIconPng);
+}
+
+void CVantoscopeApp::OnFirstPaint(wxPaintEvent& event) {
+    event.Skip();
+    m_frame->GetActiveView()->Unbind(wxEVT_PAINT, &CVantoscopeApp::OnFirstPaint, this);
+    m_frame->CallAfter([this] { RunFileTypesDialogOnFirstStart(); });
 }
 
 // Only "BMP" decides whether the file types were ever chosen.
@@ -135,20 +154,23 @@ void CVantoscopeApp::RunFileTypesDialogOnFirstStart() {
 bool CVantoscopeApp::ProcessShellCommand() {
     m_document = std::make_unique<CVantoscopeDoc>(*m_profile, m_recentFiles);
     m_frame = new CMainFrame(*m_profile, Folders());
-    // Published before the window exists, as later starts look for it from then on.
-    CMainFrame* frame = m_frame;
-    m_frame->ListenForHandOffs(app::PublishInstanceChannel(
-        *m_profile, [frame](std::string commandLine, std::string workingFolder) {
+    // The channel was published during the hand-off check; what later starts sent since then
+    // reaches the window once its event loop runs, after the file of this start.
+    if (m_channel) {
+        CMainFrame* frame = m_frame;
+        app::DeliverHandOffs(*m_channel, [frame](std::string commandLine, std::string workingFolder) {
             frame->CallAfter([frame, commandLine = std::move(commandLine), workingFolder = std::move(workingFolder)] {
                 frame->OnOpenLoadingFile(commandLine, workingFolder);
             });
-        }));
+        });
+        m_frame->ListenForHandOffs(std::move(m_channel));
+    }
     if (!m_frame->Create(m_document.get())) return false;
     SetTopWindow(m_frame);
     m_frame->UpdateRecentFileMenu(m_recentFiles.Files());
 
-    if (m_commandLine.empty()) return m_document->OnNewDocument();
-    if (OpenDocumentFile(wxString::FromUTF8(m_commandLine))) return true;
+    // The empty document first; a file the command line names then opens into it.
+    if (m_document->OnNewDocument() && m_document->OpenCommandLine(m_commandLine)) return true;
     m_frame->Destroy();
     m_frame = nullptr;
     return false;
@@ -164,7 +186,7 @@ void CVantoscopeApp::OnFileNew(wxCommandEvent&) { m_document->OnNewDocument(); }
 
 void CVantoscopeApp::OnFileOpen(wxCommandEvent&) {
     wxFileDialog dialog(m_frame, "Open", wxString(), wxString(),
-                        platform::CaseInsensitiveWildcard(res::kImageFileFilter), wxFD_OPEN);
+                        wxString::FromUTF8(document::ImageFileWildcard()), wxFD_OPEN);
     dialog.SetFilterIndex(g_nOpenFilterIndex - 1);
     if (dialog.ShowModal() != wxID_OK) return;
     g_nOpenFilterIndex = dialog.GetFilterIndex() + 1;

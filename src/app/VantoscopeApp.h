@@ -10,7 +10,11 @@
 #include "collections/CollectionStore.h"
 #include "document/RecentFileList.h"
 
+namespace app {
+class EndSignals;
+}
 namespace platform {
+class InstanceListener;
 class ProfileStore;
 }
 class CMainFrame;
@@ -56,6 +60,7 @@ private:
     void RegisterDocumentTypes();
     bool ProcessShellCommand();
     void AcceptDroppedFiles();
+    void OnFirstPaint(wxPaintEvent& event);
     void RunFileTypesDialogOnFirstStart();
 
     void OnFileNew(wxCommandEvent& event);
@@ -64,8 +69,11 @@ private:
     std::unique_ptr<platform::ProfileStore> m_profile;
     document::RecentFileList m_recentFiles{0};
     std::string m_commandLine;
+    // This instance's channel from the hand-off check until the frame takes it.
+    std::unique_ptr<platform::InstanceListener> m_channel;
     std::unique_ptr<CVantoscopeDoc> m_document;
     CMainFrame* m_frame = nullptr;
+    std::unique_ptr<app::EndSignals> m_endSignals;
     bool m_guiStarted = false;
     int m_exitCode = 0;  // of a start that ends during start-up
 

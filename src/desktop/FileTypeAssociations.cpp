@@ -52,7 +52,9 @@ void FileTypeAssociations::SetTypeAssociation(int index, int state) {
 std::array<int, FileTypeAssociations::kTypeCount> FileTypeAssociations::Open() {
     std::array<int, kTypeCount> states{};
     for (int i = 0; i < kTypeCount; ++i) {
-        states[i] = IsTypeAssociated(i) ? 1 : 0;
+        // Ticked only when the desktop really opens the type with us: a type the user has since
+        // given to another program is no longer ours, whatever we recorded.
+        states[i] = m_store.PointsAtClass(Type(i)) ? 1 : 0;
         if (states[i] == 1)
             AssociateType(i);
         else

@@ -37,8 +37,8 @@ public:
     // Records state (0 or 1) and applies it; nothing at all while the type is still undecided.
     void SetTypeAssociation(int index, int state);
 
-    // The dialog's opening: every type's state, with profile and desktop made to agree with it,
-    // so every value is 0 or 1 afterwards.
+    // The dialog's opening: every type's state is whether the desktop opens it with its class
+    // now; profile and desktop are made to agree with it, so every value is 0 or 1 afterwards.
     std::array<int, kTypeCount> Open();
     // OK: the profile decides each type once more.
     void ApplyAll();

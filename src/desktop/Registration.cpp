@@ -5,39 +5,51 @@
 #include <filesystem>
 #include <span>
 
-#include "desktop/AssociationStore.h"
-#include "desktop/FileTypeAssociations.h"
 #include "platform/AtomicFile.h"
 #include "platform/DesktopEntry.h"
 #include "platform/LockedFile.h"
-#include "platform/ProfileStore.h"
+#include "platform/ProgramStart.h"
 #include "resources/Strings.h"
 
 namespace desktop {
 namespace {
 
-void WriteIfChanged(const std::string& path, std::span<const std::uint8_t> bytes) {
+// True when the file was (re)written.
+bool WriteIfChanged(const std::string& path, std::span<const std::uint8_t> bytes) {
     const std::optional<std::string> old = platform::ReadWholeFile(path);
-    if (old && old->size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), old->begin())) return;
+    if (old && old->size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), old->begin())) return false;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::string error;
-    if (!platform::ReplaceFileAtomically(path, bytes, error, 0644))
-        std::fprintf(stderr, "kalidrome: %s: %s\n", path.c_str(), error.c_str());
+    if (platform::ReplaceFileAtomically(path, bytes, error, 0644)) return true;
+    std::fprintf(stderr, "kalidrome: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+}
+
+bool WriteTextIfChanged(const std::string& path, const std::string& text) {
+    return WriteIfChanged(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void WriteIconIfChanged(const DesktopPlaces& places, const std::string& name, const std::vector<std::uint8_t>& png) {
+    if (!png.empty()) WriteIfChanged(places.iconsDir + "/" + name + ".png", png);
 }
 
 }  // namespace
 
-void RegisterDocumentTypes(const DesktopPlaces& places, const std::string& executable, const IconPicture& icon,
-                           const platform::ProfileStore& profile) {
+void RegisterDocumentTypes(const DesktopPlaces& places, const std::string& executable, const IconPicture& icon) {
     if (executable.empty()) {
         std::fprintf(stderr, "kalidrome: the program's own path is unknown; file types not registered\n");
         return;
     }
-    std::vector<std::pair<const DocumentType*, bool>> links;
+    platform::DesktopEntry application;
+    application.name = res::IDS_APP_TITLE.text;
+    application.genericName = "Image Viewer";
+    application.executable = executable;
+    application.icon = kApplicationIconName;
+    application.categories = {"Graphics", "Viewer"};
+    bool changed = false;
     for (const DocumentType& type : RegisteredTypes()) {
-        if (const std::vector<std::uint8_t> png = icon(type.iconIndex); !png.empty())
-            WriteIfChanged(places.iconsDir + "/" + IconName(type) + ".png", png);
+        WriteIconIfChanged(places, IconName(type), icon(type.iconIndex));
 
         platform::DesktopEntry entry;
         entry.name = type.description;
@@ -45,13 +57,16 @@ void RegisterDocumentTypes(const DesktopPlaces& places, const std::string& execu
         entry.icon = IconName(type);
         entry.mimeTypes.assign(type.mimeTypes.begin(), type.mimeTypes.end());
         entry.noDisplay = true;
-        const std::string text = platform::EntryText(entry);
-        WriteIfChanged(places.applicationsDir + "/" + DesktopFileId(type),
-                       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-
-        if (profile.GetInt(res::kSectionTypes, type.profileName, kNeverDecided) != 0) links.emplace_back(&type, true);
+        changed |= WriteTextIfChanged(places.applicationsDir + "/" + DesktopFileId(type), platform::EntryText(entry));
+        application.mimeTypes.insert(application.mimeTypes.end(), type.mimeTypes.begin(), type.mimeTypes.end());
     }
-    if (!links.empty()) AssociationStore(places).Apply(links);
+    WriteIconIfChanged(places, kApplicationIconName, icon(0));
+    changed |= WriteTextIfChanged(places.applicationsDir + "/" + kApplicationEntryId, platform::EntryText(application));
+    // File managers and GIO find the programs of a MIME type through the folder's mimeinfo.cache,
+    // which covers every entry there (other programs' too): the desktop's own tool rebuilds it.
+    // Without the tool the entries are still there for desktops that read them directly.
+    if (changed || !std::filesystem::exists(places.applicationsDir + "/mimeinfo.cache"))
+        platform::RunProgram("update-desktop-database", {"-q", places.applicationsDir}, std::chrono::seconds(5));
 }
 
 }  // namespace desktop

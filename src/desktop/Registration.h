@@ -7,20 +7,21 @@
 
 #include "desktop/DocumentTypes.h"
 
-namespace platform {
-class ProfileStore;
-}
-
 namespace desktop {
 
-// The PNG picture of a type's document icon, by icon index (1..6).
+// The PNG picture of an icon by index: 0 the program's, 1..6 the types' document icons.
 using IconPicture = std::function<std::vector<std::uint8_t>(int iconIndex)>;
 
-// Writes, for each type in registration order, its icon and its class entry (description, the
-// executable with the file as its one argument, icon, MIME types, hidden from menus), then points
-// the type at its class unless the user cleared it ("Types"/<name> is 0). Files whose content is
+// The program's own application entry: listed in the application menus and offered by file
+// managers for the six types ("Open With").
+inline constexpr const char* kApplicationEntryId = "kalidrome.desktop";
+inline constexpr const char* kApplicationIconName = "kalidrome";
+
+// Writes the icons, the application entry and, for each type in registration order, its class
+// entry (description, the executable with the file as its one argument, icon, MIME types, hidden
+// from menus). Which program opens a type is the user's to say (the file-types dialog, or the
+// desktop's own settings): nothing here points a type at the program. Files whose content is
 // already right are left untouched. Failures are reported on stderr and start-up goes on.
-void RegisterDocumentTypes(const DesktopPlaces& places, const std::string& executable, const IconPicture& icon,
-                           const platform::ProfileStore& profile);
+void RegisterDocumentTypes(const DesktopPlaces& places, const std::string& executable, const IconPicture& icon);
 
 }  // namespace desktop

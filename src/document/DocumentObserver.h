@@ -15,6 +15,9 @@ public:
     virtual void OnRecentFilesChanged(const std::vector<std::string>& files) = 0;
     // The file asked for is the one already shown: the window comes to the front instead.
     virtual void OnSameFileOpened() = 0;
+    // A file could not be opened while the document reports quietly (a slide show runs): the
+    // window shows message where it stops nobody.
+    virtual void OnOpenFailedQuietly(const wxString& message) = 0;
 
 protected:
     ~CDocumentObserver() = default;

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "platform/DialogFilter.h"
 #include "platform/ShellLink.h"
+#include "resources/Strings.h"
 
 namespace document {
 namespace {
@@ -16,14 +18,24 @@ bool EndsWithLnk(const std::string& path) {
 
 }  // namespace
 
-std::string NormalizeOpenPath(const std::string& text, const std::string& cwd) {
-    std::string path = text;
-    if (!path.empty() && path.front() == '"') path.erase(0, 1);
+std::string CommandLinePath(const std::string& text, const std::string& cwd) {
+    if (text.empty() || text.front() != '"') return text;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(cwd) / text, ec)) return text;
+    std::string path = text.substr(1);
     if (const size_t quote = path.rfind('"'); quote != std::string::npos) path.resize(quote);
-    if (path.empty()) return path;
-    std::filesystem::path p(path);
+    return path;
+}
+
+std::string NormalizeOpenPath(const std::string& text, const std::string& cwd) {
+    if (text.empty()) return text;
+    std::filesystem::path p(text);
     if (p.is_relative()) p = std::filesystem::path(cwd) / p;
     return p.lexically_normal().string();
+}
+
+std::string ImageFileWildcard() {
+    return platform::CaseInsensitiveWildcard(res::kImageFileFilter, res::kImagePatternAliases);
 }
 
 std::string ResolveIfShortcut(const std::string& path) {

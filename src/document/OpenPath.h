@@ -4,10 +4,19 @@
 
 namespace document {
 
-// One leading double quote removed, the text cut at its last double quote (so a quoted command
-// line yields the bare path), then made absolute against `cwd` with "." and ".." resolved by name.
-// An empty text stays empty: it names the empty document.
+// The path a command line names (the program's own, or one a later start handed over). It is
+// taken as it is unless it starts with a double quote and names nothing as it stands (relative
+// to `cwd`): then the quotes are the shell's, so the first is removed and the text is cut at its
+// last one. Every other route passes its path as it is: a name may hold quotes.
+std::string CommandLinePath(const std::string& text, const std::string& cwd);
+
+// Made absolute against `cwd`, with "." and ".." resolved by name. An empty text stays empty: it
+// names the empty document.
 std::string NormalizeOpenPath(const std::string& text, const std::string& cwd);
+
+// The wildcard of the Open and Save As dialogs: the program's filter list, matching names in any
+// case and the other spellings of JPEG and TIFF names (.jpeg, .jpe, .tiff).
+std::string ImageFileWildcard();
 
 // A shortcut file (".lnk", any case) is replaced by its target when it has one.
 std::string ResolveIfShortcut(const std::string& path);

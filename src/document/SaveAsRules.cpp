@@ -20,8 +20,9 @@ SaveAsTarget PlanSaveAs(const std::string& chosenPath, const std::string& extens
     return target;
 }
 
+// The number that OK would give, as the quality written: what the user is choosing.
 std::string ValueScroller::Label(const std::string& name) const {
-    return name + ":" + std::to_string(201 - m_nValue);
+    return name + ":" + std::to_string(QualityFromValue(201 - m_position));
 }
 
 void ValueScroller::Scroll(Action action, int thumbPosition) {

@@ -27,7 +27,7 @@ public:
 
     int Value() const { return m_nValue; }
     int Position() const { return m_position; }
-    // "Quality:100" for the starting value.
+    // The quality that OK would write (0..100): "Quality:50" for the starting value.
     std::string Label(const std::string& name) const;
     // The five actions that move the value; the label is refreshed after each, even at a limit.
     void Scroll(Action action, int thumbPosition = 0);

@@ -20,7 +20,6 @@
 #include "document/SaveAsRules.h"
 #include "document/ScanControl.h"
 #include "document/ValueDialog.h"
-#include "platform/DialogFilter.h"
 #include "resources/ResourceIds.h"
 #include "resources/Strings.h"
 
@@ -57,6 +56,8 @@ wxBEGIN_EVENT_TABLE(CVantoscopeDoc, wxEvtHandler)
     EVT_MENU(res::ID_FILE_SAVE_AS, CVantoscopeDoc::OnFileSaveAs)
     // Save would re-encode the file in place; it asks for a name and format like Save As.
     EVT_MENU(res::ID_FILE_SAVE, CVantoscopeDoc::OnFileSaveAs)
+    EVT_UPDATE_UI(res::ID_FILE_SAVE_AS, CVantoscopeDoc::OnUpdateFileSaveAs)
+    EVT_UPDATE_UI(res::ID_FILE_SAVE, CVantoscopeDoc::OnUpdateFileSaveAs)
     EVT_MENU(res::ID_SCAN_AND_PLAY, CVantoscopeDoc::OnScanAndPlay)
 wxEND_EVENT_TABLE()
 
@@ -91,14 +92,25 @@ bool CVantoscopeDoc::OpenDocumentFile(const wxString& text, const std::string& b
     const std::string base = baseFolder.empty() ? std::filesystem::current_path(ec).string() : baseFolder;
     const wxString path = wxString::FromUTF8(
         document::ResolveIfShortcut(document::NormalizeOpenPath(text.utf8_string(), base)));
-    // File names are case-sensitive here: only the very same path is "already shown".
-    if (path == m_strPathName) {
+    // What the view shows, which after Back or Forward is not the document's path. File names
+    // are case-sensitive here: only the very same path is "already shown".
+    const wxString shown = m_display ? wxString::FromUTF8(m_display->Loader().Path()) : m_strPathName;
+    if (path == shown) {
         if (m_observer) m_observer->OnSameFileOpened();
         return true;
     }
     if (!OnOpenDocument(path)) return false;
     SetPathName(path);
     return true;
+}
+
+bool CVantoscopeDoc::OpenCommandLine(const std::string& commandLine, const std::string& baseFolder) {
+    std::error_code ec;
+    const std::string base = baseFolder.empty() ? std::filesystem::current_path(ec).string() : baseFolder;
+    const std::string path = document::CommandLinePath(commandLine, base);
+    // No file named: nothing to open or to report.
+    if (path.empty()) return true;
+    return OpenDocumentFile(wxString::FromUTF8(path), base);
 }
 
 void CVantoscopeDoc::OpenRecentFile(std::size_t index) {
@@ -126,7 +138,11 @@ bool CVantoscopeDoc::OnOpenDocument(const wxString& path) {
         ::close(fd);
     }
     if (error != 0) {
-        Warn(Owner(), OpenFailureMessage(path, error));
+        const wxString message = OpenFailureMessage(path, error);
+        if (m_bQuietOpenFailures && m_observer)
+            m_observer->OnOpenFailedQuietly(message);
+        else
+            Warn(Owner(), message);
         return false;
     }
     m_history.Add(path.utf8_string());
@@ -146,11 +162,16 @@ void CVantoscopeDoc::OnUpdateBackImage(wxUpdateUIEvent& event) { event.Enable(m_
 
 void CVantoscopeDoc::OnUpdateForwardImage(wxUpdateUIEvent& event) { event.Enable(m_history.CanGoForward()); }
 
+// Nothing loaded, nothing to save.
+void CVantoscopeDoc::OnUpdateFileSaveAs(wxUpdateUIEvent& event) {
+    event.Enable(m_display && IsLoaded(m_display->Loader().m_hImage));
+}
+
 void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
     if (!m_display) return;
     wxWindow* owner = Owner();
     wxFileDialog dialog(owner, "Save As", wxString(), wxString(),
-                        platform::CaseInsensitiveWildcard(res::kImageFileFilter), wxFD_SAVE);
+                        wxString::FromUTF8(document::ImageFileWildcard()), wxFD_SAVE);
     dialog.SetFilterIndex(g_nSaveFilterIndex - 1);
     if (dialog.ShowModal() != wxID_OK) return;
     g_nSaveFilterIndex = dialog.GetFilterIndex() + 1;

@@ -46,6 +46,13 @@ public:
     // baseFolder (the current folder when empty). False when the file could not be opened
     // (already reported).
     bool OpenDocumentFile(const wxString& text, const std::string& baseFolder = {});
+    // A command line (the program's own or one a later start handed over) through the open
+    // route, with the shell's quotes taken off (CommandLinePath). One that names no file opens
+    // nothing and reports nothing; true then.
+    bool OpenCommandLine(const std::string& commandLine, const std::string& baseFolder = {});
+    // While on (a slide show runs), a file that cannot be opened is told to the observer instead
+    // of in a message box: no box piles up behind the show.
+    void SetQuietOpenFailures(bool quiet) { m_bQuietOpenFailures = quiet; }
     // Opens a recent file; one that no longer opens leaves the list.
     void OpenRecentFile(std::size_t index);
 
@@ -63,6 +70,7 @@ private:
     void OnUpdateBackImage(wxUpdateUIEvent& event);
     void OnUpdateForwardImage(wxUpdateUIEvent& event);
     void OnFileSaveAs(wxCommandEvent& event);
+    void OnUpdateFileSaveAs(wxUpdateUIEvent& event);
     void OnScanAndPlay(wxCommandEvent& event);
 
     platform::ProfileStore& m_profile;
@@ -72,6 +80,7 @@ private:
     CScanControl* m_scan = nullptr;
     wxString m_strTitle;
     wxString m_strPathName;
+    bool m_bQuietOpenFailures = false;
 
     wxDECLARE_EVENT_TABLE();
 };

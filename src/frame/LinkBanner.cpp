@@ -69,13 +69,22 @@ void CLinkBanner::UpdateTimer() {
         m_timer.Stop();
 }
 
-// The toolbar lays its tools out some time after the event that changed them (and until then
-// reports the slot half-way between its old and new place), so the slot's place is looked at
+// The frame's size events mostly come while GTK lays the frame out, and a size given to a toolbar
+// control then does not hold: wxGTK sets the control's size request to what GTK allocated it when
+// that layout ends, which is still the slot's old width. So the placement runs once the layout is
+// over. The toolbar also lays its tools out some time after the event that changed them (and until
+// then reports the slot half-way between its old and new place), so the slot's place is looked at
 // once more when the toolbar has settled.
 void CLinkBanner::PlaceOnToolBar(wxToolBar* toolbar, wxFrame* frame) {
     m_toolBar = toolbar;
     m_frame = frame;
-    Place(toolbar, frame);
+    if (!m_placePending) {
+        m_placePending = true;
+        CallAfter([this] {
+            m_placePending = false;
+            Place(m_toolBar, m_frame);
+        });
+    }
     m_settleTimer.StartOnce(kSettleMs);
 }
 

@@ -29,8 +29,8 @@ public:
 
     void StartAnimation();
     // Shows the banner where the frame's size leaves room for it, hides it otherwise (toolbar
-    // hidden, frame too narrow). Cheap when nothing changed since the last placement; looks once
-    // more after the toolbar has laid itself out.
+    // hidden, frame too narrow), as soon as the frame's layout is over. Cheap when nothing changed
+    // since the last placement; looks once more after the toolbar has laid itself out.
     void PlaceOnToolBar(wxToolBar* toolbar, wxFrame* frame);
     // The next placement is done in full (on maximise, when the frame is shown or hidden).
     void ForgetPlacement() { m_placer.Forget(); }
@@ -61,6 +61,7 @@ private:
     bool m_bAnimate = false;
     bool m_frameVisible = true;
     wxLongLong m_lastOpen = 0;  // when a press last opened the link
+    bool m_placePending = false;  // a placement waits for the frame's layout to end
     wxTimer m_timer;
     wxTimer m_settleTimer;  // one look at the slot once the toolbar has laid itself out
 };

@@ -207,6 +207,7 @@ void CMainFrame::SetSlideShowMode(bool on) {
         m_wndToolBar->Realize();
         m_wndInterval->PlaceOnToolBar(true);
         m_bPaused = false;
+        RestartInterval();
     } else {
         ShowTool(m_hiddenNext, res::ID_NEXT_IMAGE, res::ID_SCAN_AND_PLAY, false);
         // A show stopped while paused must not bring a checked Pause back with the next one.
@@ -215,6 +216,7 @@ void CMainFrame::SetSlideShowMode(bool on) {
         m_wndToolBar->Realize();
         m_wndInterval->PlaceOnToolBar(false);
     }
+    if (m_pDocument) m_pDocument->SetQuietOpenFailures(on);
     PlaceCollectionControls();
     SendSizeEvent();
 }
@@ -358,7 +360,10 @@ void CMainFrame::OnUpdateCollectionWizard(wxUpdateUIEvent& event) { event.Enable
 // Each hand-off opens the command line it carried, so starts close together all get their file.
 void CMainFrame::OnOpenLoadingFile(const std::string& commandLine, const std::string& workingFolder) {
     if (IsBeingDeleted() || !m_pDocument) return;
-    m_pDocument->OpenDocumentFile(wxString::FromUTF8(commandLine), workingFolder);
+    if (m_pDocument->OpenCommandLine(commandLine, workingFolder))
+        RestartInterval();
+    else if (!m_hiddenNext)
+        slideshow::g_advanceEvent.Set();
     Iconize(false);
     Show();
     Raise();
@@ -369,7 +374,17 @@ void CMainFrame::OnSameFileOpened() {
     Raise();
 }
 
+void CMainFrame::OnOpenFailedQuietly(const wxString& message) {
+    if (m_wndStatusBar) m_wndStatusBar->SetStatusText(message, CInfoStatusBar::kMessagePane);
+}
+
 bool CMainFrame::LoaderBusy() const { return m_pView && m_pView->m_pLoader && m_pView->m_pLoader->m_bLoading; }
+
+// The tick timer starts again with the count, so the interval is whole ticks from now.
+void CMainFrame::RestartInterval() {
+    slideshow::RestartSlideInterval(m_fSlideTicks, slideshow::g_advanceEvent);
+    m_slideTimer.Start(slideshow::kSlideTickMs);
+}
 
 // Counts whether or not a show runs; only the pause flag holds the advance back.
 void CMainFrame::OnTimer(wxTimerEvent& event) {
@@ -388,8 +403,10 @@ void CMainFrame::OnUpdateNextImage(wxUpdateUIEvent& event) { event.Enable(!Loade
 // The button's own toggle and the flag can never disagree: the button follows the flag.
 void CMainFrame::ShowPaused() { m_wndToolBar->ToggleTool(res::ID_PAUSE_SLIDESHOW, m_bPaused); }
 
+// Released, the show gives the picture on screen a whole interval before the next.
 void CMainFrame::OnPauseSlideShow(wxCommandEvent&) {
     m_bPaused = !m_bPaused;
+    if (!m_bPaused) RestartInterval();
     ShowPaused();
 }
 
@@ -404,6 +421,7 @@ void CMainFrame::OnSuspendSlideShow(wxCommandEvent&) {
 void CMainFrame::OnResumeSlideShow(wxCommandEvent&) {
     if (m_hiddenNext) return;
     m_bPaused = g_bPauseBeforeMenu != 0;
+    if (!m_bPaused) RestartInterval();
     ShowPaused();
 }
 

@@ -41,7 +41,8 @@ public:
     // The channel later starts hand their files over on; the frame stops it before it goes.
     void ListenForHandOffs(std::unique_ptr<platform::InstanceListener> channel);
     // A later start handed its command line over: open it (a relative path means a file in the
-    // folder where that start was made) and come to the front.
+    // folder where that start was made) and come to the front. The show's interval runs from
+    // then; during a show a file that cannot be opened is passed over at once.
     void OnOpenLoadingFile(const std::string& commandLine, const std::string& workingFolder);
 
     // The caption is the document's title, " - ", and the application title.
@@ -49,8 +50,10 @@ public:
     // Rebuilds the File menu's recent-file entries.
     void UpdateRecentFileMenu(const std::vector<std::string>& files);
 
-    // On: Next, Pause and the interval slider appear and the pause flag is cleared. Off: they
-    // are hidden and Pause is unchecked; the slider keeps its position.
+    // On: Next, Pause and the interval slider appear, the pause flag is cleared and the interval
+    // starts now (an advance counted while no show ran is dropped), and the document reports
+    // files it cannot open in the status bar. Off: they are hidden and Pause is unchecked; the
+    // slider keeps its position; the document reports in message boxes again.
     void SetSlideShowMode(bool on) override;
     // Shows what the view's loader holds in the type glyph and information panes. Called every
     // 500 ms; repaints nothing when nothing changed.
@@ -85,6 +88,7 @@ private:
     void OnDocumentTitleChanged(const wxString& title) override { OnUpdateFrameTitle(title); }
     void OnRecentFilesChanged(const std::vector<std::string>& files) override { UpdateRecentFileMenu(files); }
     void OnSameFileOpened() override;
+    void OnOpenFailedQuietly(const wxString& message) override;
 
     bool TryBefore(wxEvent& event) override;
     void CreateToolBarAndControls();
@@ -108,6 +112,7 @@ private:
 
     // Slide-show pace: the 500 ms tick, Next, Pause, and the hold while the view's menu is open.
     bool LoaderBusy() const;
+    void RestartInterval();
     void OnTimer(wxTimerEvent& event);
     void OnNextImage(wxCommandEvent& event);
     void OnUpdateNextImage(wxUpdateUIEvent& event);

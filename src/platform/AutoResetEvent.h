@@ -17,6 +17,12 @@ public:
         m_cv.notify_one();
     }
 
+    // Drops a pending signal, if any.
+    void Reset() {
+        std::lock_guard lock(m_mutex);
+        m_signalled = false;
+    }
+
     void Wait() {
         std::unique_lock lock(m_mutex);
         m_cv.wait(lock, [this] { return m_signalled; });

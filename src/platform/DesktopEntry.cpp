@@ -45,13 +45,17 @@ std::string EscapeEntryValue(const std::string& value) {
 std::string EntryText(const DesktopEntry& entry) {
     std::string text = "[Desktop Entry]\nType=Application\n";
     text += "Name=" + EscapeEntryValue(entry.name) + "\n";
+    if (!entry.genericName.empty()) text += "GenericName=" + EscapeEntryValue(entry.genericName) + "\n";
     text += "Exec=" + EscapeEntryValue(QuoteExecArgument(entry.executable) + " " + entry.fieldCode) + "\n";
     if (!entry.icon.empty()) text += "Icon=" + EscapeEntryValue(entry.icon) + "\n";
-    if (!entry.mimeTypes.empty()) {
-        text += "MimeType=";
-        for (const std::string& type : entry.mimeTypes) text += EscapeEntryValue(type) + ";";
+    const auto list = [&text](const char* key, const std::vector<std::string>& values) {
+        if (values.empty()) return;
+        text += key;
+        for (const std::string& value : values) text += EscapeEntryValue(value) + ";";
         text += "\n";
-    }
+    };
+    list("MimeType=", entry.mimeTypes);
+    list("Categories=", entry.categories);
     text += "Terminal=false\n";
     if (entry.noDisplay) text += "NoDisplay=true\n";
     return text;

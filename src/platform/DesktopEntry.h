@@ -7,10 +7,12 @@ namespace platform {
 
 struct DesktopEntry {
     std::string name;
+    std::string genericName;         // what kind of program it is ("Image Viewer")
     std::string executable;          // full path of the program
     std::string fieldCode = "%f";    // what the launcher puts after it
     std::string icon;
     std::vector<std::string> mimeTypes;
+    std::vector<std::string> categories;  // of the application menus
     bool noDisplay = false;
 };
 

@@ -54,15 +54,23 @@ std::vector<FilterEntry> ParseDialogFilter(std::string_view filter) {
     return entries;
 }
 
-std::string CaseInsensitiveWildcard(std::string_view filter) {
+std::string CaseInsensitiveWildcard(std::string_view filter, std::span<const PatternAlias> aliases) {
     std::string out;
     for (const FilterEntry& entry : ParseDialogFilter(filter)) {
         if (!out.empty()) out += '|';
         out += entry.description;
         out += '|';
-        for (size_t i = 0; i < entry.patterns.size(); ++i) {
+        std::vector<std::string> patterns;
+        for (const std::string& pattern : entry.patterns) {
+            // Folded, "*.jpg" and "*.JPG" are the same text.
+            const std::string folded = FoldCase(pattern);
+            patterns.push_back(folded);
+            for (const auto& [name, alias] : aliases)
+                if (FoldCase(name) == folded) patterns.push_back(FoldCase(alias));
+        }
+        for (size_t i = 0; i < patterns.size(); ++i) {
             if (i) out += ';';
-            out += FoldCase(entry.patterns[i]);
+            out += patterns[i];
         }
     }
     return out;

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -116,8 +117,12 @@ std::string InstanceChannelFolder(std::string& error) {
 
 InstanceListener::InstanceListener(const std::string& folder, Receiver receiver,
                                    std::chrono::milliseconds peerTimeout)
-    : m_receiver(std::move(receiver)), m_peerTimeout(peerTimeout), m_name(FreshName()),
-      m_path(folder + "/" + m_name) {
+    : InstanceListener(folder, peerTimeout) {
+    Start(std::move(receiver));
+}
+
+InstanceListener::InstanceListener(const std::string& folder, std::chrono::milliseconds peerTimeout)
+    : m_peerTimeout(peerTimeout), m_name(FreshName()), m_path(folder + "/" + m_name) {
     sockaddr_un address;
     if (!SocketAddress(m_path, address)) {
         m_error = m_path + ": the path is too long for a socket";
@@ -146,6 +151,11 @@ InstanceListener::InstanceListener(const std::string& folder, Receiver receiver,
         return;
     }
     m_listenFd = fd;
+}
+
+void InstanceListener::Start(Receiver receiver) {
+    if (!ok() || m_thread.joinable()) return;
+    m_receiver = std::move(receiver);
     m_thread = std::thread(&InstanceListener::Run, this);
 }
 
@@ -242,6 +252,29 @@ void InstanceListener::Run() {
     }
     for (const Peer& peer : peers)
         if (!peer.finished) ::close(peer.fd);
+}
+
+InstanceLock::InstanceLock(const std::string& folder, const std::string& name, std::chrono::milliseconds wait) {
+    const std::string path = folder + "/" + name + ".lock";
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_fd < 0) {
+        Note("cannot open the lock file; deciding unlocked");
+        return;
+    }
+    const Clock::time_point deadline = Clock::now() + wait;
+    for (;;) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+            m_held = true;
+            return;
+        }
+        if ((errno != EWOULDBLOCK && errno != EINTR) || Clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Note("the lock file stays locked; deciding unlocked");
+}
+
+InstanceLock::~InstanceLock() {
+    if (m_fd >= 0) ::close(m_fd);  // closing lets the lock go
 }
 
 std::optional<InstanceConnection> InstanceConnection::Connect(const std::string& folder,

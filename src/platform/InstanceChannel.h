@@ -26,13 +26,20 @@ public:
     // Called on the listener's thread, once per complete message, in the order the peers connected.
     using Receiver = std::function<void(HandOffMessage)>;
 
-    // Creates a socket with a fresh name in folder and starts listening.
+    // Creates a socket with a fresh name in folder and listens on it. Later starts can connect and
+    // send at once; their messages wait in the socket until Start.
+    explicit InstanceListener(const std::string& folder,
+                              std::chrono::milliseconds peerTimeout = std::chrono::seconds(2));
+    // The same, taking messages at once.
     InstanceListener(const std::string& folder, Receiver receiver,
                      std::chrono::milliseconds peerTimeout = std::chrono::seconds(2));
     // Stops the thread, waits for it and removes the socket.
     ~InstanceListener();
     InstanceListener(const InstanceListener&) = delete;
     InstanceListener& operator=(const InstanceListener&) = delete;
+
+    // Starts taking messages on the listener's thread; once only, and only when ok().
+    void Start(Receiver receiver);
 
     bool ok() const { return m_listenFd >= 0; }
     const std::string& Error() const { return m_error; }
@@ -50,6 +57,26 @@ private:
     int m_listenFd = -1;
     int m_stopPipe[2] = {-1, -1};
     std::thread m_thread;
+};
+
+// Held by a starting process while it decides whether to hand over or to become the running
+// instance, so that starts made at the same moment decide one after the other: a lock file
+// "<name>.lock" in the channel folder, locked with flock and released when the object goes.
+class InstanceLock {
+public:
+    // Waits up to `wait` for the lock; held() is false when it could not be had in that time
+    // (a holder that hangs), and the caller then decides unlocked.
+    InstanceLock(const std::string& folder, const std::string& name,
+                 std::chrono::milliseconds wait = std::chrono::seconds(5));
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    bool held() const { return m_held; }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
 };
 
 // The sending end, held by a starting process.

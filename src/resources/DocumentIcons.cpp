@@ -3,6 +3,7 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -111,13 +112,30 @@ wxImage Draw(const IconLook& look) {
     return canvas.Image();
 }
 
+// The program's own: a framed picture of a sunny hill.
+wxImage DrawApplication() {
+    constexpr Rgb kFrame{0x50, 0x50, 0x50}, kSky{0x6c, 0xb4, 0xf0}, kHill{0x3c, 0x9a, 0x3c}, kSun{0xf8, 0xd0, 0x30};
+    Canvas canvas;
+    canvas.Fill(3, 7, 45, 41, kFrame);
+    canvas.Fill(5, 9, 43, 39, kSky);
+    for (int x = 5; x < 43; ++x) {
+        const int d = x - 18;
+        canvas.Fill(x, std::max(9, 26 + d * d / 40), x + 1, 39, kHill);
+    }
+    for (int y = -5; y <= 5; ++y)
+        for (int x = -5; x <= 5; ++x)
+            if (x * x + y * y <= 25) canvas.Set(34 + x, 17 + y, kSun);
+    return canvas.Image();
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> DocumentIconPng(int iconIndex) {
-    if (iconIndex < 1 || iconIndex > static_cast<int>(kLooks.size())) return {};
+    if (iconIndex < 0 || iconIndex > static_cast<int>(kLooks.size())) return {};
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     wxMemoryOutputStream out;
-    if (!Draw(kLooks[iconIndex - 1]).SaveFile(out, wxBITMAP_TYPE_PNG)) return {};
+    const wxImage image = iconIndex == 0 ? DrawApplication() : Draw(kLooks[iconIndex - 1]);
+    if (!image.SaveFile(out, wxBITMAP_TYPE_PNG)) return {};
     std::vector<std::uint8_t> png(out.GetSize());
     out.CopyTo(png.data(), png.size());
     return png;

@@ -1,11 +1,13 @@
 #pragma once
-// The document icons of the six image types (our own artwork): 48x48 pictures drawn in code.
+// The program's icon and the document icons of the six image types (our own artwork): 48x48
+// pictures drawn in code.
 #include <cstdint>
 #include <vector>
 
 namespace res {
 
-// The PNG file of the document icon with that index (1 BMP, 2 GIF, 3 JPG, 4 TIF, 5 PCX, 6 TGA).
+// The PNG file of the icon with that index: 0 the program, then the documents (1 BMP, 2 GIF,
+// 3 JPG, 4 TIF, 5 PCX, 6 TGA).
 std::vector<std::uint8_t> DocumentIconPng(int iconIndex);
 
 }  // namespace res

@@ -1,5 +1,7 @@
 #pragma once
 // The program's own texts, with the string ids they are known by.
+#include <utility>
+
 #include "resources/ResourceIds.h"
 
 namespace res {
@@ -63,6 +65,9 @@ inline constexpr const char* kImageFileFilter =
     "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif)|*.bmp; *.gif; *.jpg; *.tga; *.pcx; *.tif|"
     "BMP Files(*.BMP)|*.BMP|GIF Files(*.GIF)|*.GIF|PCX Files(*.PCX)|*.PCX|Targa Files(*.TGA)|*.TGA|"
     "Jpeg Files(*.JPG)|*.JPG|Tif Files(*.TIF)|*.TIF||";
+// Other names the same files go by, matched beside the filter's own patterns.
+inline constexpr std::pair<const char*, const char*> kImagePatternAliases[] = {
+    {"*.jpg", "*.jpeg"}, {"*.jpg", "*.jpe"}, {"*.tif", "*.tiff"}};
 
 // The framework's file-open messages (%1 is the path).
 inline constexpr const char* kFileNotFound = "%1 was not found.";

@@ -43,6 +43,8 @@ void CScanAndPlay::Start(const std::string& folder) {
     if (!m_historyDir.empty()) collections::AddToScanHistory(m_historyDir, folder);
 
     End();
+    // Before the worker: the show's interval starts now, with no advance left pending.
+    m_host->SetSlideShowMode(true);
     const unsigned scan = ++m_scan;
     wxFrame* frame = m_frame;
     CSlideShowHost* host = m_host;
@@ -50,15 +52,15 @@ void CScanAndPlay::Start(const std::string& folder) {
     callbacks.status = [frame, host](const std::string& text) {
         frame->CallAfter([host, text] { host->OnScanStatus(wxString::FromUTF8(text)); });
     };
-    // Each image is shown by a start of this very program, which hands it to this instance.
-    callbacks.handOff = [program = platform::ExecutablePath()](const std::string& path, const std::string& in) {
-        platform::StartProgram(program, path, in);
+    // Each image is shown by a start of this very program, which hands it to this instance. The
+    // walk goes on once that start has ended: its file has reached this instance, before the next.
+    callbacks.handOff = [program = platform::ExecutablePath()](const std::string& path, const std::string& in,
+                                                               const std::function<bool()>& stopped) {
+        platform::StartProgramAndWait(program, path, in, stopped);
     };
     callbacks.finished = [this, frame, scan] { frame->CallAfter([this, scan] { OnFinished(scan); }); };
     m_worker = std::make_unique<slideshow::ScanWorker>(folder, slideshow::g_advanceEvent, std::move(callbacks));
     m_active = true;
-
-    m_host->SetSlideShowMode(true);
 }
 
 void CScanAndPlay::Stop() {

@@ -27,8 +27,9 @@ public:
 
     // Asks for the folder to play; empty when the user cancels (the button is unchecked then).
     wxString ChooseFolder() override;
-    // Checks the button, records folder in the scan history, starts the worker (after the
-    // previous one has ended: one worker walks at a time) and shows Next, Pause and the slider.
+    // Checks the button, records folder in the scan history, shows Next, Pause and the slider
+    // (the window's interval starts then, with no advance pending) and starts the worker (after
+    // the previous one has ended: one worker walks at a time).
     void Start(const std::string& folder) override;
     // Stops the worker without waiting for it, unchecks the button, hides the show's controls.
     void Stop() override;

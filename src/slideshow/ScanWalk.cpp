@@ -62,11 +62,10 @@ private:
     WalkEnd WalkListing(const std::string& folder, int includeSubfolders) {
         m_hooks.status(folder);
         const std::vector<platform::FolderEntry> entries = platform::ListFolder(folder);
-        for (std::size_t i = 0; i < entries.size(); ++i) {
+        for (const platform::FolderEntry& entry : entries) {
             if (m_hooks.stopped()) return WalkEnd::Stopped;
-            const bool more = i + 1 < entries.size();
-            const std::string path = JoinPath(folder, entries[i].name);
-            if (entries[i].isFolder) {
+            const std::string path = JoinPath(folder, entry.name);
+            if (entry.isFolder) {
                 if (!includeSubfolders) continue;
                 m_hooks.status(path);
                 if (Walk(path, includeSubfolders) == WalkEnd::Stopped) return WalkEnd::Stopped;
@@ -77,7 +76,8 @@ private:
                 if (m_hooks.stopped()) return WalkEnd::Stopped;
                 m_hooks.status(folder);
                 m_hooks.handOff(candidate, folder);
-                if (more && !m_hooks.waitForAdvance()) return WalkEnd::Stopped;
+                // Also after the last entry of a listing: every picture stays for its interval.
+                if (!m_hooks.waitForAdvance()) return WalkEnd::Stopped;
             }
         }
         return WalkEnd::Completed;

@@ -24,7 +24,8 @@ std::vector<std::string> HandOffsFor(const std::string& path);
 
 struct ScanHooks {
     std::function<void(const std::string& text)> status;  // a folder the walk is in
-    // Has the viewer show path; folder is the one that holds it.
+    // Has the viewer show path; folder is the one that holds it. Returns once the viewer has it
+    // (or the scan was stopped meanwhile), so pictures reach it in the walk's order.
     std::function<void(const std::string& path, const std::string& folder)> handOff;
     // Blocks until the next advance; false when the scan was stopped meanwhile.
     std::function<bool()> waitForAdvance;
@@ -35,7 +36,7 @@ enum class WalkEnd { Completed, Stopped };
 
 // Walks folder in file-manager order: subfolders (when includeSubfolders) are entered at their
 // place in the listing, files are handed over as HandOffsFor says, and after each hand-off the
-// walk waits for an advance, except after the last entry of a listing. A folder reached again
+// walk waits for an advance, the last one of a listing included. A folder reached again
 // through a link to one of its ancestors is not entered twice. Stops before the next hand-off or
 // folder once stopped() is true. Never changes the process's current folder.
 WalkEnd ScanFolder(const std::string& folder, int includeSubfolders, const ScanHooks& hooks);

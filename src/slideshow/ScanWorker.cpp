@@ -30,11 +30,14 @@ void ScanWorker::Join() {
 void ScanWorker::ScanThreadProc(std::string folder) {
     pthread_setname_np(pthread_self(), "kalidrome-scan");  // how tests and tools tell it apart
     try {
+        const std::function<bool()> stopped = [this] { return m_stopped.load(); };
         ScanHooks hooks;
         hooks.status = m_callbacks.status;
-        hooks.handOff = m_callbacks.handOff;
-        hooks.stopped = [this] { return m_stopped.load(); };
-        hooks.waitForAdvance = [this] { return m_advance.WaitUnless([this] { return m_stopped.load(); }); };
+        hooks.handOff = [this, &stopped](const std::string& path, const std::string& in) {
+            m_callbacks.handOff(path, in, stopped);
+        };
+        hooks.stopped = stopped;
+        hooks.waitForAdvance = [this, &stopped] { return m_advance.WaitUnless(stopped); };
         if (ScanFolder(folder, 1, hooks) == WalkEnd::Stopped)
             m_callbacks.status(kScanFinishedStatus);
         else

@@ -18,7 +18,9 @@ class ScanWorker {
 public:
     struct Callbacks {
         std::function<void(const std::string& text)> status;  // see ScanHooks
-        std::function<void(const std::string& path, const std::string& folder)> handOff;
+        // Has the viewer show path (see ScanHooks), giving up once stopped() is true.
+        std::function<void(const std::string& path, const std::string& folder, const std::function<bool()>& stopped)>
+            handOff;
         // The walk went through to its end (not called after a stop or a failure).
         std::function<void()> finished;
     };
@@ -31,7 +33,7 @@ public:
     ScanWorker& operator=(const ScanWorker&) = delete;
 
     // Ends the scan: the thread ends at once, also when it waits for an advance that a paused
-    // show never gives; an advance meant for another worker is left to it. The thread reports
+    // show never gives or for a hand-off; an advance meant for another worker is left to it. The thread reports
     // kScanFinishedStatus. Never blocks.
     void Stop();
     // Waits for the thread. Prompt after Stop: the thread never waits for the caller.

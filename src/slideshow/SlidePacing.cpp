@@ -15,6 +15,12 @@ bool CountSlideTick(float& ticks, bool paused, bool loaderBusy, int interval) {
     return advance;
 }
 
+// As a timed advance leaves the count: the N-th tick from now is the next advance.
+void RestartSlideInterval(float& ticks, platform::AutoResetEvent& advance) {
+    ticks = 1.0f;
+    advance.Reset();
+}
+
 bool AdvanceNow(float& ticks, bool loaderBusy) {
     if (loaderBusy) return false;
     ticks = 0.0f;

@@ -8,13 +8,20 @@ namespace slideshow {
 inline constexpr int kSlideTickMs = 500;
 
 // Set by the window thread when the worker may open the next image. It runs, and is set, whether
-// or not a show runs, so a show that starts after an idle interval finds one signal pending.
+// or not a show runs, so a show that starts after an idle interval would find one signal
+// pending: the show's start drops it (RestartSlideInterval).
 extern platform::AutoResetEvent g_advanceEvent;
 
 // One tick of the frame's timer with the interval (in ticks) read from the slider. A tick that
 // finds the loader busy restarts the count, so the advance comes on the interval's tick after a
 // load ends. True when this tick is to signal an advance; never while paused.
 bool CountSlideTick(float& ticks, bool paused, bool loaderBusy, int interval);
+
+// The interval starts again now: the show has started, a picture has come, or Pause was
+// released. The next timed advance comes a full interval of ticks later, and an advance still
+// pending (from ticks counted while nothing was shown) is dropped. The caller restarts its tick
+// timer at the same moment, so that the interval's first tick is 500 ms away.
+void RestartSlideInterval(float& ticks, platform::AutoResetEvent& advance);
 
 // Next: refused while the loader is busy. Otherwise true (signal now), and the next timed
 // advance comes a full interval later. Pause does not hold it back.

@@ -38,35 +38,52 @@ protected:
     static int Index(const char* name) { return FileTypeAssociations::IndexOf(name); }
 };
 
-// What the dialog's opening makes of each stored value, and what a click does afterwards.
+// What the dialog's opening makes of each stored value and of the desktop's own state: a type is
+// ticked only when the desktop opens it with us, and the profile follows.
 TEST_F(FileTypesTest, ProfileRules) {
     const struct {
         const char* stored;  // null: absent
+        bool ours;           // the desktop opens GIF with our class
         int shown;
-        int storedAfterOpening;
-    } cases[] = {{nullptr, 0, 0}, {"15", 0, 0}, {"0", 0, 0}, {"1", 1, 1}, {"7", 1, 1}, {"-3", 1, 1}, {"junk", 0, 0}};
+    } cases[] = {{nullptr, false, 0}, {"15", false, 0}, {"0", false, 0}, {"1", true, 1}, {"7", true, 1},
+                 {"-3", true, 1},     {"junk", false, 0},
+                 // Given to another viewer since: no longer ours, whatever was recorded.
+                 {"1", false, 0},     {"7", false, 0},
+                 // Given to us in the desktop's settings: ours.
+                 {"0", true, 1},      {nullptr, true, 1}};
     for (const auto& c : cases) {
         TempFolder dir;
         platform::ProfileStore profile(dir / "Kalidrome.ini");
         desktop::DesktopPlaces places{dir / "apps", dir / "icons", dir / "mimeapps.list", dir / "lock"};
+        std::ofstream(places.mimeAppsList) << "[Default Applications]\nimage/gif="
+                                           << (c.ours ? "GIF.Vantoscope.Document.desktop;eog.desktop;"
+                                                      : "eog.desktop;GIF.Vantoscope.Document.desktop;")
+                                           << "\n";
         desktop::AssociationStore store(places);
         FileTypeAssociations types(profile, store);
-        // The start-up registration has pointed every type at its class.
-        for (const desktop::DocumentType& t : desktop::RegisteredTypes()) store.PointAtClass(t);
         if (c.stored) profile.WriteString("Types", "GIF", c.stored);
 
         const auto shown = types.Open();
         const int gif = Index("GIF");
-        const std::string what = c.stored ? c.stored : "absent";
+        const std::string what = std::string(c.stored ? c.stored : "absent") + (c.ours ? ", ours" : ", theirs");
         EXPECT_EQ(shown[gif], c.shown) << what;
-        EXPECT_EQ(profile.GetInt("Types", "GIF", 15), c.storedAfterOpening) << what;
+        EXPECT_EQ(profile.GetInt("Types", "GIF", 15), c.shown) << what;
         EXPECT_EQ(store.PointsAtClass(*desktop::TypeNamed("GIF")), c.shown == 1) << what;
+        EXPECT_EQ(Read(places.mimeAppsList), c.ours ? "[Default Applications]\nimage/gif="
+                                                      "GIF.Vantoscope.Document.desktop;eog.desktop;\n"
+                                                    : "[Default Applications]\nimage/gif=eog.desktop;\n")
+            << what << ": the other program keeps the type, our leftover goes";
         EXPECT_EQ(profile.GetInt("Types", "BMP", 15), 0) << "every type is decided after the opening";
     }
 }
 
-TEST_F(FileTypesTest, FirstStartOpeningClearsAllThenClicksTakeEffectAtOnce) {
-    for (const desktop::DocumentType& t : desktop::RegisteredTypes()) m_store.PointAtClass(t);
+std::vector<std::uint8_t> FakeIcon(int index) { return {'P', 'N', 'G', static_cast<std::uint8_t>('0' + index)}; }
+
+// The very first start: registration claims nothing, the question's opening shows all clear, and
+// only a tick makes a type ours.
+TEST_F(FileTypesTest, FirstStartClaimsNothingThenClicksTakeEffectAtOnce) {
+    desktop::RegisterDocumentTypes(m_places, "/usr/bin/kalidrome", FakeIcon);
+    EXPECT_FALSE(std::filesystem::exists(m_places.mimeAppsList)) << "nothing claimed before the answer";
     const auto shown = m_types.Open();
     for (int i = 0; i < FileTypeAssociations::kTypeCount; ++i) {
         EXPECT_EQ(shown[i], 0);
@@ -86,6 +103,21 @@ TEST_F(FileTypesTest, FirstStartOpeningClearsAllThenClicksTakeEffectAtOnce) {
     m_types.ApplyAll();
     EXPECT_TRUE(Linked("TGA"));
     EXPECT_FALSE(Linked("GIF"));
+}
+
+// A type the user gave to another viewer in the desktop's settings stays theirs at the next start,
+// until it is ticked again.
+TEST_F(FileTypesTest, AStartNeverTakesATypeBack) {
+    m_profile.WriteInt("Types", "JPG", 1);
+    m_types.AssociateType(Index("JPG"));
+    std::ofstream(m_places.mimeAppsList) << "[Default Applications]\nimage/jpeg=eog.desktop;\n";
+    desktop::RegisterDocumentTypes(m_places, "/usr/bin/kalidrome", FakeIcon);
+    EXPECT_EQ(Read(m_places.mimeAppsList), "[Default Applications]\nimage/jpeg=eog.desktop;\n");
+    EXPECT_EQ(m_types.Open()[Index("JPG")], 0) << "shown as it is: not ours";
+    m_types.SetTypeAssociation(Index("JPG"), 1);
+    EXPECT_TRUE(Linked("JPG")) << "ticked again";
+    EXPECT_EQ(Read(m_places.mimeAppsList),
+              "[Default Applications]\nimage/jpeg=JPG.Vantoscope.Document.desktop;eog.desktop;\n");
 }
 
 TEST_F(FileTypesTest, UndecidedTypeIgnoresClicks) {
@@ -110,14 +142,13 @@ TEST_F(FileTypesTest, CheckBoxesSetTheirOwnTypes) {
     EXPECT_EQ(Index("JPG"), 2);
 }
 
-std::vector<std::uint8_t> FakeIcon(int index) { return {'P', 'N', 'G', static_cast<std::uint8_t>('0' + index)}; }
-
-TEST_F(FileTypesTest, RegistrationWritesEveryClassAndKeepsClearedTypesCleared) {
+TEST_F(FileTypesTest, RegistrationWritesEveryClassAndTheApplicationAndLeavesTheLinksAlone) {
     std::filesystem::create_directories(m_dir / "config");
-    std::ofstream(m_places.mimeAppsList) << "# other programs\n[Default Applications]\ntext/plain=gedit.desktop;\n"
-                                            "image/jpeg=eog.desktop;\n";
-    m_profile.WriteInt("Types", "JPG", 0);
-    desktop::RegisterDocumentTypes(m_places, "/opt/my apps/kalidrome", FakeIcon, m_profile);
+    const std::string links = "# other programs\n[Default Applications]\ntext/plain=gedit.desktop;\n"
+                              "image/jpeg=eog.desktop;\n";
+    std::ofstream(m_places.mimeAppsList) << links;
+    m_profile.WriteInt("Types", "GIF", 1);
+    desktop::RegisterDocumentTypes(m_places, "/opt/my apps/kalidrome", FakeIcon);
 
     for (const desktop::DocumentType& t : desktop::RegisteredTypes()) {
         const std::string entry = Read(m_places.applicationsDir + "/" + desktop::DesktopFileId(t));
@@ -127,15 +158,19 @@ TEST_F(FileTypesTest, RegistrationWritesEveryClassAndKeepsClearedTypesCleared) {
         EXPECT_EQ(Read(m_places.iconsDir + "/" + desktop::IconName(t) + ".png"),
                   std::string("PNG") + char('0' + t.iconIndex));
     }
-    EXPECT_EQ(Read(m_places.mimeAppsList),
-              "# other programs\n[Default Applications]\ntext/plain=gedit.desktop;\nimage/jpeg=eog.desktop;\n"
-              "image/bmp=BMP.Vantoscope.Document.desktop;\nimage/gif=GIF.Vantoscope.Document.desktop;\n"
-              "image/tiff=TIF.Vantoscope.Document.desktop;\nimage/vnd.zbrush.pcx=PCX.Vantoscope.Document.desktop;\n"
-              "image/x-pcx=PCX.Vantoscope.Document.desktop;\nimage/x-tga=TGA.Vantoscope.Document.desktop;\n");
+    EXPECT_EQ(Read(m_places.applicationsDir + "/kalidrome.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Kalidrome\nGenericName=Image Viewer\n"
+              "Exec=\"/opt/my apps/kalidrome\" %f\nIcon=kalidrome\n"
+              "MimeType=image/bmp;image/gif;image/jpeg;image/tiff;image/vnd.zbrush.pcx;image/x-pcx;image/x-tga;\n"
+              "Categories=Graphics;Viewer;\nTerminal=false\n");
+    EXPECT_EQ(Read(m_places.iconsDir + "/kalidrome.png"), "PNG0");
+    EXPECT_EQ(Read(m_places.mimeAppsList), links) << "which program opens a type is the user's to say";
 
-    // The program moved: every class names the new place.
-    desktop::RegisterDocumentTypes(m_places, "/usr/bin/kalidrome", FakeIcon, m_profile);
+    // The program moved: every entry names the new place.
+    desktop::RegisterDocumentTypes(m_places, "/usr/bin/kalidrome", FakeIcon);
     EXPECT_NE(Read(m_places.applicationsDir + "/TGA.Vantoscope.Document.desktop").find("\nExec=/usr/bin/kalidrome %f\n"),
+              std::string::npos);
+    EXPECT_NE(Read(m_places.applicationsDir + "/kalidrome.desktop").find("\nExec=/usr/bin/kalidrome %f\n"),
               std::string::npos);
 }
 

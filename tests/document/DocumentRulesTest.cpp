@@ -1,5 +1,6 @@
 // The open route's path rules and the Save As rules.
 #include <gtest/gtest.h>
+#include <fnmatch.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,24 +14,79 @@ namespace {
 
 using document::NormalizeOpenPath;
 
-TEST(OpenRoute, QuotesAndRelativePaths) {
+TEST(OpenRoute, RelativePathsAndQuotesKept) {
     struct Case {
         const char* text;
         const char* expected;
     };
     const Case cases[] = {
         {"/pics/cat.jpg", "/pics/cat.jpg"},
-        {"\"/my pics/cat.jpg\"", "/my pics/cat.jpg"},
-        {"\"/my pics/cat.jpg", "/my pics/cat.jpg"},
-        {"/my pics/cat.jpg\"", "/my pics/cat.jpg"},
-        {"\"/a \"b\" c.jpg\" trailing", "/a \"b\" c.jpg"},
         {"cat.jpg", "/work/cat.jpg"},
         {"../other/./dog.bmp", "/other/dog.bmp"},
-        {"\"sub dir/x.gif\"", "/work/sub dir/x.gif"},
+        // Quotes are part of the name on every route but the command line.
+        {"/pics/say \"hi\".jpg", "/pics/say \"hi\".jpg"},
+        {"\"q.jpg", "/work/\"q.jpg"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NormalizeOpenPath(c.text, "/work"), c.expected) << c.text;
+}
+
+TEST(OpenRoute, CommandLineQuotes) {
+    const auto dir = std::filesystem::temp_directory_path() / ("cmdline-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "\"odd\".jpg") << "x";
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/my pics/cat.jpg", "/my pics/cat.jpg"},
+        {"\"/my pics/cat.jpg\"", "/my pics/cat.jpg"},
+        {"\"/my pics/cat.jpg", "/my pics/cat.jpg"},
+        {"\"/a \"b\" c.jpg\" trailing", "/a \"b\" c.jpg"},
+        {"\"sub dir/x.gif\"", "sub dir/x.gif"},
+        // Not begun with a quote: the quotes belong to the name.
+        {"/pics/say \"hi\".jpg", "/pics/say \"hi\".jpg"},
+        {"/my pics/cat.jpg\"", "/my pics/cat.jpg\""},
+        // A name that begins with a quote and exists as it stands is that file.
+        {"\"odd\".jpg", "\"odd\".jpg"},
         {"", ""},
         {"\"\"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(NormalizeOpenPath(c.text, "/work"), c.expected) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(document::CommandLinePath(c.text, dir.string()), c.expected) << c.text;
+    std::filesystem::remove_all(dir);
+}
+
+// The GTK chooser matches each pattern as fnmatch does, case-sensitively.
+TEST(OpenRoute, SupportedFilesMatchEverySpellingInAnyCase) {
+    const std::string wildcard = document::ImageFileWildcard();
+    const std::vector<std::string> fields = [&] {
+        std::vector<std::string> out;
+        std::size_t start = 0;
+        for (std::size_t bar; (bar = wildcard.find('|', start)) != std::string::npos; start = bar + 1)
+            out.push_back(wildcard.substr(start, bar - start));
+        out.push_back(wildcard.substr(start));
+        return out;
+    }();
+    ASSERT_EQ(fields.size(), 14u);
+    EXPECT_EQ(fields[0], "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif)");
+    auto matches = [&](std::size_t field, const char* name) {
+        std::size_t start = 0;
+        const std::string& patterns = fields[field];
+        for (;;) {
+            const std::size_t semi = patterns.find(';', start);
+            if (::fnmatch(patterns.substr(start, semi - start).c_str(), name, 0) == 0) return true;
+            if (semi == std::string::npos) return false;
+            start = semi + 1;
+        }
+    };
+    for (const char* name : {"cat.jpg", "CAT.JPG", "a.jpeg", "b.JPEG", "c.jpe", "d.Jpe", "e.tif", "f.TIFF",
+                             "g.tiff", "h.bmp", "i.BMP", "j.Gif", "k.pcx", "l.TGA"})
+        EXPECT_TRUE(matches(1, name)) << name;
+    for (const char* name : {"m.png", "n.jpeg.txt", "o.tiffx", "jpg", "p.jp"}) EXPECT_FALSE(matches(1, name)) << name;
+    EXPECT_TRUE(matches(11, "photo.jpeg")) << "Jpeg Files";
+    EXPECT_TRUE(matches(13, "scan.TIFF")) << "Tif Files";
+    EXPECT_FALSE(matches(3, "anim.jpeg")) << "GIF Files";
 }
 
 TEST(OpenRoute, AShortcutStandsForItsTarget) {
@@ -80,16 +136,18 @@ TEST(SaveAs, QualityScroller) {
         int quality;
     };
     const Case cases[] = {
-        {"untouched", {}, "Quality:100", 50},
-        {"thumb at the top", {{A::ThumbReleased, 1}}, "Quality:200", 100},
-        {"thumb at the bottom", {{A::ThumbReleased, 200}}, "Quality:1", 0},
-        {"one line down", {{A::LineDown, 0}}, "Quality:99", 49},
-        {"page down twice", {{A::PageDown, 0}, {A::PageDown, 0}}, "Quality:80", 40},
-        {"page down past the end", std::vector<std::pair<A, int>>(25, {A::PageDown, 0}), "Quality:1", 0},
+        {"untouched", {}, "Quality:50", 50},
+        {"thumb at the top", {{A::ThumbReleased, 1}}, "Quality:100", 100},
+        {"thumb at the bottom", {{A::ThumbReleased, 200}}, "Quality:0", 0},
+        {"one line down", {{A::LineDown, 0}}, "Quality:49", 49},
+        {"page down twice", {{A::PageDown, 0}, {A::PageDown, 0}}, "Quality:40", 40},
+        {"page down past the end", std::vector<std::pair<A, int>>(25, {A::PageDown, 0}), "Quality:0", 0},
+        {"page up past the top", std::vector<std::pair<A, int>>(25, {A::PageUp, 0}), "Quality:100", 100},
     };
     for (const Case& c : cases) {
         document::ValueScroller scroller;
         for (const auto& [action, pos] : c.actions) scroller.Scroll(action, pos);
+        // The label always names the quality that OK writes.
         EXPECT_EQ(scroller.Label("Quality"), c.label) << c.name;
         EXPECT_EQ(document::QualityFromValue(scroller.Confirm()), c.quality) << c.name;
     }

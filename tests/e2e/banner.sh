@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The link banner at the toolbar's right end: it plays, hides when the window gets too narrow and
-# comes back when it widens, and a press (or a double-click) opens the homepage once. With
-# --wm the same runs under openbox.
+# comes back when it widens, and a press (or a double-click) opens the homepage once. Registered
+# bare and under a window manager (tests/isolated --wm).
 set -u
 KALIDROME=$1
 . "$(dirname "$0")/lib.sh"
@@ -11,7 +11,6 @@ decide_file_types
 record_default_handlers
 homepage="https://kalidrome.example.org/from-the-test"
 printf '[Links]\nHomepage=%s\n' "$homepage" >>"$ini"
-if [ "${2:-}" = "--wm" ]; then openbox & wm=$!; sleep 1; fi
 
 "$KALIDROME" & pid=$!
 main=$(wait_window "^Zero - Kalidrome\$") || { echo "FAIL: no main window" >&2; exit 1; }
@@ -72,5 +71,4 @@ check "widening brings the banner back at the new right end: $wide of $WIDTH" \
 
 check "still running" kill -0 $pid
 stop_viewer $pid
-[ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
 finish

@@ -28,12 +28,28 @@ click_jpg_box() {  # click_jpg_box DIALOG
     xdotool mousemove $((X + 26)) $((Y + 99)) click 1
 }
 
+# A first start that ends early (a missing file on the command line) claims nothing.
+cp "$list" "$work/list.before"
+"$KALIDROME" "$work/missing.jpg" & pid=$!
+box=$(wait_window "^Kalidrome\$") && xdotool windowfocus --sync "$box" key Return
+for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+stop_viewer $pid
+check "first start ending early: mimeapps.list untouched" cmp -s "$list" "$work/list.before"
+check "first start ending early: nothing decided" bash -c "! grep -q '^\[Types\]' '$ini'"
+
 # First start: the main window, then the dialog by itself, all boxes clear.
 "$KALIDROME" & pid=$!
 check "main window" window_title_is "Zero - Kalidrome"
 dialog=$(wait_window "^Extention tunning\$") && passes=$((passes + 1)) || { failures=$((failures + 1)); echo "FAIL: no dialog at the first start" >&2; }
 for t in $types; do check "first opening: $t is 0" eventually stored_is $t 0; done
 check "registered entries are valid" desktop-file-validate "$apps"/*.Vantoscope.Document.desktop
+check "the application entry is valid" desktop-file-validate "$apps/kalidrome.desktop"
+check "the application entry: Name, GenericName, Categories, %f" bash -c '
+    grep -qxF "Name=Kalidrome" "$1" && grep -qxF "GenericName=Image Viewer" "$1" &&
+    grep -qxF "Categories=Graphics;Viewer;" "$1" && grep -q "^Exec=.* %f$" "$1" &&
+    grep -qxF "MimeType=image/bmp;image/gif;image/jpeg;image/tiff;image/vnd.zbrush.pcx;image/x-pcx;image/x-tga;" "$1" &&
+    test -s "$2/kalidrome.png"' _ "$apps/kalidrome.desktop" "$XDG_DATA_HOME/icons/hicolor/48x48/apps"
+check "offered for JPEG by the desktop" bash -c 'gio mime image/jpeg | sed -n "/^Registered applications:/,/^\$/p" | grep -qx "[[:space:]]*kalidrome.desktop"'
 check "six entries and icons" test "$(ls "$apps"/*.Vantoscope.Document.desktop | wc -l)$(ls "$XDG_DATA_HOME"/icons/hicolor/48x48/apps/vantoscope-*-document.png | wc -l)" = 66
 check "cleared: jpeg opens with the other program" jpeg_is other-viewer.desktop
 check "other programs' lines kept" grep -qxF "text/plain=other-viewer.desktop;" "$list"
@@ -64,11 +80,14 @@ else
 fi
 stop_viewer $pid
 
-# The next start rewrites the classes but leaves cleared types cleared, and shows no dialog.
+# The next start rewrites the classes but claims no type by itself (not even one recorded as
+# ours: the desktop's own settings say whose it is), and shows no dialog.
 sed -i 's/^GIF=0$/GIF=1/' "$ini"
+cp "$list" "$work/list.before"
 "$KALIDROME" & pid=$!
 check "next start: main window" window_title_is "Zero - Kalidrome"
-check "next start: gif points at us again" eventually bash -c 'test "$(xdg-mime query default image/gif)" = GIF.Vantoscope.Document.desktop'
+sleep 0.5
+check "next start: mimeapps.list untouched" cmp -s "$list" "$work/list.before"
 check "next start: jpeg stays cleared" jpeg_is other-viewer.desktop
 sleep 1
 check "next start: no dialog" bash -c '! xdotool search --onlyvisible --name "^Extention tunning\$" >/dev/null'

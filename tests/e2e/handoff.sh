@@ -10,8 +10,12 @@ for name in first other quoted shown a b c d; do convert -size 16x16 xc:red "$wo
 convert -size 16x16 xc:blue "$work/my pics/pic one.bmp"
 
 entry() { sed -n "s/^$1=//p" "$ini"; }
+window_shown() { wait_window "$@" >/dev/null; }
+no_window() { ! wait_window "$@" >/dev/null; }
 # A later start: must end by itself, successfully, and without a display of its own.
 hand_off() { env -u DISPLAY timeout 5 "$KALIDROME" "$@"; }
+# The instance channels' sockets (other programs, the accessibility bus, keep theirs here too).
+channels() { find "$XDG_RUNTIME_DIR" -type s -name "kalidrome-*"; }
 # The framework's message about a file that cannot be opened: confirm it.
 confirm_message() {
     local box
@@ -53,10 +57,18 @@ hand_off "$work/shown.jpg"
 check "file already shown: no reload, no message" bash -c '! xdotool search --onlyvisible --name "^Kalidrome\$" >/dev/null 2>&1 && sleep 1 && ! xdotool search --onlyvisible --name "^Kalidrome\$" >/dev/null 2>&1'
 check "file already shown: still shown" window_title_is "shown.jpg - Kalidrome" 1
 
-# No argument while a file is shown: the empty path cannot be opened; the picture stays.
+# No argument while a file is shown: the window only comes forward, no message, the picture stays.
 hand_off
-check "no argument with a file shown: reported" confirm_message
+check "no argument with a file shown: no message" no_window "^Kalidrome\$" 2
 check "no argument with a file shown: picture stays" window_title_is "shown.jpg - Kalidrome"
+
+# Quotes in a file name: as one argument, and in the quotes the shell puts around a path.
+convert -size 16x16 xc:red "$work/say \"hi\".jpg"
+check "quote in a name: ends at once" hand_off "$work/say \"hi\".jpg"
+check "quote in a name: shown" window_title_is "say \"hi\".jpg - Kalidrome"
+hand_off "$work/a.jpg"
+hand_off "\"$work/say \"hi\".jpg\""
+check "quote in a quoted name: shown" window_title_is "say \"hi\".jpg - Kalidrome"
 
 # A quick burst: every file opened, in order.
 for name in a b c d; do hand_off "$work/$name.jpg"; done
@@ -89,19 +101,53 @@ xdotool key x
 for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 check "File, Exit ends the instance" bash -c "! kill -0 $pid 2>/dev/null"
 stop_viewer $pid
-check "ended normally: its socket is gone" test -z "$(ls -A "$XDG_RUNTIME_DIR")"
+check "ended normally: its socket is gone" test -z "$(channels)"
 
-# Two starts at the same moment with no instance: each becomes an instance or hands over; nothing
-# crashes, and a later start reaches the one that published its name last.
-"$KALIDROME" & p1=$!
-"$KALIDROME" & p2=$!
-check "simultaneous starts: a window" window_title_is "Zero - Kalidrome"
-sleep 1
-for p in $p1 $p2; do
-    if ! kill -0 $p 2>/dev/null; then wait $p; check "simultaneous starts: a start that handed over ended well" test $? -eq 0; fi
+# Asked to end by a signal, with or without a message box open: the same normal end.
+for sig in TERM INT; do
+    "$KALIDROME" "$work/first.jpg" & pid=$!
+    window_title_is "first.jpg - Kalidrome"
+    check "SIG$sig: its socket is there while it runs" test -n "$(channels)"
+    if [ $sig = TERM ]; then
+        hand_off "$work/missing.jpg"
+        check "SIGTERM: a message box is open" window_shown "^Kalidrome\$" 10
+    fi
+    kill -$sig $pid
+    for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    check "SIG$sig ends the instance" bash -c "! kill -0 $pid 2>/dev/null"
+    kill -KILL $pid 2>/dev/null
+    wait $pid; rc=$?
+    check "SIG$sig: a normal end (status $rc)" test $rc -eq 0
+    check "SIG$sig: its socket is gone" test -z "$(channels)"
+done
+
+# Five starts at the same moment with five files and no instance (a file manager opening five
+# selected files), at the very first start: one window, which shows the files in turn and asks
+# the file-types question once.
+rm -f "$ini"
+pids=()
+for name in a b c d first; do "$KALIDROME" "$work/$name.jpg" & pids+=($!); done
+check "simultaneous starts: the file-types question" window_shown "^Extention tunning\$" 20
+sleep 2
+check "simultaneous starts: asked once" test "$(xdotool search --onlyvisible --name '^Extention tunning$' | wc -l)" -eq 1
+xdotool key --window "$(wait_window '^Extention tunning$')" Escape
+for _ in $(seq 1 50); do
+    [ "$(for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && echo "$p"; done | wc -l)" -le 1 ] && break
+    sleep 0.1
+done
+running=()
+for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && running+=("$p"); done
+check "simultaneous starts: one process stays" test ${#running[@]} -eq 1
+check "simultaneous starts: one window" test "$(xdotool search --onlyvisible --name ' - Kalidrome$' | wc -l)" -eq 1
+check "simultaneous starts: it shows one of the files" window_shown "^(a|b|c|d|first)\.jpg - Kalidrome\$" 10
+recent=$(for i in 1 2 3 4; do entry File$i; done | sort -u | wc -l)
+check "simultaneous starts: every file was opened (four of five in the recent files)" test "$recent" -eq 4
+for p in "${pids[@]}"; do
+    [ "$p" = "${running[0]:-}" ] && continue
+    wait "$p"; check "simultaneous starts: a start that handed over ended well" test $? -eq 0
 done
 hand_off "$work/other.jpg"
-check "simultaneous starts: the hand-off is shown" window_title_is "other.jpg - Kalidrome"
-for p in $p1 $p2; do stop_viewer $p; done
+check "simultaneous starts: a later hand-off is shown" window_title_is "other.jpg - Kalidrome"
+for p in "${running[@]}"; do stop_viewer "$p"; done
 
 finish

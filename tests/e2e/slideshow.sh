@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Scan and play end to end: the folder chooser, Pause, the interval slider, Next, Stop while
-# paused, a show that runs to its end through the single-instance hand-off, the scan history, and
-# closing the program during a scan.
+# Scan and play end to end, run bare and under a window manager: the folder chooser, the pace of
+# a show (each picture a whole interval, in the walk's order, subfolders and the last picture
+# included), Pause and its release, the interval slider, Next, Stop while paused, a file that
+# cannot be opened, a show that runs to its end through the single-instance hand-off, the scan
+# history, closing the program during a scan, and no GTK complaints on the way.
 set -u
 KALIDROME=$1
 . "$(dirname "$0")/lib.sh"
@@ -11,6 +13,13 @@ decide_file_types
 mkdir -p "$work/warm up" "$work/My Trip" "$shots"
 for i in $(seq 1 12); do convert -size 40x30 xc:green "$work/warm up/w$i.bmp"; done
 for name in a b c; do convert -size 40x30 xc:red "$work/My Trip/$name.bmp"; done
+# Between a.bmp and b.bmp in the listing: a link to nothing.
+ln -s "$work/nowhere.bmp" "$work/My Trip/b gone.bmp"
+mkdir -p "$work/five/b_sub" "$work/eight"
+for name in a1.jpg a2.gif b_sub/b1.bmp b_sub/b2.tga c1.pcx; do convert -size 40x30 xc:blue "$work/five/$name"; done
+# Listed as a file manager lists them, whatever the case.
+eight="Alpha.bmp beta.gif Chi.jpg delta.pcx Eta.tga gamma.tif Iota.bmp kappa.jpg"
+for name in $eight; do convert -size 40x30 xc:yellow "$work/eight/$name"; done
 
 # Fill colours of our toolbar pictures (src/resources/Artwork.cpp).
 scan_folder="rgb(232,184,48)"
@@ -37,7 +46,8 @@ click_tool() {  # click_tool COLOUR [DX]
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 }
 # The folder chooser takes a path in its location field (Ctrl+L opens it; keys typed before it
-# is there are lost); Return accepts the folder.
+# is there are lost); Return accepts the folder. The field completes "PATH/" inline with the
+# folder's only subfolder, which Return would take: Delete drops the completion first.
 choose_folder() {  # choose_folder PATH
     local dialog
     dialog=$(wait_window "^Choise sliding folder and press OK button\$" 10) || return 1
@@ -45,6 +55,8 @@ choose_folder() {  # choose_folder PATH
     xdotool windowfocus --sync "$dialog" key ctrl+l
     sleep 0.5
     xdotool type "$1/"
+    sleep 1
+    xdotool key Delete
     sleep 0.3
     xdotool key Return
 }
@@ -58,10 +70,50 @@ worker_gone_within() {  # worker_gone_within TENTHS_OF_A_SECOND
     for _ in $(seq 1 "$1"); do worker_alive || return 0; sleep 0.1; done
     ! worker_alive
 }
+# Notes "SECONDS TITLE" at every change of the main window's title, until `kill $spy`.
+spy_titles() {  # spy_titles FILE
+    xprop -spy -id "$main" WM_NAME > >(while IFS= read -r line; do
+        printf '%s %s\n' "$(date +%s.%N)" "$(sed -n 's/^WM_NAME(STRING) = "\(.*\) - Kalidrome"$/\1/p' <<<"$line")"
+    done >"$1") &
+    spy=$!
+}
+# From such notes and the moment the show ended: "TITLE SECONDS" for each picture after the
+# first note (the title the show started from), how long it stayed.
+shown_for() {  # shown_for FILE END
+    awk -v end="$2" '{ t = $1; sub(/^[^ ]* /, ""); if (NR > 1 && $0 != title) { if (n) printf "%s %.2f\n", title, t - since; n++ } if ($0 != title) { title = $0; since = t } }
+        END { if (n) printf "%s %.2f\n", title, end - since }' "$1"
+}
+# Plays FOLDER to its end at the interval set and checks the pictures came in the order given,
+# each for at least MIN seconds, the last one too, and that the window stays on the last.
+play_and_time() {  # play_and_time FOLDER MIN NAME...
+    local folder=$1 min=$2; shift 2
+    local expected
+    expected=$(printf '%s,' "$@"); expected=${expected%,}
+    spy_titles "$shots/timed"
+    sleep 0.3
+    click_tool "$scan_folder"
+    choose_folder "$folder"
+    local box
+    box=$(wait_window "^Information\$" $(($# * 3 + 10)))
+    local end
+    end=$(date +%s.%N)
+    kill $spy
+    check "$(basename "$folder"): the show comes to its end" test -n "$box"
+    shown_for "$shots/timed" "$end" >"$shots/shown"
+    local seen
+    seen=$(cut -d' ' -f1 "$shots/shown" | paste -sd,)
+    check "$(basename "$folder"): the pictures in the walk's order: $seen" test "$seen" = "$expected"
+    check "$(basename "$folder"): each picture shown for at least $min s: $(paste -sd' ' "$shots/shown")" \
+        awk -v min="$min" '$2 < min { bad = 1 } END { exit bad }' "$shots/shown"
+    check "$(basename "$folder"): the window stays on the last picture" test "$(title)" = "${!#} - Kalidrome"
+    xdotool windowfocus --sync "$box" key Return
+    sleep 0.5
+}
 lnk_target() { lnkinfo "$1" 2>/dev/null | sed -n 's/^[[:space:]]*Local path[[:space:]]*: //p'; }
 
-"$KALIDROME" & pid=$!
+"$KALIDROME" 2>"$shots/stderr" & pid=$!
 main=$(wait_window "^Zero - Kalidrome\$") || { echo "FAIL: no main window" >&2; exit 1; }
+started_lines=$(wc -l <"$shots/stderr")
 eval "$(xdotool getwindowgeometry --shell "$main")"  # X Y WIDTH HEIGHT
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 sleep 0.5
@@ -88,11 +140,27 @@ check "cancelled: the toolbar is as before (no Next, no Pause, button unchecked)
     test "$(compare -metric AE "$shots/toolbar-start.png" "$shots/toolbar-cancelled.png" null: 2>&1)" = 0
 check "cancelled: no worker" bash -c "! grep -qx kalidrome-scan /proc/$pid/task/*/comm"
 
-# A show paused at once, its interval set to one tick on the slider right of Pause.
+# At the interval of every start (1 s): the folder with a subfolder, then eight pictures whose
+# names differ in case. The first picture is not replaced by an advance counted before the show,
+# the last of a folder stays, and the hand-offs arrive in order.
+play_and_time "$work/five" 0.8 a1.jpg a2.gif b1.bmp b2.tga c1.pcx
+play_and_time "$work/eight" 0.8 $eight
+
+# A show paused at once: released after a while, the next image comes a whole interval later
+# (1 s), not at once. Then paused again, its interval set to one tick on the slider right of Pause.
 click_tool "$scan_folder"
 choose_folder "$work/warm up"
 check "a show starts: its first images come" wait_window "^w[0-9]+\\.bmp - Kalidrome\$" 10 >/dev/null
 check "a show starts: the worker walks" worker_alive
+click_tool "$pause_bars"
+sleep 2
+held=$(title)
+click_tool "$pause_bars"
+released=$(date +%s.%N)
+title_changes_from "$held" 5
+next_came=$(date +%s.%N)
+check "released Pause: the next image a whole interval later ($released .. $next_came)" \
+    awk -v a="$released" -v b="$next_came" 'BEGIN { exit !(b - a >= 0.8) }'
 click_tool "$pause_bars"
 click_tool "$pause_bars" 90
 xdotool key Home
@@ -113,21 +181,21 @@ stopped=$(title)
 sleep 1
 check "Stop: no image follows" test "$(title)" = "$stopped"
 
-# A show that runs to its end, one image per tick, each handed over by a start of the program.
+# A show that runs to its end, one image per tick, each handed over by a start of the program;
+# the link to nothing is passed over with no box (a box of the program has its title alone).
 xprop -spy -id "$main" WM_NAME >"$shots/titles" & spy=$!
 sleep 0.3
 click_tool "$scan_folder"
 choose_folder "$work/My Trip"
 info=$(wait_window "^Information\$" 20)
 check "the end of the walk: the Information box" test -n "$info"
-# The last image is handed over without a wait, so the box may come before it is shown.
-window_title_is "c.bmp - Kalidrome" 5
+check "the end of the walk: the last image is shown" test "$(title)" = "c.bmp - Kalidrome"
 kill $spy
 titles=$(sed -n 's/^WM_NAME(STRING) = "\(.*\) - Kalidrome"$/\1/p' "$shots/titles" | uniq | tail -n +2 | paste -sd,)
 check "the title went through the folder's images in order: $titles" test "$titles" = "a.bmp,b.bmp,c.bmp"
+check "the link to nothing: no message box" bash -c "! xdotool search --onlyvisible --name '^Kalidrome\$' >/dev/null 2>&1"
 check "history shortcut names the folder by its last component" test "$(lnk_target "$history/My Trip.lnk")" = "$work/My Trip"
-check "at most the last started program is not yet collected" \
-    test "$(ps --ppid "$pid" -o stat= | grep -c '^Z')" -le 1
+check "every started program is collected" test "$(ps --ppid "$pid" -o stat= | grep -c '^Z')" -eq 0
 xdotool windowfocus --sync "$info" key Return
 sleep 1
 shot "$shots/end.png"
@@ -149,7 +217,12 @@ sleep 0.5
 xdotool key x
 for _ in $(seq 1 30); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 check "closed during a scan: the program ends" bash -c "! kill -0 $pid 2>/dev/null"
-wait $pid
-check "closed during a scan: a normal end" test $? -eq 0
-stop_viewer $pid
+if kill -0 $pid 2>/dev/null; then
+    stop_viewer $pid
+else
+    wait $pid
+    check "closed during a scan: a normal end" test $? -eq 0
+fi
+check "no GTK complaints around the chooser and the shows: $(tail -n +$((started_lines + 1)) "$shots/stderr" | grep -m 3 Gtk-)" \
+    bash -c "! tail -n +$((started_lines + 1)) '$shots/stderr' | grep -q -e Gtk-CRITICAL -e Gtk-WARNING"
 finish

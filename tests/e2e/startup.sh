@@ -41,6 +41,18 @@ if main=$(wait_window "^Zero - Kalidrome\$"); then
     fi
 fi
 check "Open dialog opens the chosen file" window_title_is "blue.bmp - Kalidrome"
+# A name with double quotes: the path is taken as it is.
+convert -size 32x32 xc:green "$work/say \"hi\".jpg"
+xdotool windowfocus --sync "$main" key ctrl+o
+if dialog=$(wait_window "^Open\$"); then
+    xdotool windowfocus --sync "$dialog" type --delay 10 "$work/say \"hi\".jpg"
+    sleep 0.3
+    xdotool key Return
+fi
+check "Open dialog opens a name with quotes" window_title_is "say \"hi\".jpg - Kalidrome"
+stop_viewer $pid
+"$KALIDROME" "$work/say \"hi\".jpg" & pid=$!
+check "a name with quotes on the command line" window_title_is "say \"hi\".jpg - Kalidrome"
 stop_viewer $pid
 
 # A missing file: the framework's message, then the start ends unsuccessfully.

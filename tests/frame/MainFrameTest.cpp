@@ -2,6 +2,7 @@
 // collection controls, and the information panes fed by a real loader.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/modalhook.h>
 #include <wx/image.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
@@ -126,6 +127,14 @@ protected:
                     image.GetBlue(x, y) == colour.Blue())
                     return true;
         return false;
+    }
+
+    // Whether the command's update check enables it, as the menu and toolbar ask.
+    bool Enabled(int id) {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(event);
+        return event.GetSetEnabled() && event.GetEnabled();
     }
 
     TempFolder m_folder;
@@ -358,12 +367,7 @@ TEST_F(MainFrameTest, BackAndForwardWalkTheOpenedFiles) {
         event.SetEventObject(m_frame);
         m_frame->ProcessWindowEvent(event);
     };
-    auto enabled = [this](int id) {
-        wxUpdateUIEvent event(id);
-        event.SetEventObject(m_frame);
-        m_frame->ProcessWindowEvent(event);
-        return event.GetSetEnabled() && event.GetEnabled();
-    };
+    auto enabled = [this](int id) { return Enabled(id); };
     EXPECT_TRUE(enabled(res::ID_BACK_IMAGE));
     EXPECT_FALSE(enabled(res::ID_FORWARD_IMAGE));
 
@@ -378,6 +382,47 @@ TEST_F(MainFrameTest, BackAndForwardWalkTheOpenedFiles) {
     EXPECT_EQ(m_frame->GetActiveView()->m_pLoader->Path(), m_folder / "b.bmp");
     EXPECT_EQ(m_document->GetTitle(), "c.bmp");
     EXPECT_EQ(m_frame->GetTitle(), "c.bmp - Kalidrome");
+}
+
+TEST_F(MainFrameTest, SaveAndSaveAsWaitForAPicture) {
+    EXPECT_FALSE(Enabled(res::ID_FILE_SAVE_AS)) << "nothing loaded";
+    EXPECT_FALSE(Enabled(res::ID_FILE_SAVE)) << "nothing loaded";
+    const std::string path = m_folder / "a.bmp";
+    WriteBmp(path, 12, 5);
+    ASSERT_TRUE(m_document->OpenDocumentFile(wxString::FromUTF8(path)));
+    ASSERT_TRUE(ShownWidthBecomes(12));
+    EXPECT_TRUE(Enabled(res::ID_FILE_SAVE_AS));
+    EXPECT_TRUE(Enabled(res::ID_FILE_SAVE));
+}
+
+// The open route takes a path as it is; only a command line loses the shell's quotes.
+TEST_F(MainFrameTest, OpenRouteKeepsQuotesInNamesAndComparesWithWhatIsShown) {
+    const std::string a = m_folder / "a.bmp";
+    const std::string quoted = m_folder / "say \"hi\".bmp";
+    WriteBmp(a, 10, 5);
+    WriteBmp(quoted, 20, 5);
+    ASSERT_TRUE(m_document->OpenDocumentFile(wxString::FromUTF8(a)));
+    ASSERT_TRUE(ShownWidthBecomes(10));
+    ASSERT_TRUE(m_document->OpenDocumentFile(wxString::FromUTF8(quoted)));
+    ASSERT_TRUE(ShownWidthBecomes(20));
+    EXPECT_EQ(m_document->GetPathName().utf8_string(), quoted);
+
+    // After Back the document still has the quoted name, but the view shows a.bmp: opening the
+    // document's own path shows it again.
+    wxCommandEvent back(wxEVT_MENU, res::ID_BACK_IMAGE);
+    back.SetEventObject(m_frame);
+    m_frame->ProcessWindowEvent(back);
+    ASSERT_TRUE(ShownWidthBecomes(10));
+    ASSERT_TRUE(m_document->OpenDocumentFile(wxString::FromUTF8(quoted)));
+    EXPECT_TRUE(ShownWidthBecomes(20)) << "the document's path, shown again after Back";
+    EXPECT_EQ(m_document->m_history.Entries().back(), quoted) << "recorded again";
+
+    // A command line as the shell quotes it, and one naming nothing: no message, nothing changes.
+    ASSERT_TRUE(m_document->OpenCommandLine("\"" + a + "\""));
+    EXPECT_TRUE(ShownWidthBecomes(10));
+    EXPECT_TRUE(m_document->OpenCommandLine(""));
+    EXPECT_EQ(m_document->GetPathName().utf8_string(), a);
+    EXPECT_EQ(m_frame->GetActiveView()->m_pLoader->Path(), a);
 }
 
 // The slide show's controls on the frame: the tick, Next, Pause, the hold while the view's menu
@@ -427,6 +472,69 @@ TEST_F(SlideShowControlsTest, TheTimerSignalsEachIntervalUnlessPaused) {
     Command(res::ID_PAUSE_SLIDESHOW);
     EXPECT_FALSE(m_frame->m_bPaused);
     EXPECT_FALSE(PauseShownChecked());
+}
+
+// The interval runs from the moment it restarts (the show starts, Pause is released, a picture
+// comes), never from ticks counted while no picture of the show was up: with 1 s nothing comes
+// in the first 600 ms, and the advance comes after that.
+TEST_F(SlideShowControlsTest, EachPictureGetsAWholeInterval) {
+    m_frame->m_wndInterval->SetValue(2);
+    RunFor(1300);  // the idle timer leaves an advance pending
+    m_frame->SetSlideShowMode(true);
+    EXPECT_FALSE(AdvanceSignalled()) << "the show's start dropped the pending advance";
+    RunFor(600);
+    EXPECT_FALSE(AdvanceSignalled()) << "the first picture stays a whole interval";
+    RunFor(1000);
+    EXPECT_TRUE(AdvanceSignalled());
+
+    Command(res::ID_PAUSE_SLIDESHOW);
+    RunFor(1300);
+    Command(res::ID_PAUSE_SLIDESHOW);
+    RunFor(600);
+    EXPECT_FALSE(AdvanceSignalled()) << "released Pause: not at once";
+    RunFor(1000);
+    EXPECT_TRUE(AdvanceSignalled());
+
+    WriteBmp(m_folder / "a.bmp", 8, 8);
+    RunFor(800);
+    m_frame->OnOpenLoadingFile(m_folder / "a.bmp", m_folder.path());
+    RunFor(600);
+    EXPECT_FALSE(AdvanceSignalled()) << "a picture that comes gets its whole interval";
+    RunFor(1000);
+    EXPECT_TRUE(AdvanceSignalled());
+}
+
+// Counts the modal boxes asked for and answers them at once, unseen.
+class BoxCounter : public wxModalDialogHook {
+public:
+    BoxCounter() { Register(); }
+    int boxes = 0;
+
+private:
+    int Enter(wxDialog*) override {
+        ++boxes;
+        return wxID_OK;
+    }
+};
+
+// During a show a file that cannot be opened goes to the message pane, no box stops the show,
+// and the show passes over it at once. Without a show the box is back.
+TEST_F(SlideShowControlsTest, AFileThatCannotBeOpenedIsPassedOverDuringAShow) {
+    BoxCounter counter;
+    m_frame->SetSlideShowMode(true);
+    const wxString title = m_frame->GetTitle();
+    const std::string gone = m_folder / "gone.bmp";
+    std::filesystem::create_symlink(m_folder / "nowhere.bmp", gone);
+    m_frame->OnOpenLoadingFile(gone, m_folder.path());
+    EXPECT_EQ(counter.boxes, 0);
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(CInfoStatusBar::kMessagePane), gone + " was not found.");
+    EXPECT_TRUE(AdvanceSignalled()) << "passed over at once";
+    EXPECT_EQ(m_frame->GetTitle(), title);
+
+    m_frame->SetSlideShowMode(false);
+    m_frame->OnOpenLoadingFile(gone, m_folder.path());
+    EXPECT_EQ(counter.boxes, 1) << "no show: the usual box";
+    EXPECT_FALSE(AdvanceSignalled());
 }
 
 TEST_F(SlideShowControlsTest, TheViewsMenuHoldsAShowAndRestoresItsPause) {

@@ -68,8 +68,9 @@ TEST(HandOffsFor, ShortcutsToImagesAreHandedOverOnce) {
     EXPECT_TRUE(slideshow::HandOffsFor(tree / "broken.lnk").empty());
 }
 
-// File-manager order; subfolders entered where they stand; a wait after every hand-off except
-// after the last entry of a listing; each file handed over with its own folder.
+// File-manager order; subfolders entered where they stand; a wait after every hand-off, the last
+// of a listing too (else the last picture of a folder is replaced at once); each file handed over
+// with its own folder.
 TEST(ScanFolder, WalksTheTreeInOrderAndWaitsBetweenHandOffs) {
     ScanTree tree;
     for (const char* folder : {"old.gif", "sub", "x.jpg"}) std::filesystem::create_directories(tree / folder);
@@ -86,16 +87,17 @@ TEST(ScanFolder, WalksTheTreeInOrderAndWaitsBetweenHandOffs) {
         "status:old.gif", "status:old.gif",
         "status:old.gif", "hand:old.gif/a.bmp in old.gif", "wait",  // ".bmp"
         "status:old.gif", "hand:old.gif/a.bmp in old.gif", "wait",  // ".gif" of its folder
-        "status:old.gif", "hand:old.gif/b.txt in old.gif",          // last of its folder: no wait
+        "status:old.gif", "hand:old.gif/b.txt in old.gif", "wait",  // the last of its folder
         "status:.",
         // photo.jpeg: no ".jpg" in it
         "status:.", "hand:photo.JPG in .", "wait",
         "status:.", "hand:photo.jpg.lnk in .", "wait",
         "status:.", "hand:scan.tiff in .", "wait",
-        "status:sub", "status:sub", "status:sub", "hand:sub/inner.pcx in sub", "status:.",
+        "status:sub", "status:sub", "status:sub", "hand:sub/inner.pcx in sub", "wait", "status:.",
         "status:.", "hand:trip.lnk in .", "wait",
-        "status:x.jpg", "status:x.jpg", "status:x.jpg", "hand:x.jpg/readme.txt in x.jpg", "status:.",
-        "status:.", "hand:z.tga in .",  // the last entry: no wait
+        "status:x.jpg", "status:x.jpg", "status:x.jpg", "hand:x.jpg/readme.txt in x.jpg", "wait",
+        "status:.",
+        "status:.", "hand:z.tga in .", "wait",  // the last entry of the walk
     };
     EXPECT_EQ(recorder.Log(), expected);
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -22,11 +23,15 @@ protected:
         for (const char* file : {"a.bmp", "b.bmp", "c.bmp"}) m_tree.File(file);
     }
 
-    std::unique_ptr<slideshow::ScanWorker> Start(Recorder& recorder) {
+    // hold, when given, is how a hand-off waits for the viewer to take the file.
+    std::unique_ptr<slideshow::ScanWorker> Start(Recorder& recorder,
+                                                 std::function<void(const std::function<bool()>&)> hold = {}) {
         slideshow::ScanWorker::Callbacks callbacks;
         callbacks.status = [&recorder](const std::string& text) { recorder.Status(text); };
-        callbacks.handOff = [&recorder](const std::string& path, const std::string& folder) {
+        callbacks.handOff = [&recorder, hold](const std::string& path, const std::string& folder,
+                                              const std::function<bool()>& stopped) {
             recorder.HandOff(path, folder);
+            if (hold) hold(stopped);
         };
         callbacks.finished = [this] { ++m_finished; };
         return std::make_unique<slideshow::ScanWorker>(m_tree.path(), m_advance, std::move(callbacks));
@@ -55,11 +60,42 @@ TEST_F(ScanWorkerTest, EachAdvanceLetsTheNextImageGoAndTheWalkEndsFinished) {
     ASSERT_TRUE(recorder.WaitForHandOffs(2));
     m_advance.Set();
     ASSERT_TRUE(recorder.WaitForHandOffs(3));
-    ASSERT_TRUE(EndsSoon(*worker)) << "c.bmp is the last entry: no wait after it";
+    Linger();
+    EXPECT_FALSE(worker->Ended()) << "c.bmp, the last entry, stays for its interval too";
+    EXPECT_EQ(m_finished, 0);
+    m_advance.Set();
+    ASSERT_TRUE(EndsSoon(*worker));
     worker->Join();
     EXPECT_EQ(m_finished, 1);
     EXPECT_EQ(recorder.HandOffs(), (Log{"hand:a.bmp in .", "hand:b.bmp in .", "hand:c.bmp in ."}));
     EXPECT_NE(recorder.Log().back(), "status:Scan has finished") << "the window thread reports the end";
+}
+
+// The walk goes on only once a hand-off is done (the started program has ended), so files reach
+// the viewer in order; an advance given meanwhile waits for it. A stop ends a hand-off that hangs.
+TEST_F(ScanWorkerTest, AHandOffCompletesBeforeTheWalkGoesOn) {
+    std::atomic<bool> release{false};
+    Recorder recorder(m_tree.path());
+    auto worker = Start(recorder, [&release](const std::function<bool()>& stopped) {
+        while (!release && !stopped()) std::this_thread::sleep_for(1ms);
+    });
+    ASSERT_TRUE(recorder.WaitForHandOffs(1));
+    m_advance.Set();
+    Linger();
+    EXPECT_EQ(recorder.HandOffs().size(), 1u) << "the first hand-off has not ended";
+    release = true;
+    ASSERT_TRUE(recorder.WaitForHandOffs(2)) << "the advance given meanwhile lets the next go";
+    worker.reset();
+
+    Recorder hanging(m_tree.path());
+    auto stuck = Start(hanging, [](const std::function<bool()>& stopped) {
+        while (!stopped()) std::this_thread::sleep_for(1ms);
+    });
+    ASSERT_TRUE(hanging.WaitForHandOffs(1));
+    stuck->Stop();
+    ASSERT_TRUE(EndsSoon(*stuck)) << "the hanging hand-off gave up";
+    stuck->Join();
+    EXPECT_EQ(m_finished, 0);
 }
 
 // A paused show gives no advance; Stop alone ends the worker, with the status and no end notice.
@@ -76,7 +112,8 @@ TEST_F(ScanWorkerTest, StopEndsAWaitingWorkerAtOnce) {
     EXPECT_EQ(m_finished, 0);
 }
 
-// The timer sets the event while no show runs: the first wait of a new show ends at once.
+// The worker takes whatever advance is pending when it starts; the show's start drops the one
+// the idle timer leaves (RestartSlideInterval, before the worker starts).
 TEST_F(ScanWorkerTest, ASignalPendingAtTheStartReleasesTheFirstWait) {
     m_advance.Set();
     Recorder recorder(m_tree.path());

@@ -14,8 +14,9 @@ namespace {
 using namespace std::chrono_literals;
 
 // Steps: 't' a tick with the loader idle, 'b' a tick while it decodes, 'n' Next with it idle,
-// 'N' Next while it decodes, 'p' the Pause button. Per step the result: '1' an advance was
-// signalled, '0' none, '-' for Pause.
+// 'N' Next while it decodes, 'p' the Pause button, 'r' the interval restarted (the show starts,
+// a picture comes, Pause is released). Per step the result: '1' an advance was signalled, '0'
+// none, '-' for Pause and restarts.
 struct PaceCase {
     const char* name;
     int interval;
@@ -33,6 +34,11 @@ const PaceCase kCases[] = {
     {"Next advances now and the next timed one is a full interval later", 4, "ttntttttt", "001000010"},
     {"Next is refused while the loader decodes and leaves the count", 2, "tNtt", "0001"},
     {"Next works while paused, once per click", 1, "pnntt", "-1100"},
+    // The count since the last advance must not shorten the picture that comes next.
+    {"a restart just before the due tick puts the advance a whole interval off", 2, "tttrtrtt", "001-0-01"},
+    {"position 1 after a restart: the very next tick", 1, "rtt", "-11"},
+    {"position 3 after a restart: the third tick", 3, "tttttrttt", "00010-001"},
+    {"Pause released with a restart: a whole interval, not at once", 2, "pttttprtt", "-0000--01"},
 };
 
 TEST(SlidePacing, TickSequences) {
@@ -40,6 +46,7 @@ TEST(SlidePacing, TickSequences) {
         SCOPED_TRACE(c.name);
         float ticks = 0.0f;
         bool paused = false;
+        platform::AutoResetEvent event;
         std::string signals;
         for (const char* step = c.steps; *step; ++step) {
             switch (*step) {
@@ -48,6 +55,7 @@ TEST(SlidePacing, TickSequences) {
                 case 'n': signals += slideshow::AdvanceNow(ticks, false) ? '1' : '0'; break;
                 case 'N': signals += slideshow::AdvanceNow(ticks, true) ? '1' : '0'; break;
                 case 'p': paused = !paused; signals += '-'; break;
+                case 'r': slideshow::RestartSlideInterval(ticks, event); signals += '-'; break;
             }
         }
         EXPECT_EQ(signals, c.signals);
@@ -87,6 +95,18 @@ TEST(AdvanceEvent, IdleTicksLeaveOneSignalForTheNextShow) {
         if (slideshow::CountSlideTick(ticks, false, false, 2)) event.Set();
     EXPECT_TRUE(event.WaitFor(0ms));
     EXPECT_FALSE(event.WaitFor(0ms));
+}
+
+// The show's first picture: the advance the idle timer left is gone when the show starts.
+TEST(AdvanceEvent, ARestartDropsThePendingAdvance) {
+    platform::AutoResetEvent event;
+    float ticks = 0.0f;
+    for (int i = 0; i < 12; ++i)
+        if (slideshow::CountSlideTick(ticks, false, false, 2)) event.Set();
+    slideshow::RestartSlideInterval(ticks, event);
+    EXPECT_FALSE(event.WaitFor(0ms));
+    EXPECT_FALSE(slideshow::CountSlideTick(ticks, false, false, 2));
+    EXPECT_TRUE(slideshow::CountSlideTick(ticks, false, false, 2));
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// SIGTERM and SIGINT end the running instance as closing its window does: every dialog open at
+// the time is cancelled, then the window closes (the instance channel goes with it, the settings
+// are already on disk).
+#include <functional>
+#include <memory>
+
+namespace app {
+
+class EndSignals {
+public:
+    // From now on either signal cancels the open dialogs and then calls closeWindow, on the
+    // window thread. The toolkit's main loop watches the signals, so they are taken while a
+    // native message box or file chooser runs its own loop too.
+    explicit EndSignals(std::function<void()> closeWindow);
+    ~EndSignals();
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+
+private:
+    class OpenDialogs;
+    static int OnSignal(void* self);
+
+    std::function<void()> m_closeWindow;
+    std::unique_ptr<OpenDialogs> m_dialogs;
+    unsigned m_sources[2] = {0, 0};
+};
+
+}  // namespace app
