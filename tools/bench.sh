@@ -130,11 +130,17 @@ for size in 1000x750 8000x6000; do
     row "stretch to $size" "$o" "Pillow (Lanczos)" "$(pillow stretch=$size "$src")"
 done
 im_colours=$(minus "$(wall "$im" "$work/photo.mpc" -colors 256 null:)" "$im_mpc")
+# Goal: median cut at least 5x faster than ImageMagick (ratio >= 5), with a mean error (below) no
+# higher than ImageMagick's.
 for method in median-cut popularity; do
     o=$(ours $method "$src")
     row "$method to 8 bits" "$o" "IM -colors 256" "$im_colours"
     [ $method = median-cut ] && row "$method to 8 bits" "$o" "Pillow" "$(pillow median-cut "$src")"
 done
+# Pixel moves against a plain copy of the same bytes. Goals: reverse and invert within 1.5x of
+# it (ratio >= 0.67), rotate 90 within 3x (ratio >= 0.33).
+copy=$(ours memcpy "$src")
+for op in reverse invert rotate90; do row "$op" "$(ours $op "$src")" "memcpy" "$copy"; done
 o=$(ours rotate90 "$src")
 row "rotate 90" "$o" "ImageMagick" "$(minus "$(wall "$im" "$work/photo.mpc" -rotate 90 null:)" "$im_mpc")"
 row "rotate 90" "$o" "vips" "$(minus "$(wall vips rot "$work/photo.v" "$work/r.v" d90)" "$vips_v")"

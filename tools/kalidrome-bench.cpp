@@ -2,8 +2,10 @@
 //
 //   kalidrome-bench make DIR                       the test picture in each format and depth
 //   kalidrome-bench time [--threads N] [--repeat N] OP FILE
-//       OP: decode | jpeg75 | stretch=WxH | display=WxH | median-cut | popularity | fixed | rotate90
-//       (display: the viewer's display copy at that size, resampled and made drawable)
+//       OP: decode | jpeg75 | stretch=WxH | display=WxH | median-cut | popularity | fixed | rotate90 |
+//           reverse | invert | memcpy
+//       (display: the viewer's display copy at that size, resampled and made drawable; memcpy: the
+//       picture's bytes copied into a buffer of their size, the yardstick of the pixel moves)
 //       prints the best wall time in ms of the operation alone (FILE is decoded first)
 //   kalidrome-bench quantize METHOD FILE OUT       writes FILE at 8 bits (as 24 bits, for comparing)
 //   kalidrome-bench error A B                      mean absolute error per channel, 0..255
@@ -162,6 +164,13 @@ int Time(int argc, char** argv) {
         ms = BestMs(repeat, copy, [&] { ChangeDepth(work, 8, m); });
     } else if (op == "rotate90") {
         ms = BestMs(repeat, copy, [&] { Rotate(work, 90); });
+    } else if (op == "reverse") {
+        ms = BestMs(repeat, copy, [&] { Reverse(work); });
+    } else if (op == "invert") {
+        ms = BestMs(repeat, copy, [&] { Invert(work); });
+    } else if (op == "memcpy") {
+        std::vector<std::uint8_t> target(source->pixels.size());
+        ms = BestMs(repeat, [] {}, [&] { std::memcpy(target.data(), source->pixels.data(), target.size()); });
     } else {
         return Fail("unknown operation " + op);
     }

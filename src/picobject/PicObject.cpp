@@ -47,6 +47,8 @@ PicHandle InitImageObject(const char* path, void* dc, int a, int b) {
 
 void DeleteImageObject(PicHandle h) { delete h; }
 
+PicHandle CopyImageObject(PicHandle h) { return h ? new PicObject(*h) : new PicObject; }
+
 int Load(PicHandle h, const char* path, void*, int, int) {
     if (!h) return 0;
     h->image = {};

@@ -14,6 +14,9 @@ PicHandle InitImageObject();
 // A new object holding the file's picture, or empty when it cannot be read. `dc` is unused.
 PicHandle InitImageObject(const char* path, void* dc, int, int);
 void DeleteImageObject(PicHandle h);
+// A new object holding the same picture, palette method and quality (empty for a null handle):
+// what an operation works on away from the shown object.
+PicHandle CopyImageObject(PicHandle h);
 
 int Load(PicHandle h, const char* path, void* dc, int, int);
 int IsLoaded(PicHandle h);

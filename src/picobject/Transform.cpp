@@ -61,6 +61,67 @@ void Remap(Image& image, int width, int height, const Mapping& m) {
     image = std::move(moved);
 }
 
+// Eight three-byte pixels (24 bytes) as three words, and written back in reverse pixel order.
+struct EightPixels {
+    std::uint64_t a, b, c;
+};
+
+inline EightPixels LoadEight(const std::uint8_t* p) {
+    EightPixels e;
+    std::memcpy(&e.a, p, 8);
+    std::memcpy(&e.b, p + 8, 8);
+    std::memcpy(&e.c, p + 16, 8);
+    return e;
+}
+
+inline void StoreEightReversed(std::uint8_t* p, const EightPixels& e) {
+    constexpr std::uint64_t m = 0xFFFFFF;
+    const std::uint64_t p0 = e.a & m, p1 = (e.a >> 24) & m, p2 = ((e.a >> 48) | (e.b << 16)) & m,
+                        p3 = (e.b >> 8) & m, p4 = (e.b >> 32) & m, p5 = ((e.b >> 56) | (e.c << 8)) & m,
+                        p6 = (e.c >> 16) & m, p7 = e.c >> 40;
+    const std::uint64_t a = p7 | (p6 << 24) | (p5 << 48), b = (p5 >> 16) | (p4 << 8) | (p3 << 32) | (p2 << 56),
+                        c = (p2 >> 8) | (p1 << 16) | (p0 << 40);
+    std::memcpy(p, &a, 8);
+    std::memcpy(p + 8, &b, 8);
+    std::memcpy(p + 16, &c, 8);
+}
+
+// Mirrors each row in place, swapping whole pixels from both ends inwards; three-byte pixels
+// eight at a time as words, which keeps the loop near memory speed.
+template <int Bytes>
+void ReverseRows(Image& image) {
+    const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(image.width) * Bytes;
+    for (int y = 0; y < image.height; ++y) {
+        std::uint8_t* left = image.row(y);
+        std::uint8_t* right = left + rowBytes;  // just past the pixels not yet placed
+        if constexpr (Bytes == 3) {
+            for (; right - left >= 2 * 24; left += 24) {
+                right -= 24;
+                const EightPixels l = LoadEight(left), r = LoadEight(right);
+                StoreEightReversed(left, r);
+                StoreEightReversed(right, l);
+            }
+        }
+        for (right -= Bytes; left < right; left += Bytes, right -= Bytes) {
+            std::uint8_t held[Bytes];
+            std::memcpy(held, left, Bytes);
+            std::memcpy(left, right, Bytes);
+            std::memcpy(right, held, Bytes);
+        }
+    }
+}
+
+// XORs `count` little-endian words of type Word at p with mask.
+template <typename Word>
+void FlipWords(std::uint8_t* p, int count, Word mask) {
+    for (int i = 0; i < count; ++i, p += sizeof(Word)) {
+        Word w;
+        std::memcpy(&w, p, sizeof(Word));
+        w = static_cast<Word>(w ^ mask);
+        std::memcpy(p, &w, sizeof(Word));
+    }
+}
+
 }  // namespace
 
 bool Rotate(Image& image, int degrees) {
@@ -76,7 +137,13 @@ bool Rotate(Image& image, int degrees) {
 
 void Reverse(Image& image) {
     if (image.empty()) return;
-    Remap(image, image.width, image.height, {image.width - 1, -1, 0, 0, 0, 1});
+    switch (image.bits) {
+        case 8: ReverseRows<1>(image); break;
+        case 16: ReverseRows<2>(image); break;
+        case 24: ReverseRows<3>(image); break;
+        case 32: ReverseRows<4>(image); break;
+        default: Remap(image, image.width, image.height, {image.width - 1, -1, 0, 0, 0, 1}); break;
+    }
 }
 
 void Invert(Image& image) {
@@ -89,18 +156,15 @@ void Invert(Image& image) {
                                           static_cast<std::uint8_t>(255 - c.b)};
         return;
     }
+    // Whole words at a time; the count is held apart, since writes through byte pointers could
+    // change it as far as the compiler knows, which would keep the loop from being vectorised.
+    const int width = image.width;
     for (int y = 0; y < image.height; ++y) {
         std::uint8_t* p = image.row(y);
         switch (image.bits) {
-            case 16:
-                for (int x = 0; x < image.width; ++x) p[2 * x] ^= 0xFF, p[2 * x + 1] ^= 0x7F;
-                break;
-            case 24:
-                for (int i = 0; i < image.width * 3; ++i) p[i] ^= 0xFF;
-                break;
-            case 32:
-                for (int x = 0; x < image.width; ++x) p[4 * x] ^= 0xFF, p[4 * x + 1] ^= 0xFF, p[4 * x + 2] ^= 0xFF;
-                break;
+            case 16: FlipWords<std::uint16_t>(p, width, 0x7FFF); break;
+            case 24: FlipWords<std::uint8_t>(p, 3 * width, 0xFF); break;
+            case 32: FlipWords<std::uint32_t>(p, width, 0x00FFFFFFu); break;
         }
     }
 }

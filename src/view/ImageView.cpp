@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 
 #include "resources/ResourceIds.h"
+#include "view/ImageOperations.h"
 #include "view/ImagePrintout.h"
 #include "view/PictureBitmap.h"
 #include "view/PictureStatus.h"
@@ -29,11 +30,24 @@ wxBEGIN_EVENT_TABLE(CImageView, wxScrolledCanvas)
     EVT_MENU(res::ID_IMAGE_TO_FRAME, CImageView::OnImageToFrame)
     EVT_UPDATE_UI(res::ID_IMAGE_TO_FRAME, CImageView::OnUpdateImageToFrame)
     EVT_MENU(res::ID_FILE_PRINT, CImageView::OnFilePrint)
+    EVT_MENU(res::ID_COLOR_DEPTH, CImageView::OnColorDepth)
+    EVT_MENU(res::ID_REVERSE, CImageView::OnReverse)
+    EVT_MENU(res::ID_INVERT, CImageView::OnInvert)
+    EVT_MENU(res::ID_ROTATE, CImageView::OnRotate)
+    EVT_MENU(res::ID_STRETCH, CImageView::OnStretch)
+    EVT_MENU(res::ID_PALETTE_TYPE, CImageView::OnPaletteCreationType)
+    EVT_UPDATE_UI(res::ID_COLOR_DEPTH, CImageView::OnUpdateOperation)
+    EVT_UPDATE_UI(res::ID_REVERSE, CImageView::OnUpdateOperation)
+    EVT_UPDATE_UI(res::ID_INVERT, CImageView::OnUpdateOperation)
+    EVT_UPDATE_UI(res::ID_ROTATE, CImageView::OnUpdateOperation)
+    EVT_UPDATE_UI(res::ID_STRETCH, CImageView::OnUpdateOperation)
+    EVT_UPDATE_UI(res::ID_PALETTE_TYPE, CImageView::OnUpdateOperation)
 wxEND_EVENT_TABLE()
 
 CImageView::CImageView(wxWindow* parent, CVantoscopeDoc* document, CPictureStatus* status)
     : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL),
-      m_pLoader(new CImageLoader), m_document(document), m_status(status), m_infoTimer(this, kInfoTimerId) {
+      m_pLoader(new CImageLoader), m_document(document), m_status(status), m_infoTimer(this, kInfoTimerId),
+      m_operations(new CImageOperations(this, *m_pLoader, [this] { ShowOperationResult(); })) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(*wxWHITE);
     SetVirtualSize(100, 100);
@@ -43,6 +57,7 @@ CImageView::CImageView(wxWindow* parent, CVantoscopeDoc* document, CPictureStatu
 // The loader's worker is stopped and joined before the window it reports to goes away.
 CImageView::~CImageView() {
     m_infoTimer.Stop();
+    delete m_operations;
     delete m_pLoader;
 }
 
@@ -55,7 +70,10 @@ void CImageView::RequestLoad(const wxString& path) {
 
 void CImageView::OnLoadFinished(const CImageLoader::PassResult& result) {
     if (result.failed) wxBell();
-    if (m_pLoader->AdoptLoaded()) PictureChanged();
+    if (m_pLoader->AdoptLoaded()) {
+        m_operations->PictureReplaced();
+        PictureChanged();
+    }
     Refresh();
     Update();
     // Every finished load brings the main window to the front, also during a slide show.
@@ -156,4 +174,22 @@ void CImageView::OnFilePrint(wxCommandEvent&) {
     auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow);
     CImagePrintout printout(view::PictureToWxImage(*GetPicture(h)), frame ? frame->GetTitle() : wxString());
     printer.Print(this, &printout, true);
+}
+
+void CImageView::OnColorDepth(wxCommandEvent&) { m_operations->OnColorDepth(); }
+void CImageView::OnReverse(wxCommandEvent&) { m_operations->OnReverse(); }
+void CImageView::OnInvert(wxCommandEvent&) { m_operations->OnInvert(); }
+void CImageView::OnRotate(wxCommandEvent&) { m_operations->OnRotate(); }
+void CImageView::OnStretch(wxCommandEvent&) { m_operations->OnStretch(); }
+void CImageView::OnPaletteCreationType(wxCommandEvent&) { m_operations->OnPaletteCreationType(); }
+
+// Off while the loader decodes or an operation runs; with nothing loaded they do nothing.
+void CImageView::OnUpdateOperation(wxUpdateUIEvent& event) { event.Enable(m_operations->CanRun()); }
+
+// The changed picture shows at once, with its scrollable size and its figures in the panel.
+void CImageView::ShowOperationResult() {
+    PictureChanged();
+    if (!m_bFitToWindow) UpdateScrollSize();
+    Update();
+    if (m_status) m_status->UpdateImageInfo(this);
 }

@@ -8,6 +8,7 @@
 #include "document/ImageLoader.h"
 #include "document/PictureDisplay.h"
 
+class CImageOperations;
 class CPictureStatus;
 class CVantoscopeDoc;
 
@@ -39,6 +40,14 @@ private:
     void OnImageToFrame(wxCommandEvent& event);
     void OnUpdateImageToFrame(wxUpdateUIEvent& event);
     void OnFilePrint(wxCommandEvent& event);
+    void OnColorDepth(wxCommandEvent& event);
+    void OnReverse(wxCommandEvent& event);
+    void OnInvert(wxCommandEvent& event);
+    void OnRotate(wxCommandEvent& event);
+    void OnStretch(wxCommandEvent& event);
+    void OnPaletteCreationType(wxCommandEvent& event);
+    void OnUpdateOperation(wxUpdateUIEvent& event);
+    void ShowOperationResult();
 
     // The display copy at the size the picture is shown, remade only when the picture or that
     // size changed.
@@ -49,6 +58,7 @@ private:
     wxTimer m_infoTimer;  // refreshes the status bar's picture information
     wxBitmap m_bitmap;  // the display copy: the picture as drawn; the picture itself never changes
     bool m_bitmapStale = true;
+    CImageOperations* m_operations;  // the Operations menu's commands on the loader's picture
 
     wxDECLARE_EVENT_TABLE();
 };

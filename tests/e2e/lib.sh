@@ -74,3 +74,24 @@ record_default_handlers() {
 }
 
 opened_count() { [ -f "$opened" ] && wc -l <"$opened" || echo 0; }
+
+# Opens Save As, types the name, picks filter number FILTER (1-based) with the mouse wheel over
+# the filter list at the dialog's bottom right (up to the first, then down), then presses Save.
+save_as() {  # save_as MAIN_WINDOW NAME FILTER
+    xdotool windowfocus --sync "$1" key ctrl+s
+    local dialog
+    dialog=$(wait_window "^Save As\$") || return 1
+    sleep 0.3
+    xdotool windowfocus --sync "$dialog" type --delay 5 "$2"
+    # Places relative to the dialog itself: a window manager's frame moves it on the screen.
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    xdotool mousemove --window "$dialog" $((WIDTH - 180)) $((HEIGHT - 71))
+    sleep 0.3
+    xdotool click --repeat 8 --delay 100 4
+    local i
+    for ((i = 1; i < $3; i++)); do
+        xdotool click 5
+        sleep 0.15
+    done
+    xdotool mousemove --window "$dialog" $((WIDTH - 45)) $((HEIGHT - 25)) click 1
+}

@@ -7,26 +7,6 @@ KALIDROME=$1
 decide_file_types
 mkdir -p "$work/out"
 
-# Opens Save As, types the name, picks filter number FILTER (1-based) with the mouse wheel over
-# the filter list at the dialog's bottom right (up to the first, then down), then presses Save.
-save_as() {  # save_as MAIN_WINDOW NAME FILTER
-    xdotool windowfocus --sync "$1" key ctrl+s
-    local dialog
-    dialog=$(wait_window "^Save As\$") || return 1
-    sleep 0.3
-    xdotool windowfocus --sync "$dialog" type --delay 5 "$2"
-    eval "$(xdotool getwindowgeometry --shell "$dialog")"
-    xdotool mousemove $((X + WIDTH - 180)) $((Y + HEIGHT - 71))
-    sleep 0.3
-    xdotool click --repeat 8 --delay 100 4
-    local i
-    for ((i = 1; i < $3; i++)); do
-        xdotool click 5
-        sleep 0.15
-    done
-    xdotool mousemove $((X + WIDTH - 45)) $((Y + HEIGHT - 25)) click 1
-}
-
 convert -size 120x80 xc:'#ff0000' "$work/cat.bmp"
 "$KALIDROME" "$work/cat.bmp" & pid=$!
 main=$(wait_window "^cat\\.bmp - Kalidrome\$")

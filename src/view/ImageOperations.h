@@ -1,0 +1,47 @@
+#pragma once
+// The commands of the Operations menu, for the view: each asks its dialog, then changes the
+// shown picture (the loader's) through the library.
+//
+// The pixel work runs on a copy of the picture on a worker thread, so the window keeps painting
+// and the slide show's tick keeps counting; the wait cursor shows meanwhile and the commands are
+// off (CanRun). The changed copy replaces the picture on the window thread, unless another
+// picture was loaded meanwhile: then the change is dropped with the picture it was made on.
+#include <wx/event.h>
+#include <wx/utils.h>
+
+#include <functional>
+#include <memory>
+
+#include "document/ImageLoader.h"
+#include "view/OperationWorker.h"
+
+class CImageOperations : public wxEvtHandler {
+public:
+    // `shown` is called on the window thread after the picture changed.
+    CImageOperations(wxWindow* owner, CImageLoader& loader, std::function<void()> shown);
+
+    // False while the loader decodes or an operation runs: the commands wait for both.
+    bool CanRun() const;
+    // The loader's last pass replaced the picture.
+    void PictureReplaced() { m_replaced = true; }
+
+    void OnColorDepth();
+    void OnReverse();
+    void OnInvert();
+    void OnRotate();
+    void OnStretch();
+    void OnPaletteCreationType();
+
+private:
+    bool Ready() const;  // runnable, with a picture to work on
+    wxWindow* DialogParent() const;
+    void Run(const view::PictureOperation& op);
+    void Finished();
+
+    wxWindow* m_owner;
+    CImageLoader& m_loader;
+    std::function<void()> m_shown;
+    view::COperationWorker m_worker;
+    std::unique_ptr<wxBusyCursor> m_busyCursor;
+    bool m_replaced = false;
+};
