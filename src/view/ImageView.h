@@ -7,6 +7,7 @@
 
 #include "document/ImageLoader.h"
 #include "document/PictureDisplay.h"
+#include "view/ViewContextMenu.h"
 
 class CPictureStatus;
 class CVantoscopeDoc;
@@ -27,6 +28,9 @@ public:
     // The scrollable size follows the picture's present size.
     void UpdateScrollSize();
 
+    // Where the context menu's commands write; the main window hands them over once.
+    void SetContextMenuPlaces(view::ContextMenuPlaces places) { m_places = std::move(places); }
+
     CImageLoader* m_pLoader;  // owns the shown picture
     int m_bFitToWindow = 0;
 
@@ -39,6 +43,14 @@ private:
     void OnImageToFrame(wxCommandEvent& event);
     void OnUpdateImageToFrame(wxUpdateUIEvent& event);
     void OnFilePrint(wxCommandEvent& event);
+    // The context menu: held slide show from the press, the menu on the release.
+    void OnRButtonDown(wxMouseEvent& event);
+    void OnRButtonUp(wxMouseEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnAddToFavourites(wxCommandEvent& event);
+    void OnCopyToClipboard(wxCommandEvent& event);
+    void OnDisplayCenter(wxCommandEvent& event);
+    void OnDisplayTile(wxCommandEvent& event);
 
     // The display copy at the size the picture is shown, remade only when the picture or that
     // size changed.
@@ -49,6 +61,7 @@ private:
     wxTimer m_infoTimer;  // refreshes the status bar's picture information
     wxBitmap m_bitmap;  // the display copy: the picture as drawn; the picture itself never changes
     bool m_bitmapStale = true;
+    view::ContextMenuPlaces m_places;
 
     wxDECLARE_EVENT_TABLE();
 };
