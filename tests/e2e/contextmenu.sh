@@ -141,6 +141,16 @@ if win=$(wait_window "^clip\\.bmp - Kalidrome\$"); then
         test "$(compare -metric AE "$work/clip.bmp" "$work/pasted.png" null: 2>&1)" = "0"
     timeout 5 xclip -selection clipboard -t image/bmp -o >"$work/pasted.bmp"
     check "the BMP has them too" test "$(compare -metric AE "$work/clip.bmp" "$work/pasted.bmp" null: 2>&1)" = "0"
+
+    # The keyboard's ways to the same menu.
+    for keys in shift+F10 Menu; do
+        printf 'other' | xclip -selection clipboard
+        xdotool windowfocus --sync "$win" key "$keys"
+        sleep 0.7
+        xdotool key Down Down Return
+        sleep 1.5
+        check "$keys opens the menu: copied" grep -qx image/png <<<"$(timeout 5 xclip -selection clipboard -t TARGETS -o)"
+    done
 else
     check "the viewer shows the BMP" false
 fi
