@@ -8,6 +8,7 @@
 #include "about/AboutDlg.h"
 #include "about/Links.h"
 #include "desktop/FileTypesDlg.h"
+#include "desktop/Wallpaper.h"
 #include "document/ImageLoader.h"
 #include "document/VantoscopeDoc.h"
 #include "frame/BitmapButton.h"
@@ -21,7 +22,9 @@
 #include "resources/MainMenu.h"
 #include "resources/MainToolBar.h"
 #include "resources/ResourceIds.h"
+#include "platform/ExecutablePath.h"
 #include "platform/InstanceChannel.h"
+#include "platform/XdgPaths.h"
 #include "resources/Strings.h"
 #include "slideshow/ScanAndPlay.h"
 #include "slideshow/SlidePacing.h"
@@ -113,6 +116,10 @@ bool CMainFrame::Create(CVantoscopeDoc* document) {
 
     m_pDocument = document;
     m_pView = new CImageView(this, document, this);
+    m_pView->SetContextMenuPlaces({m_folders.favourites,
+                                   desktop::WallpaperFolder(platform::DataHome(),
+                                                            platform::BaseNameWithoutExtension(platform::ExecutablePath())),
+                                   &m_profile});
     m_scan = std::make_unique<CScanAndPlay>(this, this, m_folders.history);
     document->Attach(this, m_pView, m_scan.get());
     return true;

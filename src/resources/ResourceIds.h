@@ -22,6 +22,7 @@ inline constexpr int IDB_CHOOSE_DISABLED = 167;
 inline constexpr int IDB_BANNER = 160;  // link banner strip, 64 x 1024: 32 frames of 64 x 32, 256 colours
 inline constexpr int IDB_TYPE_GLYPHS = 177;  // status-bar glyph strip, 150 x 16
 inline constexpr int IDD_ABOUTBOX = 180;
+inline constexpr int IDR_POPUP01 = 140;  // the view's context menu
 
 // About box controls
 inline constexpr int IDC_VERSION = 1023;
@@ -67,6 +68,10 @@ inline constexpr int ID_ORGANIZE_COLLECTION = Cmd(32787);
 inline constexpr int ID_ORGANIZE_SCAN_FOLDER = Cmd(32788);
 inline constexpr int ID_SUSPEND_SLIDESHOW = Cmd(32791);
 inline constexpr int ID_RESUME_SLIDESHOW = Cmd(32792);
+inline constexpr int ID_ADD_TO_FAVOURITES = Cmd(32790);
+inline constexpr int ID_DISPLAY_CENTER = Cmd(32793);
+inline constexpr int ID_DISPLAY_TILE = Cmd(32794);
+inline constexpr int ID_COPY_TO_CLIPBOARD = Cmd(33795);
 inline constexpr int ID_COLLECTION_SLOT = Cmd(32802);
 inline constexpr int ID_CHOOSE_COLLECTION = Cmd(32803);
 inline constexpr int ID_COLLECTION_WIZARD = Cmd(32804);

@@ -40,6 +40,11 @@ inline constexpr const char* kSectionLinks = "Links";
 inline constexpr const char* kEntryHomepage = "Homepage";
 inline constexpr const char* kEntryFileServer = "FileServer";
 inline constexpr const char* kEntryMail = "Mail";
+// The wallpaper as the desktop settings record it.
+inline constexpr const char* kSectionDesktop = "Desktop";
+inline constexpr const char* kEntryWallpaper = "Wallpaper";
+inline constexpr const char* kEntryWallpaperStyle = "WallpaperStyle";
+inline constexpr const char* kEntryTileWallpaper = "TileWallpaper";
 
 // The program's own links (the banner and the About box), unless the profile's "Links" section
 // names others.

@@ -42,6 +42,13 @@ wxBEGIN_EVENT_TABLE(CImageView, wxScrolledCanvas)
     EVT_UPDATE_UI(res::ID_ROTATE, CImageView::OnUpdateOperation)
     EVT_UPDATE_UI(res::ID_STRETCH, CImageView::OnUpdateOperation)
     EVT_UPDATE_UI(res::ID_PALETTE_TYPE, CImageView::OnUpdateOperation)
+    EVT_RIGHT_DOWN(CImageView::OnRButtonDown)
+    EVT_RIGHT_UP(CImageView::OnRButtonUp)
+    EVT_CONTEXT_MENU(CImageView::OnContextMenu)
+    EVT_MENU(res::ID_ADD_TO_FAVOURITES, CImageView::OnAddToFavourites)
+    EVT_MENU(res::ID_COPY_TO_CLIPBOARD, CImageView::OnCopyToClipboard)
+    EVT_MENU(res::ID_DISPLAY_CENTER, CImageView::OnDisplayCenter)
+    EVT_MENU(res::ID_DISPLAY_TILE, CImageView::OnDisplayTile)
 wxEND_EVENT_TABLE()
 
 CImageView::CImageView(wxWindow* parent, CVantoscopeDoc* document, CPictureStatus* status)
@@ -193,3 +200,29 @@ void CImageView::ShowOperationResult() {
     Update();
     if (m_status) m_status->UpdateImageInfo(this);
 }
+void CImageView::OnRButtonDown(wxMouseEvent& event) {
+    view::SendToMainWindow(this, res::ID_SUSPEND_SLIDESHOW);
+    event.Skip();
+}
+
+void CImageView::OnRButtonUp(wxMouseEvent& event) {
+    view::PopupContextMenu(this, event.GetPosition());
+    event.Skip();
+}
+
+// The menu key and Shift+F10 (no position) open the same menu over the middle of the picture;
+// the mouse's own menu event is left to the button release.
+void CImageView::OnContextMenu(wxContextMenuEvent& event) {
+    if (event.GetPosition() != wxDefaultPosition) return;
+    view::SendToMainWindow(this, res::ID_SUSPEND_SLIDESHOW);
+    const wxSize client = GetClientSize();
+    view::PopupContextMenu(this, wxPoint(client.x / 2, client.y / 2));
+}
+
+void CImageView::OnAddToFavourites(wxCommandEvent&) { view::AddToFavourites(m_places, m_pLoader->Path()); }
+
+void CImageView::OnCopyToClipboard(wxCommandEvent&) { view::CopyToClipboard(m_pLoader->m_hImage); }
+
+void CImageView::OnDisplayCenter(wxCommandEvent&) { view::SetAsWallpaper(this, m_places, m_pLoader->Path(), 0); }
+
+void CImageView::OnDisplayTile(wxCommandEvent&) { view::SetAsWallpaper(this, m_places, m_pLoader->Path(), 1); }

@@ -7,6 +7,7 @@
 
 #include "document/ImageLoader.h"
 #include "document/PictureDisplay.h"
+#include "view/ViewContextMenu.h"
 
 class CImageOperations;
 class CPictureStatus;
@@ -28,6 +29,9 @@ public:
     // The scrollable size follows the picture's present size.
     void UpdateScrollSize();
 
+    // Where the context menu's commands write; the main window hands them over once.
+    void SetContextMenuPlaces(view::ContextMenuPlaces places) { m_places = std::move(places); }
+
     CImageLoader* m_pLoader;  // owns the shown picture
     int m_bFitToWindow = 0;
 
@@ -48,6 +52,14 @@ private:
     void OnPaletteCreationType(wxCommandEvent& event);
     void OnUpdateOperation(wxUpdateUIEvent& event);
     void ShowOperationResult();
+    // The context menu: held slide show from the press, the menu on the release.
+    void OnRButtonDown(wxMouseEvent& event);
+    void OnRButtonUp(wxMouseEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnAddToFavourites(wxCommandEvent& event);
+    void OnCopyToClipboard(wxCommandEvent& event);
+    void OnDisplayCenter(wxCommandEvent& event);
+    void OnDisplayTile(wxCommandEvent& event);
 
     // The display copy at the size the picture is shown, remade only when the picture or that
     // size changed.
@@ -59,6 +71,7 @@ private:
     wxBitmap m_bitmap;  // the display copy: the picture as drawn; the picture itself never changes
     bool m_bitmapStale = true;
     CImageOperations* m_operations;  // the Operations menu's commands on the loader's picture
+    view::ContextMenuPlaces m_places;
 
     wxDECLARE_EVENT_TABLE();
 };

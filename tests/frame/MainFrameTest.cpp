@@ -7,6 +7,7 @@
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <atomic>
@@ -557,6 +558,40 @@ TEST_F(SlideShowControlsTest, TheViewsMenuHoldsAShowAndRestoresItsPause) {
     Command(res::ID_RESUME_SLIDESHOW);
     EXPECT_TRUE(m_frame->m_bPaused) << "a paused show stays paused";
     EXPECT_TRUE(PauseShownChecked());
+}
+
+// A real right click on the view: while its menu is open a running show does not advance;
+// Escape closes it and the show goes on as it was, running or paused.
+TEST_F(SlideShowControlsTest, TheViewsContextMenuHoldsTheShowUntilEscape) {
+    CImageView* view = m_frame->GetActiveView();
+    for (const bool pausedBefore : {false, true}) {
+        m_frame->SetSlideShowMode(true);
+        m_frame->m_wndInterval->SetValue(1);
+        if (pausedBefore) Command(res::ID_PAUSE_SLIDESHOW);
+        bool heldWhileOpen = false, advancedWhileOpen = true;
+        wxUIActionSimulator input;
+        // The menu runs a loop of its own: it is looked at, and closed, from timers.
+        wxTimer look, close;
+        look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            heldWhileOpen = m_frame->m_bPaused && PauseShownChecked();
+            AdvanceSignalled();
+        });
+        close.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            advancedWhileOpen = AdvanceSignalled();
+            input.Char(WXK_ESCAPE);
+        });
+        input.MouseMove(view->ClientToScreen(wxPoint(view->GetClientSize().x / 2, view->GetClientSize().y / 2)));
+        RunFor(200);
+        input.MouseClick(wxMOUSE_BTN_RIGHT);
+        look.StartOnce(300);
+        close.StartOnce(1800);
+        RunFor(2600);
+        EXPECT_TRUE(heldWhileOpen) << pausedBefore;
+        EXPECT_FALSE(advancedWhileOpen) << "no advance while the menu is open, paused before: " << pausedBefore;
+        EXPECT_EQ(m_frame->m_bPaused, pausedBefore);
+        EXPECT_EQ(PauseShownChecked(), pausedBefore);
+        m_frame->SetSlideShowMode(false);
+    }
 }
 
 TEST_F(SlideShowControlsTest, StatusTextsGoToTheMessagePane) {

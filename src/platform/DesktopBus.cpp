@@ -1,0 +1,116 @@
+#include "platform/DesktopBus.h"
+
+#include <gio/gio.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "platform/XdgPaths.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kCallTimeoutMs = 3000;
+constexpr char kXfconfName[] = "org.xfce.Xfconf";
+constexpr char kXfconfPath[] = "/org/xfce/Xfconf";
+constexpr char kPlasmaName[] = "org.kde.plasmashell";
+
+// GIO would start a bus of its own (dbus-launch on X11) when none is named: only a bus the session
+// already has is used.
+bool SessionBusNamed() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return true;
+    const std::string runtime = RuntimeDir();
+    struct stat info {};
+    return !runtime.empty() && stat((runtime + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+GDBusConnection* SessionBus(std::string& error) {
+    if (!SessionBusNamed()) {
+        error = "There is no session bus.";
+        return nullptr;
+    }
+    GError* failure = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &failure);
+    if (!bus) {
+        error = failure && failure->message ? failure->message : "The session bus cannot be reached.";
+        if (failure) g_error_free(failure);
+    }
+    return bus;
+}
+
+// Calls a method (parameters is consumed when floating); the reply, or null with error.
+GVariant* Call(const char* name, const char* path, const char* interface, const char* method, GVariant* parameters,
+               const GVariantType* replyType, std::string& error) {
+    GDBusConnection* bus = SessionBus(error);
+    if (!bus) {
+        if (parameters) g_variant_unref(g_variant_ref_sink(parameters));
+        return nullptr;
+    }
+    GError* failure = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(bus, name, path, interface, method, parameters, replyType,
+                                                  G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, &failure);
+    if (!reply) {
+        error = failure && failure->message ? failure->message : std::string(method) + " failed.";
+        if (failure) g_error_free(failure);
+    }
+    g_object_unref(bus);
+    return reply;
+}
+
+bool XfconfSet(const std::string& channel, const std::string& property, GVariant* value, std::string& error) {
+    GVariant* reply = Call(kXfconfName, kXfconfPath, kXfconfName, "SetProperty",
+                           g_variant_new("(ssv)", channel.c_str(), property.c_str(), value), nullptr, error);
+    if (!reply) return false;
+    g_variant_unref(reply);
+    return true;
+}
+
+}  // namespace
+
+bool SessionBusNameHasOwner(const std::string& name) {
+    std::string error;
+    GVariant* reply = Call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+                           g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(b)"), error);
+    if (!reply) return false;
+    gboolean owned = FALSE;
+    g_variant_get(reply, "(b)", &owned);
+    g_variant_unref(reply);
+    return owned;
+}
+
+std::optional<std::vector<std::string>> XfconfPropertyNames(const std::string& channel, const std::string& base,
+                                                            std::string& error) {
+    GVariant* reply = Call(kXfconfName, kXfconfPath, kXfconfName, "GetAllProperties",
+                           g_variant_new("(ss)", channel.c_str(), base.c_str()), G_VARIANT_TYPE("(a{sv})"), error);
+    if (!reply) return std::nullopt;
+    std::vector<std::string> names;
+    GVariantIter* entries = nullptr;
+    g_variant_get(reply, "(a{sv})", &entries);
+    const gchar* key = nullptr;
+    GVariant* value = nullptr;
+    while (g_variant_iter_loop(entries, "{&sv}", &key, &value)) names.emplace_back(key);
+    g_variant_iter_free(entries);
+    g_variant_unref(reply);
+    return names;
+}
+
+bool XfconfSetString(const std::string& channel, const std::string& property, const std::string& value,
+                     std::string& error) {
+    return XfconfSet(channel, property, g_variant_new_string(value.c_str()), error);
+}
+
+bool XfconfSetInt(const std::string& channel, const std::string& property, int value, std::string& error) {
+    return XfconfSet(channel, property, g_variant_new_int32(value), error);
+}
+
+bool PlasmaEvaluateScript(const std::string& script, std::string& error) {
+    GVariant* reply = Call(kPlasmaName, "/PlasmaShell", "org.kde.PlasmaShell", "evaluateScript",
+                           g_variant_new("(s)", script.c_str()), nullptr, error);
+    if (!reply) return false;
+    g_variant_unref(reply);
+    return true;
+}
+
+}  // namespace platform

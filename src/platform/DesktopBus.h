@@ -1,0 +1,23 @@
+#pragma once
+// The desktops' settings services on the session bus, through GIO's D-Bus client. Nothing here
+// starts a bus or a service: a call goes only to a name that someone owns already.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// True when a session bus is reachable without starting one and name has an owner on it.
+bool SessionBusNameHasOwner(const std::string& name);
+
+// XFCE's settings daemon (org.xfce.Xfconf): the property names of channel under base.
+std::optional<std::vector<std::string>> XfconfPropertyNames(const std::string& channel, const std::string& base,
+                                                            std::string& error);
+bool XfconfSetString(const std::string& channel, const std::string& property, const std::string& value,
+                     std::string& error);
+bool XfconfSetInt(const std::string& channel, const std::string& property, int value, std::string& error);
+
+// KDE Plasma's shell (org.kde.plasmashell): runs a desktop script.
+bool PlasmaEvaluateScript(const std::string& script, std::string& error);
+
+}  // namespace platform
