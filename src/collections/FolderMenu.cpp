@@ -1,9 +1,12 @@
 #include "collections/FolderMenu.h"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <set>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "picobject/Codecs.h"
 #include "platform/ByteReader.h"
@@ -46,56 +49,110 @@ bool IsImageFile(const std::string& path) {
     return picobject::DetectFormat(reader) != picobject::Format::None;
 }
 
+// What the tree under the root holds, listed once; files that give entries get their target.
+struct Node {
+    std::string name;
+    std::string path;
+    bool folder = false;
+    bool imageEntry = false;  // a file whose path below the root names the collection folder
+    bool scanEntry = false;   // ... or the scan-history folder
+    std::string target;       // read: the shortcut's target, or the picture file itself
+    std::vector<Node> children;
+};
+
+// The shortcuts are many small files; their reads overlap on a few threads.
+constexpr std::size_t kReaderThreads = 8;
+constexpr std::size_t kFilesPerReader = 64;
+
 class FolderMenuBuilder {
 public:
     explicit FolderMenuBuilder(const StoreFolders& folders) : m_folders(folders) {}
 
     FolderMenu Build() {
-        AddFolder(m_folders.root, m_menu.items);
+        Node root{{}, m_folders.root, true, false, false, {}, {}};
+        List(root, {});
+        std::vector<Node*> files;
+        Files(root, files);
+        Read(files);
+        AddFolder(root, m_menu.items);
         return std::move(m_menu);
     }
 
 private:
-    // The folder's listing; the collection folder's is kept, as the history's "Collections"
-    // lists it again.
-    std::vector<platform::FolderEntry> Listing(const std::string& folder) {
-        if (folder != m_folders.collections) return platform::ListFolder(folder);
-        if (!m_collectionListing) m_collectionListing = platform::ListFolder(folder);
-        return *m_collectionListing;
-    }
-
-    void AddFolder(const std::string& folder, std::vector<MenuItem>& menu) {
+    // below: the folder's path under the root, which decides what its files are entries of.
+    void List(Node& folder, const std::string& below) {
         std::error_code error;
-        const std::string real = std::filesystem::canonical(folder, error).string();
+        const std::string real = std::filesystem::canonical(folder.path, error).string();
         // A link back to a folder being listed would never end.
         if (error || !m_open.insert(real).second) return;
-        const std::string_view below =
-            std::string_view(folder).substr(std::min(folder.size(), m_folders.root.size() + 1));
-        for (const platform::FolderEntry& entry : Listing(folder)) {
-            const std::string path = Join(folder, entry.name);
-            if (entry.isFolder)
-                AddSubfolder(entry.name, path, menu);
-            else
-                AddFile(entry.name, path, Join(std::string(below), entry.name), menu);
+        for (platform::FolderEntry& entry : platform::ListFolder(folder.path)) {
+            Node child{std::move(entry.name), {}, entry.isFolder, false, false, {}, {}};
+            child.path = Join(folder.path, child.name);
+            const std::string childBelow = below.empty() ? child.name : Join(below, child.name);
+            if (child.folder) {
+                List(child, childBelow);
+            } else {
+                child.imageEntry = childBelow.find(res::IDS_COLLECTION_FOLDER.text) != std::string::npos;
+                child.scanEntry = childBelow.find(res::IDS_SCAN_HISTORY_FOLDER.text) != std::string::npos;
+            }
+            folder.children.push_back(std::move(child));
         }
         m_open.erase(real);
     }
 
-    void AddSubfolder(const std::string& name, const std::string& path, std::vector<MenuItem>& menu) {
-        const std::string title = FolderTitle(name);
+    // The files to read; and where the collection folder's listing is, now that the tree stays.
+    void Files(Node& folder, std::vector<Node*>& files) {
+        for (Node& child : folder.children) {
+            if (child.folder && child.path == m_folders.collections) m_collectionListing = &child;
+            if (child.folder)
+                Files(child, files);
+            else if (child.imageEntry || child.scanEntry)
+                files.push_back(&child);
+        }
+    }
+
+    // Each file is read once. A file that is neither a readable shortcut nor a picture keeps
+    // an empty target and gives no item.
+    static void ReadOne(Node& file) {
+        if (IsShortcutFileName(file.name))
+            file.target = platform::ResolveShortcut(file.path).path;
+        else if (file.imageEntry && IsImageFile(file.path))
+            file.target = file.path;
+    }
+
+    static void Read(const std::vector<Node*>& files) {
+        const std::size_t readers = std::min(kReaderThreads, 1 + files.size() / kFilesPerReader);
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t i; (i = next.fetch_add(1)) < files.size();) ReadOne(*files[i]);
+        };
+        std::vector<std::thread> threads;
+        for (std::size_t t = 1; t < readers; ++t) threads.emplace_back(work);
+        work();
+        for (std::thread& thread : threads) thread.join();
+    }
+
+    void AddFolder(const Node& folder, std::vector<MenuItem>& menu) {
+        for (const Node& child : folder.children) {
+            if (child.folder)
+                AddSubfolder(child, menu);
+            else
+                AddFile(child, menu);
+        }
+    }
+
+    void AddSubfolder(const Node& folder, std::vector<MenuItem>& menu) {
+        const std::string title = FolderTitle(folder.name);
         MenuItem popup = Popup(title);
-        AddFolder(path, popup.items);
+        AddFolder(folder, popup.items);
         std::vector<MenuItem> head;
         if (title == res::IDS_COLLECTION_FOLDER.text) {
             head = {Command(res::kNewCollectionItem, res::ID_NEW_COLLECTION),
                     Command(res::kOrganizeCollectionItem, res::ID_ORGANIZE_COLLECTION), Separator()};
         } else if (title == res::IDS_SCAN_HISTORY_FOLDER.text) {
             MenuItem collections = Popup(res::kCollectionsPopup);
-            for (const platform::FolderEntry& entry : Listing(m_folders.collections)) {
-                if (entry.isFolder)
-                    AddListItem(collections.items, kScanCommands, m_menu.scanPaths, FolderTitle(entry.name),
-                                Join(m_folders.collections, entry.name));
-            }
+            for (const std::string& path : Collections())
+                AddListItem(collections.items, kScanCommands, m_menu.scanPaths, FolderTitle(CollectionName(path)), path);
             head = {Command(res::kStartScanItem, res::ID_SCAN_AND_PLAY),
                     Command(res::kOrganizeScanFolderItem, res::ID_ORGANIZE_SCAN_FOLDER), Separator(),
                     std::move(collections), Separator()};
@@ -105,28 +162,25 @@ private:
         menu.push_back(std::move(popup));
     }
 
-    // below: the file's path under the root, which decides what it is an entry of.
-    void AddFile(const std::string& name, const std::string& path, const std::string& below,
-                 std::vector<MenuItem>& menu) {
-        const bool image = below.find(res::IDS_COLLECTION_FOLDER.text) != std::string::npos;
-        const bool scan = below.find(res::IDS_SCAN_HISTORY_FOLDER.text) != std::string::npos;
-        if (!image && !scan) return;
-        // Read once, whichever lists it lands in. A file that is neither a readable shortcut
-        // nor a picture gives no item.
-        std::string target;
-        bool shortcut = IsShortcutFileName(name);
-        if (shortcut)
-            target = platform::ResolveShortcut(path).path;
-        else if (image && IsImageFile(path))
-            target = path;
-        if (target.empty()) return;
-        if (image) AddListItem(menu, kImageCommands, m_menu.imagePaths, target, target);
-        if (scan && shortcut) AddListItem(menu, kScanCommands, m_menu.scanPaths, target, target);
+    void AddFile(const Node& file, std::vector<MenuItem>& menu) {
+        if (file.target.empty()) return;
+        if (file.imageEntry) AddListItem(menu, kImageCommands, m_menu.imagePaths, file.target, file.target);
+        if (file.scanEntry && IsShortcutFileName(file.name))
+            AddListItem(menu, kScanCommands, m_menu.scanPaths, file.target, file.target);
+    }
+
+    // The collections, from the listing already made when the collection folder is in the tree.
+    std::vector<std::string> Collections() const {
+        if (!m_collectionListing) return ListCollections(m_folders.collections);
+        std::vector<std::string> paths;
+        for (const Node& child : m_collectionListing->children)
+            if (child.folder) paths.push_back(child.path);
+        return paths;
     }
 
     const StoreFolders& m_folders;
     FolderMenu m_menu;
-    std::optional<std::vector<platform::FolderEntry>> m_collectionListing;
+    const Node* m_collectionListing = nullptr;
     std::set<std::string> m_open;  // the folders being listed, resolved
 };
 
