@@ -210,3 +210,11 @@ wall_into_empty() {
 }
 o=$(wall_into_empty "$build/kalidrome-transfer" copy "$transfer_work/coll" "$transfer_work/out")
 row "copy 500 x 1 MiB" "$o" "cp" "$(wall_into_empty cp "$transfer_work/pics"/*.jpg "$transfer_work/out")"
+
+echo
+echo "-- the Services menu: 50 collections x 200 shortcuts listed and every shortcut read"
+echo "   (goal: within 150 ms at each opening)"
+"$bench" menu-tree "$work/menu/RootDir"
+o=$("$bench" menu --repeat "$repeat" "$work/menu/RootDir")
+row "Services menu listing" "$o" "find + cat" "$(wall find "$work/menu/RootDir" -type f -exec cat {} +)"
+awk -v ms="$o" 'BEGIN { printf "%-26s %10.1f ms  %s\n", "goal 150 ms", ms, (ms <= 150 ? "met" : "MISSED") }'

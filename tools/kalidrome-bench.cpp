@@ -10,6 +10,8 @@
 //   kalidrome-bench quantize METHOD FILE OUT       writes FILE at 8 bits (as 24 bits, for comparing)
 //   kalidrome-bench error A B                      mean absolute error per channel, 0..255
 //   kalidrome-bench memory FILE                    peak memory of one decode vs its pixel bytes
+//   kalidrome-bench menu-tree ROOT                 a root folder of 50 collections x 200 shortcuts
+//   kalidrome-bench menu [--repeat N] ROOT         best wall time in ms of the Services menu's listing
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -18,11 +20,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "collections/CollectionStore.h"
+#include "collections/FolderMenu.h"
 #include "picobject/Depth.h"
 #include "picobject/ImageFile.h"
 #include "picobject/Resample.h"
@@ -212,6 +217,38 @@ int Memory(const std::string& path) {
     return 0;
 }
 
+// The folders of the standard layout, 50 collections of 200 shortcuts and a short scan history.
+int MenuTree(const std::string& root) {
+    const collections::StoreFolders folders = collections::StoreFoldersUnder(root);
+    std::error_code error;
+    std::filesystem::create_directories(folders.history, error);
+    for (int c = 0; c < 50; ++c) {
+        const std::string collection = folders.collections + "/Collection " + std::to_string(c);
+        std::filesystem::create_directories(collection, error);
+        for (int i = 0; i < 200; ++i) {
+            const std::string image = root + "/../pictures/" + std::to_string(c) + "/photo " + std::to_string(i) + ".jpg";
+            if (!collections::AddToCollection(collection, image)) return Fail("cannot write into " + collection);
+        }
+    }
+    for (int i = 0; i < 20; ++i) collections::AddToScanHistory(folders.history, root + "/../scanned/" + std::to_string(i));
+    return 0;
+}
+
+int Menu(int argc, char** argv) {
+    int repeat = 5, i = 2;
+    if (i + 1 < argc && std::strcmp(argv[i], "--repeat") == 0) {
+        repeat = std::max(1, std::atoi(argv[i + 1]));
+        i += 2;
+    }
+    if (i + 1 != argc) return Fail("usage: menu [--repeat N] ROOT");
+    const collections::StoreFolders folders = collections::StoreFoldersUnder(argv[i]);
+    std::size_t images = 0;
+    const double ms = BestMs(repeat, [] {}, [&] { images = collections::BuildFolderMenu(folders).imagePaths.size(); });
+    if (images == 0) return Fail("nothing listed under " + folders.root);
+    std::printf("%.2f\n", ms);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,6 +258,8 @@ int main(int argc, char** argv) {
     if (command == "quantize" && argc == 5) return Quantize(argv[2], argv[3], argv[4]);
     if (command == "error" && argc == 4) return Error(argv[2], argv[3]);
     if (command == "memory" && argc == 3) return Memory(argv[2]);
+    if (command == "menu-tree" && argc == 3) return MenuTree(argv[2]);
+    if (command == "menu") return Menu(argc, argv);
     std::fprintf(stderr, "usage: kalidrome-bench make DIR | time [--threads N] [--repeat N] OP FILE |"
                          " quantize METHOD IN OUT | error A B | memory FILE\n");
     return 2;

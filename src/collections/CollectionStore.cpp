@@ -15,16 +15,6 @@ std::string AfterLastSlash(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool HasShortcutExtension(const std::string& name) {
-    const std::string_view ext = kShortcutExtension;
-    if (name.size() < ext.size()) return false;
-    for (std::size_t k = 0; k < ext.size(); ++k) {
-        const char c = name[name.size() - ext.size() + k];
-        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != ext[k]) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 StoreFolders StoreFoldersUnder(const std::string& root) {
@@ -39,6 +29,16 @@ std::vector<std::string> ListCollections(const std::string& collectionDir) {
         if (entry.isFolder) paths.push_back(Join(collectionDir, entry.name));
     }
     return paths;
+}
+
+bool IsShortcutFileName(std::string_view name) {
+    const std::string_view ext = kShortcutExtension;
+    if (name.size() < ext.size()) return false;
+    for (std::size_t k = 0; k < ext.size(); ++k) {
+        const char c = name[name.size() - ext.size() + k];
+        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != ext[k]) return false;
+    }
+    return true;
 }
 
 std::string CollectionName(const std::string& collectionPath) { return AfterLastSlash(collectionPath); }
@@ -59,6 +59,7 @@ std::string HistoryEntryFileName(const std::string& scannedFolder) {
 }
 
 bool AddToCollection(const std::string& collectionDir, const std::string& imagePath) {
+    if (imagePath.empty()) return false;
     return platform::CreateShortcut(imagePath, Join(collectionDir, EntryFileName(imagePath)));
 }
 
@@ -70,7 +71,7 @@ bool AddToScanHistory(const std::string& historyDir, const std::string& scannedF
 std::vector<Entry> ListEntries(const std::string& folder) {
     std::vector<Entry> entries;
     for (const platform::FolderEntry& file : platform::ListFolder(folder)) {
-        if (file.isFolder || !HasShortcutExtension(file.name)) continue;
+        if (file.isFolder || !IsShortcutFileName(file.name)) continue;
         const std::string path = Join(folder, file.name);
         entries.push_back({path, platform::ResolveShortcut(path)});
     }

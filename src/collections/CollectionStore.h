@@ -3,6 +3,7 @@
 // and the scan history is a folder of shortcuts to scanned folders. Nothing else is stored;
 // these rules are shared by the menus, the slide show and the transfer engine.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ShellLink.h"
@@ -21,6 +22,9 @@ StoreFolders StoreFoldersUnder(const std::string& root);
 // in file-manager order. Empty when the folder cannot be listed.
 std::vector<std::string> ListCollections(const std::string& collectionDir);
 
+// Whether a file name ends in ".lnk", in any case: the names shortcuts are kept under.
+bool IsShortcutFileName(std::string_view name);
+
 // A collection's name: the last component of its folder path ("Trip.2020").
 std::string CollectionName(const std::string& collectionPath);
 // How menus title a folder: its name without the last dot and what follows ("Trip.2020" gives
@@ -33,8 +37,8 @@ std::string EntryFileName(const std::string& imagePath);
 // "/pics/Trip/" give "Trip.lnk"; the root "/" gives ".lnk").
 std::string HistoryEntryFileName(const std::string& scannedFolder);
 
-// Adds imagePath to a collection, replacing an entry of the same file name. An empty imagePath
-// still writes ".lnk", a shortcut without target. False when nothing could be written.
+// Adds imagePath to a collection, replacing an entry of the same file name. False when nothing
+// was written: no image (an empty imagePath), or the folder is missing or read-only.
 bool AddToCollection(const std::string& collectionDir, const std::string& imagePath);
 // Records a scanned folder in the history, replacing a folder with the same last component.
 bool AddToScanHistory(const std::string& historyDir, const std::string& scannedFolder);

@@ -7,16 +7,19 @@
 
 #include "about/AboutDlg.h"
 #include "about/Links.h"
+#include "collections/FolderMenu.h"
 #include "desktop/FileTypesDlg.h"
 #include "desktop/Wallpaper.h"
 #include "document/ImageLoader.h"
 #include "document/VantoscopeDoc.h"
 #include "frame/BitmapButton.h"
+#include "frame/CollectionMenus.h"
 #include "frame/CollectionNameBox.h"
 #include "frame/ImageInfo.h"
 #include "frame/InfoStatusBar.h"
 #include "frame/IntervalSlider.h"
 #include "frame/LinkBanner.h"
+#include "frame/NewCollectionDlg.h"
 #include "picobject/PicObject.h"
 #include "resources/Artwork.h"
 #include "resources/MainMenu.h"
@@ -25,6 +28,7 @@
 #include "platform/ExecutablePath.h"
 #include "platform/InstanceChannel.h"
 #include "platform/XdgPaths.h"
+#include "platform/ProgramStart.h"
 #include "resources/Strings.h"
 #include "slideshow/ScanAndPlay.h"
 #include "slideshow/SlidePacing.h"
@@ -39,6 +43,9 @@ constexpr int kCollectionSlotWidth = 150;
 constexpr int kCollectionButtonHeight = 22;
 constexpr int kChooseButtonWidth = 16;
 constexpr int kBannerFrameWidth = 64, kBannerFrameHeight = 32, kBannerFrames = 31, kBannerIntervalMs = 41;
+// The Services menu is the main menu's third; its first three entries are fixed.
+constexpr std::size_t kServicesMenu = 2;
+constexpr std::size_t kServicesFixedItems = 3;
 // Where the name box sits on the "Collection" button's face: clear of the star at its left.
 constexpr int kNameBoxLeft = 23, kNameBoxTop = 4, kNameBoxRight = 2, kNameBoxBottom = 4;
 
@@ -74,6 +81,16 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(res::ID_PAUSE_SLIDESHOW, CMainFrame::OnPauseSlideShow)
     EVT_MENU(res::ID_SUSPEND_SLIDESHOW, CMainFrame::OnSuspendSlideShow)
     EVT_MENU(res::ID_RESUME_SLIDESHOW, CMainFrame::OnResumeSlideShow)
+    EVT_MENU_OPEN(CMainFrame::OnMenuOpen)
+    EVT_MENU_RANGE(collections::kScanCommands.first, collections::kScanCommands.last(), CMainFrame::OnScanItem)
+    EVT_MENU_RANGE(collections::kImageCommands.first, collections::kImageCommands.last(), CMainFrame::OnImageItem)
+    EVT_MENU_RANGE(collections::kCollectionCommands.first, collections::kCollectionCommands.last(),
+                   CMainFrame::OnCollectionItem)
+    EVT_BUTTON(res::ID_CHOOSE_COLLECTION, CMainFrame::OnChooseCollection)
+    EVT_BUTTON(res::ID_ADD_TO_COLLECTION, CMainFrame::OnAddToCollection)
+    EVT_MENU(res::ID_NEW_COLLECTION, CMainFrame::OnNewCollection)
+    EVT_MENU(res::ID_ORGANIZE_COLLECTION, CMainFrame::OnOrganizeCollection)
+    EVT_MENU(res::ID_ORGANIZE_SCAN_FOLDER, CMainFrame::OnOrganizeScanFolder)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(platform::ProfileStore& profile, collections::StoreFolders folders)
@@ -363,6 +380,70 @@ void CMainFrame::OnCollectionWizard(wxCommandEvent&) {
 }
 
 void CMainFrame::OnUpdateCollectionWizard(wxUpdateUIEvent& event) { event.Enable(true); }
+
+// Known by identity: the menu's label may change, its place in the bar does not.
+void CMainFrame::OnMenuOpen(wxMenuEvent& event) {
+    event.Skip();
+    wxMenuBar* bar = GetMenuBar();
+    if (!bar || bar->GetMenuCount() <= kServicesMenu || event.GetMenu() != bar->GetMenu(kServicesMenu)) return;
+    collections::FolderMenu built = collections::BuildFolderMenu(m_folders);
+    frame::ReplaceMenuItems(*event.GetMenu(), kServicesFixedItems, built.items);
+    m_scanPaths = std::move(built.scanPaths);
+    m_imagePaths = std::move(built.imagePaths);
+}
+
+// Starts the folder's show, or only stops the one running.
+void CMainFrame::OnScanItem(wxCommandEvent& event) {
+    const auto index = collections::kScanCommands.IndexOf(event.GetId(), m_scanPaths.size());
+    if (index && m_pDocument) m_pDocument->StartStopScan(wxString::FromUTF8(m_scanPaths[*index]));
+}
+
+// The image reaches this window as the slide show's do: a start of this program hands it over.
+void CMainFrame::OnImageItem(wxCommandEvent& event) {
+    const auto index = collections::kImageCommands.IndexOf(event.GetId(), m_imagePaths.size());
+    if (index && !platform::StartProgram(platform::ExecutablePath(), m_imagePaths[*index], m_folders.root))
+        wxBell();
+}
+
+// The list drops from the chooser's left edge. The chosen collection stays chosen by its folder,
+// wherever the new list puts it; when it is gone, none is chosen.
+void CMainFrame::OnChooseCollection(wxCommandEvent&) {
+    const std::string chosen = m_nCollection >= 0 && static_cast<std::size_t>(m_nCollection) < m_collectionPaths.size()
+                                   ? m_collectionPaths[static_cast<std::size_t>(m_nCollection)]
+                                   : std::string();
+    collections::CollectionChoice choice = collections::BuildCollectionChoice(m_folders.collections);
+    m_collectionPaths = std::move(choice.paths);
+    const auto kept = std::find(m_collectionPaths.begin(), m_collectionPaths.end(), chosen);
+    m_nCollection = static_cast<int>(kept - m_collectionPaths.begin());
+    if (kept == m_collectionPaths.end()) ShowChosenCollection();
+    wxMenu menu;
+    frame::AppendMenuItems(menu, choice.items);
+    PopupMenu(&menu, ScreenToClient(m_btnCollection->GetScreenRect().GetBottomLeft() + wxPoint(0, 1)));
+}
+
+void CMainFrame::OnCollectionItem(wxCommandEvent& event) {
+    const auto index = collections::kCollectionCommands.IndexOf(event.GetId(), m_collectionPaths.size());
+    if (!index) return;
+    m_nCollection = static_cast<int>(*index);
+    ShowChosenCollection();
+}
+
+// No confirmation; a bell when nothing was added (no picture shown, the folder gone).
+void CMainFrame::OnAddToCollection(wxCommandEvent&) {
+    m_editCollectionName->Refresh();
+    if (m_nCollection < 0 || static_cast<std::size_t>(m_nCollection) >= m_collectionPaths.size()) return;
+    const std::string image = m_pView && m_pView->m_pLoader ? m_pView->m_pLoader->Path() : std::string();
+    if (!collections::AddToCollection(m_collectionPaths[static_cast<std::size_t>(m_nCollection)], image)) wxBell();
+}
+
+void CMainFrame::OnNewCollection(wxCommandEvent&) {
+    CNewCollectionDlg dialog(this, m_folders.collections);
+    dialog.ShowModal();
+}
+
+void CMainFrame::OnOrganizeCollection(wxCommandEvent&) { frame::ShowFolder(this, m_folders.collections); }
+
+void CMainFrame::OnOrganizeScanFolder(wxCommandEvent&) { frame::ShowFolder(this, m_folders.history); }
 
 // Each hand-off opens the command line it carried, so starts close together all get their file.
 void CMainFrame::OnOpenLoadingFile(const std::string& commandLine, const std::string& workingFolder) {

@@ -110,6 +110,18 @@ private:
     void OnCollectionWizard(wxCommandEvent& event);
     void OnUpdateCollectionWizard(wxUpdateUIEvent& event);
 
+    // The collection menus: the Services rebuild at each opening, its scan and image entries,
+    // the chooser, adding to the chosen collection, new collections and the two folders.
+    void OnMenuOpen(wxMenuEvent& event);
+    void OnScanItem(wxCommandEvent& event);
+    void OnImageItem(wxCommandEvent& event);
+    void OnChooseCollection(wxCommandEvent& event);
+    void OnCollectionItem(wxCommandEvent& event);
+    void OnAddToCollection(wxCommandEvent& event);
+    void OnNewCollection(wxCommandEvent& event);
+    void OnOrganizeCollection(wxCommandEvent& event);
+    void OnOrganizeScanFolder(wxCommandEvent& event);
+
     // Slide-show pace: the 500 ms tick, Next, Pause, and the hold while the view's menu is open.
     bool LoaderBusy() const;
     void RestartInterval();

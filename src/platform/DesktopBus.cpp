@@ -15,6 +15,8 @@ constexpr int kCallTimeoutMs = 3000;
 constexpr char kXfconfName[] = "org.xfce.Xfconf";
 constexpr char kXfconfPath[] = "/org/xfce/Xfconf";
 constexpr char kPlasmaName[] = "org.kde.plasmashell";
+constexpr char kFileManagerName[] = "org.freedesktop.FileManager1";
+constexpr char kFileManagerPath[] = "/org/freedesktop/FileManager1";
 
 // GIO would start a bus of its own (dbus-launch on X11) when none is named: only a bus the session
 // already has is used.
@@ -108,6 +110,19 @@ bool XfconfSetInt(const std::string& channel, const std::string& property, int v
 bool PlasmaEvaluateScript(const std::string& script, std::string& error) {
     GVariant* reply = Call(kPlasmaName, "/PlasmaShell", "org.kde.PlasmaShell", "evaluateScript",
                            g_variant_new("(s)", script.c_str()), nullptr, error);
+    if (!reply) return false;
+    g_variant_unref(reply);
+    return true;
+}
+
+bool FileManagerShowFolder(const std::string& uri, std::string& error) {
+    if (!SessionBusNameHasOwner(kFileManagerName)) {
+        error = "No file manager listens on the session bus.";
+        return false;
+    }
+    const gchar* uris[] = {uri.c_str(), nullptr};
+    GVariant* reply = Call(kFileManagerName, kFileManagerPath, kFileManagerName, "ShowFolders",
+                           g_variant_new("(^ass)", uris, ""), nullptr, error);
     if (!reply) return false;
     g_variant_unref(reply);
     return true;

@@ -17,6 +17,10 @@ bool XfconfSetString(const std::string& channel, const std::string& property, co
                      std::string& error);
 bool XfconfSetInt(const std::string& channel, const std::string& property, int value, std::string& error);
 
+// The file manager (org.freedesktop.FileManager1), when one owns that name: shows the folder the
+// URI names.
+bool FileManagerShowFolder(const std::string& uri, std::string& error);
+
 // KDE Plasma's shell (org.kde.plasmashell): runs a desktop script.
 bool PlasmaEvaluateScript(const std::string& script, std::string& error);
 

@@ -23,6 +23,7 @@ inline constexpr int IDB_BANNER = 160;  // link banner strip, 64 x 1024: 32 fram
 inline constexpr int IDB_TYPE_GLYPHS = 177;  // status-bar glyph strip, 150 x 16
 inline constexpr int IDD_ABOUTBOX = 180;
 inline constexpr int IDR_POPUP01 = 140;  // the view's context menu
+inline constexpr int IDD_NEW_COLLECTION = 145;
 
 // About box controls
 inline constexpr int IDC_VERSION = 1023;
@@ -32,6 +33,9 @@ inline constexpr int IDC_FILE_SERVER = 1003;
 inline constexpr int IDC_OPEN_FILE_SERVER = 1009;
 inline constexpr int IDC_MAIL = 1022;
 inline constexpr int IDC_OPEN_MAIL = 1008;
+
+// New collection dialog controls
+inline constexpr int IDC_COLLECTION_NAME = 1000;
 
 // Framework commands
 inline constexpr int ID_FILE_NEW = Cmd(57600);

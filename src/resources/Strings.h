@@ -85,6 +85,23 @@ inline constexpr const char* kScanStatusFormat = "Scaning folder: %s";
 inline constexpr const char* kScanFinishedMessage = "Scan and play procedure finished";
 inline constexpr const char* kInformationCaption = "Information";
 
+// The Services menu's collection part and the collection chooser.
+inline constexpr const char* kNewCollectionItem = "Create new collection";
+inline constexpr const char* kOrganizeCollectionItem = "Organize collection folder";
+inline constexpr const char* kStartScanItem = "Start scan and play";
+inline constexpr const char* kOrganizeScanFolderItem = "Organize scan folder";
+inline constexpr const char* kCollectionsPopup = "Collections";
+// The last item of a list longer than its commands reach.
+inline constexpr const char* kMoreItems = "...";
+// A folder that no program could show (%s: the folder, then the reason).
+inline constexpr const char* kFolderNotOpened = "No program could open\n%s\n\n%s";
+
+// The "New collection" dialog.
+inline constexpr const char* kNewCollectionTitle = "New collection";
+inline constexpr const char* kNewCollectionLabel = "New collection:";
+inline constexpr const char* kNewCollectionRefused = "Impossible create collection with such name.";
+inline constexpr const char* kWarningCaption = "Warning";
+
 // Menu prompts and tooltips ("prompt\ntooltip"), by command id.
 inline constexpr Text kCommandPrompts[] = {
     {ID_FILE_NEW, "Create a new document\nNew"},

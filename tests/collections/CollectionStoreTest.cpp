@@ -100,7 +100,7 @@ TEST(CollectionStore, EntriesAreTheShortcutFilesInListingOrder) {
     ASSERT_TRUE(AddToCollection(dir, image));
     ASSERT_TRUE(AddToCollection(dir, root / "deleted.jpg"));  // its image no longer exists
     ASSERT_TRUE(AddToCollection(dir + "/Nested", "/pics/inner.jpg"));
-    ASSERT_TRUE(AddToCollection(dir, ""));                    // before any image was shown
+    ASSERT_TRUE(platform::CreateShortcut("", dir + "/.lnk"));  // a shortcut without a target
     ASSERT_TRUE(platform::CreateShortcut("/pics/UPPER.JPG", dir + "/UPPER.JPG.LNK"));
     std::ofstream(dir + "/broken.jpg.lnk") << "not a shortcut";
     std::ofstream(dir + "/notes.txt") << "not an entry";
@@ -133,6 +133,15 @@ TEST(CollectionStore, AddingToAMissingCollectionWritesNothing) {
     TempFolder root;
     EXPECT_FALSE(AddToCollection(root / "gone", "/pics/a.jpg"));
     EXPECT_FALSE(fs::exists(root / "gone"));
+}
+
+// Before any picture is shown there is nothing to add: no ".lnk" without a target appears.
+TEST(CollectionStore, AddingNoImageWritesNothing) {
+    TempFolder root;
+    const std::string fav = StoreFoldersUnder(root.path()).favourites;
+    fs::create_directories(fav);
+    EXPECT_FALSE(AddToCollection(fav, ""));
+    EXPECT_TRUE(fs::is_empty(fav));
 }
 
 }  // namespace
