@@ -25,17 +25,18 @@ std::optional<int> ParseInt(std::string_view s) {
 
 ProfileStore::ProfileStore(std::string iniPath) : m_path(std::move(iniPath)) {}
 
-void ProfileStore::KeepInMemory(std::string text, const std::string& reason) const {
+bool ProfileStore::KeepInMemory(std::string text, const std::string& reason) const {
     ProblemHandler handler;
     {
         std::lock_guard lock(m_mutex);
-        if (m_memory) return;
+        if (m_memory) return false;
         m_memory = std::move(text);
         m_problem = reason;
         handler = m_handler;
     }
     std::fprintf(stderr, "kalidrome: %s\n", reason.c_str());
     if (handler) handler(reason);
+    return true;
 }
 
 std::string ProfileStore::Text() const {
@@ -44,7 +45,7 @@ std::string ProfileStore::Text() const {
         if (m_memory) return *m_memory;
     }
     RegularFile file = RegularFile::Open(m_path, kMaxSettingsFileBytes);
-    if (file.Problem() == FileProblem::Missing && file.Error() == ENOENT) return {};
+    if (file.Problem() == FileProblem::Missing) return {};
     if (std::optional<std::string> text = file.ReadAll()) return *text;
     KeepInMemory({}, "The settings file " + m_path + " cannot be used (" + DescribeProblem(file) +
                          "): the program starts with the default settings and does not change the file.");
@@ -69,10 +70,13 @@ bool ProfileStore::Modify(const std::function<bool(IniText&)>& change) {
     std::string error;
     if (ModifyFileLocked(m_path, m_path + ".lock", apply, error, 0600)) return true;
     // What the file holds now, with the change: the rest of the run goes on from there.
-    std::string text = Text();
+    std::string text = RegularFile::Open(m_path, kMaxSettingsFileBytes).ReadAll().value_or(std::string());
     apply(text);
-    KeepInMemory(std::move(text), "Settings cannot be saved to " + m_path + " (" + error +
-                                      "): changes are kept only until the program ends.");
+    if (!KeepInMemory(std::move(text), "Settings cannot be saved to " + m_path + " (" + error +
+                                           "): changes are kept only until the program ends.")) {
+        std::lock_guard lock(m_mutex);
+        apply(*m_memory);
+    }
     return false;
 }
 

@@ -47,8 +47,8 @@ public:
 private:
     std::string Text() const;
     bool Modify(const std::function<bool(IniText&)>& change);
-    // Moves the settings into memory with text and tells the reason once.
-    void KeepInMemory(std::string text, const std::string& reason) const;
+    // Moves the settings into memory with text and tells the reason; false when they already were.
+    bool KeepInMemory(std::string text, const std::string& reason) const;
 
     std::string m_path;
     mutable std::mutex m_mutex;
