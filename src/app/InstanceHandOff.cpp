@@ -1,6 +1,8 @@
 #include "app/InstanceHandOff.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "platform/ProfileStore.h"
 #include "resources/Strings.h"
@@ -8,27 +10,39 @@
 namespace app {
 
 bool HandOffToRunningInstance(platform::ProfileStore& profile, const std::string& commandLine,
-                              const std::string& workingFolder) {
-    const std::string name = profile.GetString(res::kSectionFrame, res::kEntryClassName);
-    if (name.empty()) return false;
+                              const std::string& workingFolder, const std::string& channelName) {
     std::string error;
     const std::string folder = platform::InstanceChannelFolder(error);
     if (folder.empty()) return false;
-    std::optional<platform::InstanceConnection> connection = platform::InstanceConnection::Connect(folder, name);
-    if (!connection) return false;
-    profile.WriteString(res::kSectionFrame, res::kEntryLoadingFile, commandLine);
-    connection->Send({kOpenLoadingFileCommand, commandLine, workingFolder});
-    return true;
+    // The name the settings hold first, as a running instance published it; then the fixed name,
+    // which needs no settings at all.
+    std::vector<std::string> names;
+    for (const std::string& name : {profile.GetString(res::kSectionFrame, res::kEntryClassName), channelName})
+        if (platform::IsChannelName(name) && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    for (const std::string& name : names) {
+        std::optional<platform::InstanceConnection> connection = platform::InstanceConnection::Connect(folder, name);
+        if (!connection) continue;
+        profile.WriteString(res::kSectionFrame, res::kEntryLoadingFile, commandLine);
+        if (connection->Send({kOpenLoadingFileCommand, commandLine, workingFolder})) return true;
+        if (!platform::RemoveIfDead(folder, name))
+            std::fprintf(stderr,
+                         "kalidrome: the running instance (%s/%s) did not take the file; it seems to hang. "
+                         "Showing the file in a window of this start's own.\n",
+                         folder.c_str(), name.c_str());
+    }
+    return false;
 }
 
-std::unique_ptr<platform::InstanceListener> PublishInstanceChannel(platform::ProfileStore& profile) {
+std::unique_ptr<platform::InstanceListener> PublishInstanceChannel(platform::ProfileStore& profile,
+                                                                   const std::string& channelName) {
     std::string error;
     const std::string folder = platform::InstanceChannelFolder(error);
     if (folder.empty()) {
         std::fprintf(stderr, "kalidrome: no folder for the instance channel: %s\n", error.c_str());
         return nullptr;
     }
-    auto listener = std::make_unique<platform::InstanceListener>(folder);
+    auto listener = std::make_unique<platform::InstanceListener>(folder, std::chrono::seconds(2), channelName);
     if (!listener->ok()) {
         std::fprintf(stderr, "kalidrome: cannot open the instance channel: %s\n", listener->Error().c_str());
         return nullptr;
@@ -50,8 +64,9 @@ bool HandOffOrPublish(platform::ProfileStore& profile, const std::string& lockNa
     const std::string folder = platform::InstanceChannelFolder(error);
     std::optional<platform::InstanceLock> lock;
     if (!folder.empty()) lock.emplace(folder, lockName);
-    if (HandOffToRunningInstance(profile, commandLine, workingFolder)) return true;
-    channel = PublishInstanceChannel(profile);
+    const std::string channelName = platform::FixedChannelName(lockName);
+    if (HandOffToRunningInstance(profile, commandLine, workingFolder, channelName)) return true;
+    channel = PublishInstanceChannel(profile, channelName);
     return false;
 }
 

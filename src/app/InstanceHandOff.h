@@ -18,17 +18,22 @@ namespace app {
 inline constexpr std::uint32_t kOpenLoadingFileCommand = 60000;
 static_assert(res::Cmd(kOpenLoadingFileCommand) == res::ID_OPEN_LOADING_FILE);
 
-// A later start: when the instance named by "Frame"/"ClassName" listens, leaves commandLine in
-// "Frame"/"LoadingFile", sends it the hand-off command (carrying commandLine too, so that starts
-// close together each open their own file, and the folder it was started in, against which a
-// relative path is meant) and returns true. False when no instance listens.
+// A later start: when the instance named by "Frame"/"ClassName" or by channelName (the fixed
+// name, found without the settings) listens, leaves commandLine in "Frame"/"LoadingFile", sends
+// it the hand-off command (carrying commandLine too, so that starts close together each open
+// their own file, and the folder it was started in, against which a relative path is meant) and
+// returns true once the instance acknowledged it. False when no instance took it: none listens,
+// or one that does never answers (a hung instance; its channel is removed when proven dead, else
+// the reason goes to stderr).
 bool HandOffToRunningInstance(platform::ProfileStore& profile, const std::string& commandLine,
-                              const std::string& workingFolder);
+                              const std::string& workingFolder, const std::string& channelName = {});
 
-// The running instance: opens its channel and publishes the channel's name as "Frame"/"ClassName".
-// Later starts can hand over from then on; their messages wait until DeliverHandOffs. Null when
-// no channel could be opened (the reason is on stderr): the instance then runs unreachable.
-std::unique_ptr<platform::InstanceListener> PublishInstanceChannel(platform::ProfileStore& profile);
+// The running instance: opens its channel under channelName (a fresh name when empty, or when a
+// hung instance still holds it) and publishes the name as "Frame"/"ClassName". Later starts can
+// hand over from then on; their messages wait until DeliverHandOffs. Null when no channel could
+// be opened (the reason is on stderr): the instance then runs unreachable.
+std::unique_ptr<platform::InstanceListener> PublishInstanceChannel(platform::ProfileStore& profile,
+                                                                   const std::string& channelName = {});
 
 using OpenHandler = std::function<void(std::string commandLine, std::string workingFolder)>;
 // From now on onOpen gets the command line and working folder of every hand-off, in the order the

@@ -14,6 +14,7 @@
 #include "desktop/FileTypeAssociations.h"
 #include "desktop/FileTypesDlg.h"
 #include "desktop/Registration.h"
+#include "document/ErrorBox.h"
 #include "document/VantoscopeDoc.h"
 #include "document/OpenPath.h"
 #include "frame/MainFrame.h"
@@ -85,6 +86,12 @@ bool CVantoscopeApp::OnInit() {
     AcceptDroppedFiles();
     m_frame->Show();
     m_frame->Update();
+    // Settings that cannot be saved (or read) are told once, in the window.
+    m_profile->OnProblem([](const std::string& reason) {
+        wxTheApp->CallAfter([text = wxString::FromUTF8(reason)] {
+            if (wxWindow* top = wxTheApp->GetTopWindow(); top && !top->IsBeingDeleted()) CErrorBox::Report(top, text);
+        });
+    });
     // The first-start question waits until the window is on the screen: under a window manager
     // the toolkit shows it late, and a dialog opened before that would have it laid out at a
     // few pixels' width.
@@ -93,6 +100,7 @@ bool CVantoscopeApp::OnInit() {
 }
 
 int CVantoscopeApp::OnExit() {
+    m_profile->OnProblem({});
     m_endSignals.reset();
     m_frame = nullptr;
     return wxApp::OnExit();
@@ -143,8 +151,10 @@ void CVantoscopeApp::OnFirstPaint(wxPaintEvent& event) {
     m_frame->CallAfter([this] { RunFileTypesDialogOnFirstStart(); });
 }
 
-// Only "BMP" decides whether the file types were ever chosen.
+// Only "BMP" decides whether the file types were ever chosen. With settings that cannot be saved
+// the answer could not be kept, and the question would come back at every start.
 void CVantoscopeApp::RunFileTypesDialogOnFirstStart() {
+    if (!m_profile->Problem().empty()) return;
     if (GetProfileInt(res::kSectionTypes, "BMP", desktop::kNeverDecided) != desktop::kNeverDecided) return;
     CFileTypesDlg dialog(m_frame, *m_profile);
     dialog.ShowModal();

@@ -36,9 +36,12 @@ bool SavePictureSafely(PicHandle h, const std::string& path, std::string& error)
         return false;
     }
     ::close(fd);
+    errno = 0;
     if (!Save(h, tmp.c_str(), -1)) {
+        const int reason = errno;
         ::unlink(tmp.c_str());
-        error = "the picture could not be written in this format";
+        // A full disk or a failing device is the system's to name.
+        error = reason != 0 ? std::strerror(reason) : "the picture could not be written in this format";
         return false;
     }
     if (const int written = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC); written >= 0) {

@@ -1,9 +1,5 @@
 #include "document/VantoscopeDoc.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -12,6 +8,7 @@
 #include <filesystem>
 
 #include "document/DocumentObserver.h"
+#include "document/ErrorBox.h"
 #include "document/ImageLoader.h"
 #include "document/OpenPath.h"
 #include "document/PictureDisplay.h"
@@ -20,6 +17,7 @@
 #include "document/SaveAsRules.h"
 #include "document/ScanControl.h"
 #include "document/ValueDialog.h"
+#include "platform/RegularFile.h"
 #include "resources/ResourceIds.h"
 #include "resources/Strings.h"
 
@@ -30,11 +28,13 @@ wxString g_scanFolder;
 namespace {
 
 // The framework's message for a file that cannot be opened.
-wxString OpenFailureMessage(const wxString& path, int error) {
+wxString OpenFailureMessage(const wxString& path, const platform::RegularFile& file) {
     wxString text;
-    if (error == ENOENT || error == ENOTDIR)
+    if (file.Problem() == platform::FileProblem::Missing)
         text = res::kFileNotFound;
-    else if (error == EACCES || error == EPERM || error == EISDIR)
+    else if (file.Problem() == platform::FileProblem::NotRegular)
+        text = res::kNotAPictureFile;
+    else if (file.Error() == EACCES || file.Error() == EPERM)
         text = res::kFileAccessDenied;
     else
         text = res::kFailedToOpenDoc;
@@ -42,9 +42,7 @@ wxString OpenFailureMessage(const wxString& path, int error) {
     return text;
 }
 
-void Warn(wxWindow* owner, const wxString& text) {
-    wxMessageBox(text, res::IDS_APP_TITLE.text, wxOK | wxICON_EXCLAMATION, owner);
-}
+void Warn(wxWindow* owner, const wxString& text) { CErrorBox::Report(owner, text); }
 
 }  // namespace
 
@@ -127,18 +125,10 @@ bool CVantoscopeDoc::OnNewDocument() {
 }
 
 bool CVantoscopeDoc::OnOpenDocument(const wxString& path) {
-    int error = 0;
-    const int fd = ::open(path.utf8_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-    } else {
-        // A folder opens for reading here, but it is no document.
-        struct stat st;
-        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) error = EISDIR;
-        ::close(fd);
-    }
-    if (error != 0) {
-        const wxString message = OpenFailureMessage(path, error);
+    // Never blocks: a pipe, device, socket or folder is refused before anything is read.
+    const platform::RegularFile file = platform::RegularFile::Open(path.utf8_string());
+    if (!file.ok()) {
+        const wxString message = OpenFailureMessage(path, file);
         if (m_bQuietOpenFailures && m_observer)
             m_observer->OnOpenFailedQuietly(message);
         else

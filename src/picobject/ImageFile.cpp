@@ -34,7 +34,10 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
@@ -85,11 +88,16 @@ bool EncodeImage(const Image& image, Format format, const EncodeOptions& options
 
 bool SaveImageFile(const std::string& path, const Image& image, const EncodeOptions& options) {
     std::vector<std::uint8_t> bytes;
-    if (!EncodeImage(image, FormatForPath(path), options, bytes)) return false;
+    if (!EncodeImage(image, FormatForPath(path), options, bytes)) {
+        errno = 0;
+        return false;
+    }
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     const bool written = WriteAll(fd, bytes);
+    const int writeError = errno;
     const bool closed = ::close(fd) == 0;
+    if (!written) errno = writeError;
     return written && closed;
 }
 

@@ -22,6 +22,7 @@ Format FormatForPath(const std::string& path);
 // The file's bytes in `format`; false for an empty picture or an unwritable format.
 bool EncodeImage(const Image& image, Format format, const EncodeOptions& options, std::vector<std::uint8_t>& out);
 // Writes the file at `path` in the format its extension names.
+// On failure errno holds the system's reason, or 0 when the picture could not be encoded.
 bool SaveImageFile(const std::string& path, const Image& image, const EncodeOptions& options);
 
 // ".bmp", ".gif", ".pcx", ".tga", ".jpg", ".tif"; ".bmp" for None.

@@ -41,6 +41,8 @@ const char* GetExtention(PicHandle h, int code);
 
 void SetQuality(PicHandle h, int quality);           // JPEG 0..100 for later saves (default 75)
 // Writes the format the extension names, straight to `path`; non-zero on success.
+// On failure errno holds the system's reason for a failed write, 0 for a picture that cannot be
+// encoded in the format.
 int Save(PicHandle h, const char* path, int);
 
 // The picture as a BMP file in memory (14-byte file header, then a packed DIB); empty if none.

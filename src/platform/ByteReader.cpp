@@ -1,5 +1,7 @@
 #include "platform/ByteReader.h"
 
+#include "platform/RegularFile.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -58,16 +60,13 @@ private:
 
 }  // namespace
 
-std::shared_ptr<ByteSource> OpenFileSource(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
+std::shared_ptr<ByteSource> OpenFileSource(const std::string& path, std::uint64_t maxBytes) {
+    RegularFile file = RegularFile::Open(path, maxBytes);
+    if (!file.ok()) return nullptr;
+    const std::uint64_t size = file.Size();
+    const int fd = file.Release();
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return std::make_shared<FileSource>(fd, static_cast<std::uint64_t>(st.st_size));
+    return std::make_shared<FileSource>(fd, size);
 }
 
 std::shared_ptr<ByteSource> MemorySource(std::span<const std::uint8_t> bytes) {

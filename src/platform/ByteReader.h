@@ -23,8 +23,9 @@ public:
     virtual std::span<const std::uint8_t> Memory() const { return {}; }
 };
 
-// Opens a file for reading; null when it cannot be opened or is not a regular file.
-std::shared_ptr<ByteSource> OpenFileSource(const std::string& path);
+// Opens a file for reading (through RegularFile); null when it cannot be opened, is not a regular
+// file or is larger than maxBytes.
+std::shared_ptr<ByteSource> OpenFileSource(const std::string& path, std::uint64_t maxBytes = ~std::uint64_t{0});
 std::shared_ptr<ByteSource> MemorySource(std::span<const std::uint8_t> bytes);
 
 class ByteReader {

@@ -52,7 +52,8 @@ std::vector<FolderEntry> ListFolder(const std::string& folder) {
     std::filesystem::directory_iterator it(folder, ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         std::error_code typeError;
-        entries.push_back({it->path().filename().string(), it->is_directory(typeError)});
+        entries.push_back({it->path().filename().string(), it->is_directory(typeError),
+                           it->is_regular_file(typeError)});
     }
     std::sort(entries.begin(), entries.end(),
               [](const FolderEntry& x, const FolderEntry& y) { return FileManagerLess(x.name, y.name); });

@@ -9,6 +9,7 @@ namespace platform {
 struct FolderEntry {
     std::string name;
     bool isFolder = false;  // a folder, or a symbolic link to one
+    bool isRegularFile = false;  // a regular file, or a symbolic link to one
 };
 
 // Every entry directly in folder, hidden ones included, "." and ".." not; sorted with

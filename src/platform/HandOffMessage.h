@@ -4,6 +4,9 @@
 // command line means a file there). Bytes on the wire:
 //   "KHO2", command (u32 little-endian), then two texts, each a length (u32 little-endian) and
 //   that many bytes: the command line, the working folder.
+// The sender then shuts its side down; the instance answers with the four bytes "KHA2" once it
+// has taken the message (queued for its window), and closes. A peer that connects and sends
+// nothing is checking that the instance is alive, and gets no answer.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,6 +24,9 @@ struct HandOffMessage {
 
 // A message larger than this is no command line of ours: the receiver drops it unread.
 inline constexpr std::size_t kMaxHandOffBytes = 256 * 1024;
+
+// The instance's acknowledgement of a message it has taken.
+inline constexpr std::uint8_t kHandOffAck[4] = {'K', 'H', 'A', '2'};
 
 std::vector<std::uint8_t> EncodeHandOff(const HandOffMessage& message);
 // nullopt unless bytes are exactly one whole message.

@@ -55,8 +55,17 @@ std::optional<uid_t> PeerUid(int fd) {
     return cred.uid;
 }
 
-// Removes the socket at path when it is ours and nobody listens on it any more: left behind by an
-// instance that was killed.
+// Whether nobody holds the owner lock of the channel at path (an instance that ended lets it go).
+bool OwnerGone(const std::string& path) {
+    const int fd = ::open((path + ".owner").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;  // no lock to ask: nothing proven
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+// Removes the socket at path when it is ours and proven dead: nobody listens on it any more (left
+// behind by an instance that was killed), or it accepts but its owner has gone.
 void RemoveIfStale(const std::string& path) {
     struct stat st;
     sockaddr_un address;
@@ -65,9 +74,10 @@ void RemoveIfStale(const std::string& path) {
         return;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 && errno == ECONNREFUSED)
-        ::unlink(path.c_str());
+    const bool refused =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 && errno == ECONNREFUSED;
     ::close(fd);
+    if (refused || OwnerGone(path)) ::unlink(path.c_str());
 }
 
 void RemoveStaleChannels(const std::string& folder) {
@@ -88,6 +98,23 @@ std::string FreshName() {
 }
 
 }  // namespace
+
+bool RemoveIfDead(const std::string& folder, const std::string& name) {
+    if (!IsChannelName(name)) return false;
+    const std::string path = folder + "/" + name;
+    RemoveIfStale(path);
+    struct stat st;
+    return ::lstat(path.c_str(), &st) != 0;
+}
+
+std::string FixedChannelName(const std::string& exeBase) {
+    std::string name = exeBase.empty() ? std::string("kalidrome") : exeBase;
+    for (char& c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+            c = '_';
+    if (name.size() > 80) name.resize(80);
+    return name + "-instance";
+}
 
 bool IsChannelName(const std::string& name) {
     if (name.empty() || name.size() > 100 || name.front() == '.') return false;
@@ -116,47 +143,85 @@ std::string InstanceChannelFolder(std::string& error) {
 }
 
 InstanceListener::InstanceListener(const std::string& folder, Receiver receiver,
-                                   std::chrono::milliseconds peerTimeout)
-    : InstanceListener(folder, peerTimeout) {
+                                   std::chrono::milliseconds peerTimeout, const std::string& name)
+    : InstanceListener(folder, peerTimeout, name) {
     Start(std::move(receiver));
 }
 
-InstanceListener::InstanceListener(const std::string& folder, std::chrono::milliseconds peerTimeout)
-    : m_peerTimeout(peerTimeout), m_name(FreshName()), m_path(folder + "/" + m_name) {
-    sockaddr_un address;
-    if (!SocketAddress(m_path, address)) {
-        m_error = m_path + ": the path is too long for a socket";
-        return;
-    }
+InstanceListener::InstanceListener(const std::string& folder, std::chrono::milliseconds peerTimeout,
+                                   const std::string& name)
+    : m_peerTimeout(peerTimeout), m_folder(folder) {
     RemoveStaleChannels(folder);
     if (::pipe2(m_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         m_error = Reason("cannot create a pipe");
         return;
     }
+    // The wanted name, unless a live listener holds it (a hung instance): then a fresh one.
+    if (!(IsChannelName(name) && Bind(name)) && !Bind(FreshName())) return;
+    m_thread = std::thread(&InstanceListener::Run, this);
+}
+
+bool InstanceListener::Bind(const std::string& name) {
+    const std::string path = m_folder + "/" + name;
+    sockaddr_un address;
+    if (!SocketAddress(path, address)) {
+        m_error = path + ": the path is too long for a socket";
+        return false;
+    }
+    const int owner = ::open((path + ".owner").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (owner < 0) {
+        m_error = path + ".owner: " + Reason("cannot open");
+        return false;
+    }
+    if (::flock(owner, LOCK_EX | LOCK_NB) != 0) {
+        m_error = path + ": held by another instance";
+        ::close(owner);
+        return false;
+    }
+    // Holding the owner lock proves that whatever socket is left under the name is dead.
+    ::unlink(path.c_str());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         m_error = Reason("cannot create a socket");
-        return;
+        ::close(owner);
+        return false;
     }
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        m_error = m_path + ": " + Reason("cannot bind");
+        m_error = path + ": " + Reason("cannot bind");
         ::close(fd);
-        return;
+        ::close(owner);
+        return false;
     }
-    ::chmod(m_path.c_str(), 0600);
+    ::chmod(path.c_str(), 0600);
     if (::listen(fd, 64) != 0) {
-        m_error = m_path + ": " + Reason("cannot listen");
+        m_error = path + ": " + Reason("cannot listen");
         ::close(fd);
-        ::unlink(m_path.c_str());
-        return;
+        ::unlink(path.c_str());
+        ::close(owner);
+        return false;
     }
     m_listenFd = fd;
+    m_ownerFd = owner;
+    m_name = name;
+    m_path = path;
+    m_error.clear();
+    return true;
 }
 
 void InstanceListener::Start(Receiver receiver) {
-    if (!ok() || m_thread.joinable()) return;
+    std::lock_guard lock(m_mutex);
+    if (m_receiver) return;
     m_receiver = std::move(receiver);
-    m_thread = std::thread(&InstanceListener::Run, this);
+    for (HandOffMessage& message : m_waiting) m_receiver(std::move(message));
+    m_waiting.clear();
+}
+
+void InstanceListener::Take(HandOffMessage message) {
+    std::lock_guard lock(m_mutex);
+    if (m_receiver)
+        m_receiver(std::move(message));
+    else
+        m_waiting.push_back(std::move(message));
 }
 
 InstanceListener::~InstanceListener() {
@@ -170,6 +235,7 @@ InstanceListener::~InstanceListener() {
         ::close(m_listenFd);
         ::unlink(m_path.c_str());
     }
+    if (m_ownerFd >= 0) ::close(m_ownerFd);
     for (int fd : m_stopPipe)
         if (fd >= 0) ::close(fd);
 }
@@ -180,6 +246,7 @@ void InstanceListener::Run() {
         std::vector<std::uint8_t> bytes;
         Clock::time_point deadline;
         bool finished = false;
+        bool taken = false;  // a whole message: acknowledged when handed on
         std::optional<HandOffMessage> message;
     };
     // In the order they connected: a message is handed on only after those of earlier peers.
@@ -226,15 +293,26 @@ void InstanceListener::Run() {
                 } else {
                     // Nothing at all is another instance checking that this one is alive.
                     peer.message = DecodeHandOff(peer.bytes);
-                    finish(peer, peer.message || peer.bytes.empty() ? nullptr
-                                                                    : "dropped a message that is not a hand-off");
+                    if (!peer.message) {
+                        finish(peer, peer.bytes.empty() ? nullptr : "dropped a message that is not a hand-off");
+                    } else {
+                        peer.taken = true;
+                        peer.finished = true;  // closed once the message is taken
+                    }
                 }
             }
             if (!peer.finished && peer.deadline <= now) finish(peer, "dropped a peer that did not finish its message");
         }
         std::size_t done = 0;
-        for (; done < peers.size() && peers[done].finished; ++done)
-            if (peers[done].message) m_receiver(std::move(*peers[done].message));
+        for (; done < peers.size() && peers[done].finished; ++done) {
+            Peer& peer = peers[done];
+            if (!peer.taken) continue;
+            Take(std::move(*peer.message));
+            // The answer fits an empty socket buffer: it never blocks, and a sender that left
+            // early loses nothing.
+            ::send(peer.fd, kHandOffAck, sizeof kHandOffAck, MSG_NOSIGNAL | MSG_DONTWAIT);
+            ::close(peer.fd);
+        }
         peers.erase(peers.begin(), peers.begin() + static_cast<std::ptrdiff_t>(done));
 
         if (listening && (fds[1].revents & POLLIN)) {
@@ -246,12 +324,12 @@ void InstanceListener::Run() {
                     ::close(fd);
                     continue;
                 }
-                peers.push_back({fd, {}, Clock::now() + m_peerTimeout, false, std::nullopt});
+                peers.push_back({fd, {}, Clock::now() + m_peerTimeout, false, false, std::nullopt});
             }
         }
     }
     for (const Peer& peer : peers)
-        if (!peer.finished) ::close(peer.fd);
+        if (!peer.finished || peer.taken) ::close(peer.fd);
 }
 
 InstanceLock::InstanceLock(const std::string& folder, const std::string& name, std::chrono::milliseconds wait) {
@@ -309,7 +387,7 @@ InstanceConnection::~InstanceConnection() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-bool InstanceConnection::Send(const HandOffMessage& message) {
+bool InstanceConnection::Send(const HandOffMessage& message, std::chrono::milliseconds ackTimeout) {
     if (m_fd < 0) return false;
     const std::vector<std::uint8_t> bytes = EncodeHandOff(message);
     std::size_t sent = 0;
@@ -323,9 +401,35 @@ bool InstanceConnection::Send(const HandOffMessage& message) {
         }
         sent += static_cast<std::size_t>(n);
     }
+    // The end of the message; then the instance's word that it took it.
+    ok = ok && ::shutdown(m_fd, SHUT_WR) == 0;
+    std::uint8_t answer[sizeof kHandOffAck];
+    std::size_t got = 0;
+    const Clock::time_point deadline = Clock::now() + ackTimeout;
+    while (ok && got < sizeof answer) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            ok = false;
+            break;
+        }
+        pollfd pfd{m_fd, POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) {
+            ok = false;
+            break;
+        }
+        const ssize_t n = ::recv(m_fd, answer + got, sizeof answer - got, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
     ::close(m_fd);
     m_fd = -1;
-    return ok;
+    return ok && std::equal(answer, answer + sizeof answer, kHandOffAck);
 }
 
 }  // namespace platform

@@ -1,10 +1,12 @@
 #pragma once
 // The channel between the running instance and later starts: a Unix stream socket in a folder
 // private to the user. The running instance listens; a later start connects, sends one
-// HandOffMessage and closes, never waiting for an answer.
+// HandOffMessage and waits (briefly) for the instance's acknowledgement: a start whose message
+// nobody took knows it.
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -26,19 +28,23 @@ public:
     // Called on the listener's thread, once per complete message, in the order the peers connected.
     using Receiver = std::function<void(HandOffMessage)>;
 
-    // Creates a socket with a fresh name in folder and listens on it. Later starts can connect and
-    // send at once; their messages wait in the socket until Start.
+    // Creates a socket called name in folder (a fresh name when empty, or when another live
+    // listener holds name) and listens on it. Messages are taken and acknowledged from now on;
+    // they wait in the listener until Start. The name is held for the listener's life by a lock
+    // file "<name>.owner", so that a socket left there can be proven dead: nobody holds the lock.
     explicit InstanceListener(const std::string& folder,
-                              std::chrono::milliseconds peerTimeout = std::chrono::seconds(2));
-    // The same, taking messages at once.
+                              std::chrono::milliseconds peerTimeout = std::chrono::seconds(2),
+                              const std::string& name = {});
+    // The same, delivering messages at once.
     InstanceListener(const std::string& folder, Receiver receiver,
-                     std::chrono::milliseconds peerTimeout = std::chrono::seconds(2));
+                     std::chrono::milliseconds peerTimeout = std::chrono::seconds(2),
+                     const std::string& name = {});
     // Stops the thread, waits for it and removes the socket.
     ~InstanceListener();
     InstanceListener(const InstanceListener&) = delete;
     InstanceListener& operator=(const InstanceListener&) = delete;
 
-    // Starts taking messages on the listener's thread; once only, and only when ok().
+    // From now on receiver gets every message, first those that waited; once only.
     void Start(Receiver receiver);
 
     bool ok() const { return m_listenFd >= 0; }
@@ -47,10 +53,16 @@ public:
     const std::string& Name() const { return m_name; }
 
 private:
+    bool Bind(const std::string& name);
     void Run();
+    void Take(HandOffMessage message);
 
+    std::mutex m_mutex;  // guards m_receiver and m_waiting
     Receiver m_receiver;
+    std::vector<HandOffMessage> m_waiting;
+    int m_ownerFd = -1;
     std::chrono::milliseconds m_peerTimeout;
+    std::string m_folder;
     std::string m_name;
     std::string m_path;
     std::string m_error;
@@ -91,8 +103,10 @@ public:
     InstanceConnection& operator=(InstanceConnection&&) = delete;
     ~InstanceConnection();
 
-    // Sends the message and closes the connection; false when it could not be written.
-    bool Send(const HandOffMessage& message);
+    // Sends the message, waits up to ackTimeout for the instance's acknowledgement and closes the
+    // connection. True only when the instance took the message.
+    bool Send(const HandOffMessage& message,
+              std::chrono::milliseconds ackTimeout = std::chrono::milliseconds(1500));
 
 private:
     explicit InstanceConnection(int fd) : m_fd(fd) {}
@@ -101,5 +115,13 @@ private:
 
 // True when name can be a channel's file name (no folder parts, nothing hidden).
 bool IsChannelName(const std::string& name);
+
+// The channel name of the instances of the executable called exeBase: the same at every start,
+// so that starts find each other whatever the settings hold.
+std::string FixedChannelName(const std::string& exeBase);
+
+// Removes the channel called name when it is proven dead: it refuses connections, or its owner
+// lock is held by nobody. True when nothing is left there.
+bool RemoveIfDead(const std::string& folder, const std::string& name);
 
 }  // namespace platform

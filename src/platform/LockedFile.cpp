@@ -12,6 +12,7 @@
 #include <span>
 
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
 namespace platform {
 namespace {
@@ -44,23 +45,12 @@ std::string WriteTarget(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.ok()) {
-        if (errno == ENOENT) return std::string();
-        return std::nullopt;
-    }
-    std::string text;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n == 0) return text;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        text.append(buf, static_cast<size_t>(n));
-    }
+std::optional<std::string> ReadWholeFile(const std::string& path, std::uint64_t maxBytes) {
+    RegularFile file = RegularFile::Open(path, maxBytes);
+    if (file.Problem() == FileProblem::Missing && file.Error() == ENOENT) return std::string();
+    std::optional<std::string> text = file.ReadAll();
+    if (!text) errno = file.Problem() == FileProblem::NotRegular ? EINVAL : file.Error();
+    return text;
 }
 
 bool ModifyFileLocked(const std::string& path, const std::string& lockPath,

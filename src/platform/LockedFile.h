@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reads, and read-modify-write of a file that other processes change too.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -7,9 +8,13 @@
 
 namespace platform {
 
+// Settings-like files are far smaller than this; anything larger is no file of ours.
+inline constexpr std::uint64_t kMaxSettingsFileBytes = 4u << 20;
+
 // The whole file; a missing file reads as empty. nullopt (errno set) when it exists but cannot be
-// read, so that callers never mistake an unreadable file for an empty one.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// read, is not a regular file or is larger than maxBytes, so that callers never mistake such a
+// file for an empty one.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::uint64_t maxBytes = kMaxSettingsFileBytes);
 
 // Reads path, lets change edit the text and, when change returns true, replaces the file
 // atomically, all under an exclusive advisory lock on lockPath (the file itself is replaced by

@@ -2,16 +2,13 @@
 // every size and offset is checked against the structure that holds it, and the whole file up
 // to its terminal block must be well-formed.
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/ByteReader.h"
+#include "platform/RegularFile.h"
 #include "platform/ShellLink.h"
 #include "platform/ShellLinkFormat.h"
 #include "platform/TextEncoding.h"
@@ -25,29 +22,10 @@ constexpr std::size_t kMaxFileSize = 1 << 20;
 
 // The file's bytes; nothing when it is not a regular file or is larger than kMaxFileSize.
 std::optional<std::vector<std::uint8_t>> ReadSmallFile(const std::string& path) {
-    // O_NONBLOCK: a FIFO under a shortcut's name must not hang the caller.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    bool readable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    std::vector<std::uint8_t> data;
-    std::uint8_t chunk[16384];
-    while (readable) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            readable = n == 0;
-            break;
-        }
-        if (static_cast<std::size_t>(n) > kMaxFileSize - data.size()) {
-            readable = false;
-            break;
-        }
-        data.insert(data.end(), chunk, chunk + n);
-    }
-    ::close(fd);
-    if (!readable) return std::nullopt;
-    return data;
+    RegularFile file = RegularFile::Open(path, kMaxFileSize);
+    const std::optional<std::string> text = file.ReadAll();
+    if (!text) return std::nullopt;
+    return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
 // LinkTargetIDList: skipped, but its items must add up to its size and end in the terminal ID.

@@ -78,6 +78,8 @@ inline constexpr std::pair<const char*, const char*> kImagePatternAliases[] = {
 inline constexpr const char* kFileNotFound = "%1 was not found.";
 inline constexpr const char* kFileAccessDenied = "Access to %1 was denied.";
 inline constexpr const char* kFailedToOpenDoc = "Failed to open document.";
+// A pipe, device, socket or folder given as a picture.
+inline constexpr const char* kNotAPictureFile = "%1 is not a picture file.";
 
 // Scan and play: the folder chooser's title, the status line, the end of a walk.
 inline constexpr const char* kChooseScanFolderTitle = "Choise sliding folder and press OK button";

@@ -58,6 +58,8 @@ private:
                 m_hooks.status(folder);
                 continue;
             }
+            // A pipe, device or socket is no picture, and opening one could hang the viewer.
+            if (!entry.isRegularFile) continue;
             for (const std::string& candidate : HandOffsFor(path)) {
                 if (m_hooks.stopped()) return WalkEnd::Stopped;
                 m_hooks.status(folder);

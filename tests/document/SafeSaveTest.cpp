@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -72,6 +75,33 @@ TEST_F(SafeSaveTest, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_FALSE(document::SavePictureSafely(m_picture, (m_dir / "taken.bmp").string(), error));
     EXPECT_TRUE(fs::is_directory(m_dir / "taken.bmp" / "inside"));
     EXPECT_EQ(FilesInFolder(), 2u);
+}
+
+// A full disk: the message names the system's reason, and the old file stays whole. Needs a small
+// file system of its own, which only root can mount.
+TEST_F(SafeSaveTest, AFullDiskIsReportedWithItsReasonAndTheOldFileStays) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root; full-disk case skipped";
+    const fs::path mountPoint = m_dir / "full";
+    fs::create_directories(mountPoint);
+    const std::string mount = "mount -t tmpfs -o size=64k tmpfs '" + mountPoint.string() + "'";
+    if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "tmpfs cannot be mounted here; full-disk case skipped";
+    struct Unmount {
+        std::string point;
+        ~Unmount() { std::system(("umount '" + point + "'").c_str()); }
+    } unmount{mountPoint.string()};
+
+    const fs::path target = mountPoint / "cat.bmp";
+    std::ofstream(target) << "old content";
+    {
+        std::ofstream filler(mountPoint / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        for (int i = 0; i < 64 && filler; ++i) filler.write(block.data(), block.size());
+    }
+    std::string error;
+    EXPECT_FALSE(document::SavePictureSafely(m_picture, target.string(), error));
+    EXPECT_EQ(error, std::strerror(ENOSPC));
+    EXPECT_EQ(Read(target), "old content");
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(mountPoint), {})), 2u) << "no temporary file stays";
 }
 
 }  // namespace

@@ -90,8 +90,8 @@ kill -KILL $pid; wait $pid 2>/dev/null
 check "killed: its socket is left" test -S "$XDG_RUNTIME_DIR/$stale"
 "$KALIDROME" "$work/first.jpg" & pid=$!
 check "after a kill: the next start has a window of its own" window_title_is "first.jpg - Kalidrome"
-check "after a kill: a new name is published" test "$(entry ClassName)" != "$stale"
-check "after a kill: the stale socket is gone" test ! -e "$XDG_RUNTIME_DIR/$stale"
+check "after a kill: the same fixed name is published again" test "$(entry ClassName)" = "$stale"
+check "after a kill: one socket, the new instance's" test "$(channels | wc -l)" -eq 1
 hand_off "$work/other.jpg"
 check "after a kill: hand-off reaches the new instance" window_title_is "other.jpg - Kalidrome"
 # File, Exit: the normal end takes the socket away.
