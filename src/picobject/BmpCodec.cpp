@@ -14,6 +14,7 @@ using platform::ByteReader;
 namespace {
 
 enum : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3, kAlphaBitfields = 6 };
+constexpr std::uint64_t kRlePixelsPerByte = 1 << 16;
 
 struct Masks {
     std::uint32_t r = 0, g = 0, b = 0, a = 0;
@@ -211,6 +212,19 @@ bool DecodeBmp(ByteReader& in, Image& out) {
             depth = masks.a ? 32 : 24;
         }
     }
+    // The pixel data must be able to fill the picture before it is allocated, so that a forged
+    // size in a few bytes costs neither time nor memory: uncompressed rows have a fixed length.
+    // Run-length data can leave pixels blank (line ends, deltas, an early end), so its bound is a
+    // ratio: one byte may stand for at most kRlePixelsPerByte pixels, 500 times what runs paint
+    // (at most 255 pixels per 2 bytes) and still more than blank rows skipped by line ends and
+    // deltas need in pictures of real widths.
+    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > Image::kMaxPixels) return false;
+    if (dataOffset > in.size()) return false;
+    const std::uint64_t dataBytes = in.size() - dataOffset;
+    const std::uint64_t pixelCount = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    if (rle ? pixelCount > dataBytes * kRlePixelsPerByte
+            : dataBytes < Image::StrideFor(static_cast<int>(width), static_cast<int>(bits)) * static_cast<std::uint64_t>(height))
+        return false;
     if (!img.Allocate(static_cast<int>(width), static_cast<int>(height), depth)) return false;
     if (!in.Seek(dataOffset)) return false;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CodecTestSupport.h"
+#include "PeakAllocation.h"
 #include "picobject/ImageFile.h"
 #include "picobject/PicObject.h"
 
@@ -126,6 +127,32 @@ TEST(MalformedInput, HostileHeadersFail) {
         {"not an image", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '.', '.', '.', '.', '.', '.', '.', '.'}},
     };
     for (const auto& c : kCases) EXPECT_FALSE(LoadImageBytes(c.bytes)) << c.what;
+}
+
+// A header may promise a picture its bytes cannot hold: it is refused before its pixels are
+// allocated. Run-length pictures may leave pixels blank, so real ones with blank rows still load.
+TEST(MalformedInput, ForgedSizesCostNoMemory) {
+    // Blank rows of a 4000-pixel-wide RLE8 picture: one line end each, then a run and the end.
+    Bytes blankRows;
+    for (int y = 0; y < 999; ++y) blankRows.insert(blankRows.end(), {0, 0});
+    blankRows.insert(blankRows.end(), {255, 1, 0, 1});
+    const struct {
+        const char* what;
+        Bytes bytes;
+        bool loads;
+    } kCases[] = {
+        {"bmp 24 bits, 16 million wide, no rows", Bmp(16645900, 7, 24, 0, 0, Bytes(16)), false},
+        {"bmp 8 bits, rows short by one byte", Bmp(4000, 4000, 8, 0, 2, Bytes(4000u * 4000u - 1)), false},
+        {"bmp rle4 ending at once, 16000 x 13000", Bmp(16000, 13000, 4, 2, 16, {0, 1}), false},
+        {"bmp rle8 ending at once, 200 x 200", Bmp(200, 200, 8, 1, 2, {0, 1}), true},
+        {"bmp rle8 of blank rows, 4000 x 1000", Bmp(4000, 1000, 8, 1, 2, blankRows), true},
+    };
+    for (const auto& c : kCases) {
+        ResetPeakAllocation();
+        const std::optional<Image> image = LoadImageBytes(c.bytes);
+        EXPECT_EQ(image.has_value(), c.loads) << c.what;
+        if (!c.loads) EXPECT_LT(PeakAllocation(), 64 * 1024 + c.bytes.size()) << c.what;
+    }
 }
 
 // A decoder that rejects a file must not leave a picture behind in the object.
