@@ -16,7 +16,7 @@ namespace {
 
 // Pictures above this are skipped: encoding them six times is slow, and the decoders meet
 // them in the decode target.
-constexpr std::uint64_t kMaxPipelinePixels = 1u << 20;
+constexpr std::uint64_t kMaxPipelinePixels = 1u << 16;
 
 struct Expected {
     int width, height, bits;

@@ -136,11 +136,19 @@ TEST(MalformedInput, ForgedSizesCostNoMemory) {
     Bytes blankRows;
     for (int y = 0; y < 999; ++y) blankRows.insert(blankRows.end(), {0, 0});
     blankRows.insert(blankRows.end(), {255, 1, 0, 1});
+    // One colour, LZW's best case: a GIF of 4 million pixels in a few kilobytes.
+    Image uniform;
+    uniform.palette = {{10, 20, 30}, {40, 50, 60}};
+    ASSERT_TRUE(uniform.Allocate(2000, 2000, 8));
+    Bytes uniformGif;
+    ASSERT_TRUE(EncodeImage(uniform, Format::Gif, {}, uniformGif));
     const struct {
         const char* what;
         Bytes bytes;
         bool loads;
     } kCases[] = {
+        {"gif screen of 8000 x 8000 around a small frame", Patched("gif8.gif", 6, {0x40, 0x1F, 0x40, 0x1F}), false},
+        {"gif of one colour, 2000 x 2000", uniformGif, true},
         {"bmp 24 bits, 16 million wide, no rows", Bmp(16645900, 7, 24, 0, 0, Bytes(16)), false},
         {"bmp 8 bits, rows short by one byte", Bmp(4000, 4000, 8, 0, 2, Bytes(4000u * 4000u - 1)), false},
         {"bmp rle4 ending at once, 16000 x 13000", Bmp(16000, 13000, 4, 2, 16, {0, 1}), false},
