@@ -141,7 +141,10 @@ bool EncodeTga(const Image& image, std::vector<std::uint8_t>& out) {
     const bool paletted = image.bits == 8;
     const bool grey = paletted && IsGreyRamp(image.palette);
     const bool mapped = paletted && !grey;
-    const unsigned mapLength = mapped ? static_cast<unsigned>(std::max<std::size_t>(image.palette.size(), 1)) : 0;
+    // Indexes past a short palette read as black: the map is filled up with black, since readers
+    // refuse indexes missing from it.
+    const std::size_t entries = IndexesInPalette(image) ? std::max<std::size_t>(image.palette.size(), 1) : 256;
+    const unsigned mapLength = mapped ? static_cast<unsigned>(entries) : 0;
 
     ByteWriter w(out);
     w.u8(0);

@@ -105,6 +105,8 @@ TEST(MalformedInput, HostileHeadersFail) {
         {"bmp zero height", Bmp(5, 0, 24, 0, 0, Bytes(64))},
         {"bmp depth 7", Bmp(2, 2, 7, 0, 0, Bytes(64))},
         {"bmp index past palette", Bmp(2, 1, 8, 0, 2, {0, 5, 0, 0})},
+        {"bmp rle8 index past palette", Bmp(2, 1, 8, 1, 2, {2, 5, 0, 1})},
+        {"bmp rle4 index past palette", Bmp(2, 1, 4, 2, 2, {2, 0x13, 0, 1})},
         {"bmp rle8 run below last row", Bmp(2, 1, 8, 1, 2, {2, 1, 0, 0, 2, 1, 0, 1})},
         {"bmp rle8 delta below last row", Bmp(2, 1, 8, 1, 2, {0, 2, 0, 5, 0, 1})},
         {"bmp rle8 without end", Bmp(2, 2, 8, 1, 2, {2, 1})},

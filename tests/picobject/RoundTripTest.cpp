@@ -178,5 +178,23 @@ TEST(RoundTrip, OneColourTwoColourPicturesKeepTheirColour) {
     }
 }
 
+// Indexes past a short palette read as black (a GIF's palette may be shorter than its indexes):
+// every format writes such a picture so that it reads back, black where the palette ends.
+TEST(RoundTrip, IndexesPastAShortPaletteReadBackAsBlack) {
+    for (const int bits : {4, 8}) {
+        Image picture = Picture(bits, false);
+        picture.palette.resize(2);
+        for (const Format format : {Format::Bmp, Format::Pcx, Format::Tga, Format::Gif, Format::Tiff}) {
+            SCOPED_TRACE(std::string(ExtensionFor(format)) + " at " + std::to_string(bits) + " bits");
+            std::vector<std::uint8_t> bytes;
+            ASSERT_TRUE(EncodeImage(picture, format, {}, bytes));
+            const auto back = LoadImageBytes(bytes);
+            ASSERT_TRUE(back);
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) ASSERT_EQ(ColourAt(*back, x, y), ColourAt(picture, x, y)) << x << "," << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace picobject::test
