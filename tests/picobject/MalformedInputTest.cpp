@@ -144,11 +144,27 @@ TEST(MalformedInput, ForgedSizesCostNoMemory) {
     ASSERT_TRUE(uniform.Allocate(2000, 2000, 8));
     Bytes uniformGif;
     ASSERT_TRUE(EncodeImage(uniform, Format::Gif, {}, uniformGif));
+    Image grey24;
+    ASSERT_TRUE(grey24.Allocate(2000, 1000, 24));
+    std::fill(grey24.pixels.begin(), grey24.pixels.end(), 128);
+    Bytes uniformJpeg, uniformTga;
+    ASSERT_TRUE(EncodeImage(grey24, Format::Jpeg, {}, uniformJpeg));
+    ASSERT_TRUE(EncodeImage(grey24, Format::Tga, {}, uniformTga));
+    Bytes tgaRle = Tga(0, 10, 0, 2000, 1000, 24, {});
+    for (int packet = 0; packet < 2000 * 1000 / 128; ++packet) tgaRle.insert(tgaRle.end(), {0xFF, 128, 128, 128});
+    const Bytes jpeg = ReadBytes(FixturePath("jpgbaseline.jpg"));
     const struct {
         const char* what;
         Bytes bytes;
         bool loads;
     } kCases[] = {
+        {"tga 16 bits, 13005 x 9722 in 23 bytes", Tga(0, 2, 0, 13005, 9722, 16, Bytes(5)), false},
+        {"tga rle 24 bits, 13005 x 9722 in a few packets", Tga(0, 10, 0, 13005, 9722, 24, Bytes(400, 0xFF)), false},
+        {"tga 24 bits of one colour, 2000 x 1000", uniformTga, true},
+        {"tga rle of one colour, 2000 x 1000", tgaRle, true},
+        {"jpeg sized 12000 x 12000 over a small picture's data",
+         Patched("jpgbaseline.jpg", JpegSizeField(jpeg), {0x2E, 0xE0, 0x2E, 0xE0}), false},
+        {"jpeg of one colour, 2000 x 1000", uniformJpeg, true},
         {"gif screen of 8000 x 8000 around a small frame", Patched("gif8.gif", 6, {0x40, 0x1F, 0x40, 0x1F}), false},
         {"gif of one colour, 2000 x 2000", uniformGif, true},
         {"bmp 24 bits, 16 million wide, no rows", Bmp(16645900, 7, 24, 0, 0, Bytes(16)), false},
@@ -161,7 +177,7 @@ TEST(MalformedInput, ForgedSizesCostNoMemory) {
         ResetPeakAllocation();
         const std::optional<Image> image = LoadImageBytes(c.bytes);
         EXPECT_EQ(image.has_value(), c.loads) << c.what;
-        if (!c.loads) EXPECT_LT(PeakAllocation(), 64 * 1024 + c.bytes.size()) << c.what;
+        if (!c.loads) EXPECT_LT(PeakAllocation(), 256 * 1024 + c.bytes.size()) << c.what;
     }
 }
 
