@@ -122,6 +122,10 @@ bool DecodePcx(ByteReader& in, Image& out) {
             c.b = tail.u8();
         }
     }
+    // The data must be able to fill the picture before it is allocated, so that a forged size in
+    // a few bytes costs neither time nor memory: a run of 2 bytes gives at most 63 bytes of a line.
+    const std::uint64_t dataBytes = static_cast<std::uint64_t>(bytesPerLine) * planes * static_cast<std::uint64_t>(height);
+    if (dataBytes > in.remaining() * (h[2] == 1 ? 63 : 1)) return false;
     if (!img.Allocate(width, height, depth)) return false;
 
     RleReader rle{in, h[2] == 1};

@@ -150,6 +150,10 @@ TEST(MalformedInput, ForgedSizesCostNoMemory) {
     Bytes uniformJpeg, uniformTga;
     ASSERT_TRUE(EncodeImage(grey24, Format::Jpeg, {}, uniformJpeg));
     ASSERT_TRUE(EncodeImage(grey24, Format::Tga, {}, uniformTga));
+    Bytes uniformPcx;
+    ASSERT_TRUE(EncodeImage(grey24, Format::Pcx, {}, uniformPcx));
+    Bytes pcxBig = Patched("pcx24.pcx", 8, {0x7F, 0x3E, 0x7F, 0x3E});
+    Put16(pcxBig, 66, 16000);
     Bytes tgaRle = Tga(0, 10, 0, 2000, 1000, 24, {});
     for (int packet = 0; packet < 2000 * 1000 / 128; ++packet) tgaRle.insert(tgaRle.end(), {0xFF, 128, 128, 128});
     const Bytes jpeg = ReadBytes(FixturePath("jpgbaseline.jpg"));
@@ -165,6 +169,8 @@ TEST(MalformedInput, ForgedSizesCostNoMemory) {
         {"jpeg sized 12000 x 12000 over a small picture's data",
          Patched("jpgbaseline.jpg", JpegSizeField(jpeg), {0x2E, 0xE0, 0x2E, 0xE0}), false},
         {"jpeg of one colour, 2000 x 1000", uniformJpeg, true},
+        {"pcx 24 bits, 16000 x 16000 in 335 bytes", pcxBig, false},
+        {"pcx of one colour, 2000 x 1000", uniformPcx, true},
         {"gif screen of 8000 x 8000 around a small frame", Patched("gif8.gif", 6, {0x40, 0x1F, 0x40, 0x1F}), false},
         {"gif of one colour, 2000 x 2000", uniformGif, true},
         {"bmp 24 bits, 16 million wide, no rows", Bmp(16645900, 7, 24, 0, 0, Bytes(16)), false},
