@@ -131,6 +131,20 @@ TEST(MalformedInput, HostileHeadersFail) {
     for (const auto& c : kCases) EXPECT_FALSE(LoadImageBytes(c.bytes)) << c.what;
 }
 
+// Our own little-endian TIFF of `image` with the width, length and rows per strip set to `size`.
+Bytes TiffSized(const Image& image, std::uint32_t size) {
+    Bytes b;
+    EXPECT_TRUE(EncodeImage(image, Format::Tiff, {}, b));
+    const std::size_t ifd = b[4] | b[5] << 8 | b[6] << 16 | static_cast<std::size_t>(b[7]) << 24;
+    for (std::size_t e = ifd + 2; e < ifd + 2 + 12u * (b[ifd] | b[ifd + 1] << 8); e += 12) {
+        const unsigned tag = b[e] | b[e + 1] << 8, type = b[e + 2] | b[e + 3] << 8;
+        if (tag != 256 && tag != 257 && tag != 278) continue;
+        if (type == 3) Put16(b, e + 8, size);
+        else Put32(b, e + 8, size);
+    }
+    return b;
+}
+
 // A header may promise a picture its bytes cannot hold: it is refused before its pixels are
 // allocated. Run-length pictures may leave pixels blank, so real ones with blank rows still load.
 TEST(MalformedInput, ForgedSizesCostNoMemory) {
@@ -150,6 +164,8 @@ TEST(MalformedInput, ForgedSizesCostNoMemory) {
     Bytes uniformJpeg, uniformTga;
     ASSERT_TRUE(EncodeImage(grey24, Format::Jpeg, {}, uniformJpeg));
     ASSERT_TRUE(EncodeImage(grey24, Format::Tga, {}, uniformTga));
+    Bytes uniformTiff;
+    ASSERT_TRUE(EncodeImage(grey24, Format::Tiff, {}, uniformTiff));
     Bytes uniformPcx;
     ASSERT_TRUE(EncodeImage(grey24, Format::Pcx, {}, uniformPcx));
     Bytes pcxBig = Patched("pcx24.pcx", 8, {0x7F, 0x3E, 0x7F, 0x3E});
@@ -171,6 +187,8 @@ TEST(MalformedInput, ForgedSizesCostNoMemory) {
         {"jpeg of one colour, 2000 x 1000", uniformJpeg, true},
         {"pcx 24 bits, 16000 x 16000 in 335 bytes", pcxBig, false},
         {"pcx of one colour, 2000 x 1000", uniformPcx, true},
+        {"tiff sized 16000 x 16000 over a small picture's strip", TiffSized(Colour24(13, 7, [](int x, int y) { return Rgb{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 9}; }), 16000), false},
+        {"tiff of one colour, 2000 x 1000", uniformTiff, true},
         {"gif screen of 8000 x 8000 around a small frame", Patched("gif8.gif", 6, {0x40, 0x1F, 0x40, 0x1F}), false},
         {"gif of one colour, 2000 x 2000", uniformGif, true},
         {"bmp 24 bits, 16 million wide, no rows", Bmp(16645900, 7, 24, 0, 0, Bytes(16)), false},
