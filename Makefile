@@ -1,10 +1,12 @@
 # The two commands: `make run [FILE=path]` and `make test`. Both install what is missing first.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: run test build deps test-sanitize bench
+.PHONY: run test build deps test-sanitize bench fuzz
 
 deps:
 	@scripts/install-deps
@@ -30,3 +32,12 @@ test-sanitize: deps
 bench: build
 	@scripts/install-deps --bench
 	tools/bench.sh $(BUILD)
+
+# libFuzzer (clang) on the parsers of outside bytes, every target for FUZZ_SECONDS at once; the
+# corpus grows in $(FUZZ_BUILD). `make test` replays the seeds and past findings.
+fuzz: deps
+	@scripts/install-deps --fuzz
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALIDROME_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	tests/fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)

@@ -14,6 +14,7 @@ using platform::ByteReader;
 namespace {
 
 enum : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3, kAlphaBitfields = 6 };
+constexpr std::uint64_t kRlePixelsPerByte = 1 << 16;
 
 struct Masks {
     std::uint32_t r = 0, g = 0, b = 0, a = 0;
@@ -39,13 +40,17 @@ private:
     int shift_, width_;
 };
 
-// Run-length data (RLE8 or RLE4), always bottom-up. Fails on runs below the last row.
+// Run-length data (RLE8 or RLE4), always bottom-up. Fails on runs below the last row and on
+// indexes past the palette, checked as they are painted: pixels left blank are index 0, which
+// every palette has, so the work is that of the pixels the data paints.
 bool DecodeRle(ByteReader& in, Image& img) {
     const int bits = img.bits;
     int x = 0, y = 0;  // y counts from the bottom row
+    bool inPalette = !img.palette.empty();
     // Writers pad rows to their stored length, so pixels past the width are dropped.
     auto put = [&](unsigned index) {
         if (x < img.width) {
+            inPalette = inPalette && index < img.palette.size();
             std::uint8_t* row = img.row(img.height - 1 - y);
             if (bits == 8) row[x] = static_cast<std::uint8_t>(index);
             else SetPackedIndex(row, x, 4, static_cast<int>(index));
@@ -63,7 +68,7 @@ bool DecodeRle(ByteReader& in, Image& img) {
             x = 0;
             ++y;
         } else if (value == 1) {
-            return true;
+            return inPalette;
         } else if (value == 2) {
             x += in.u8();
             y += in.u8();
@@ -211,6 +216,19 @@ bool DecodeBmp(ByteReader& in, Image& out) {
             depth = masks.a ? 32 : 24;
         }
     }
+    // The pixel data must be able to fill the picture before it is allocated, so that a forged
+    // size in a few bytes costs neither time nor memory: uncompressed rows have a fixed length.
+    // Run-length data may leave pixels blank (line ends, deltas, an early end), so its bound is a
+    // ratio: a byte of data may stand for at most kRlePixelsPerByte pixels, some 500 times what
+    // runs paint (255 pixels per 2 bytes), room for blank rows skipped by line ends and deltas.
+    // Blank pixels then cost only the picture's zeroed memory.
+    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > Image::kMaxPixels) return false;
+    if (dataOffset > in.size()) return false;
+    const std::uint64_t dataBytes = in.size() - dataOffset;
+    const std::uint64_t pixelCount = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    if (rle ? pixelCount > dataBytes * kRlePixelsPerByte
+            : dataBytes < Image::StrideFor(static_cast<int>(width), static_cast<int>(bits)) * static_cast<std::uint64_t>(height))
+        return false;
     if (!img.Allocate(static_cast<int>(width), static_cast<int>(height), depth)) return false;
     if (!in.Seek(dataOffset)) return false;
 
@@ -224,7 +242,7 @@ bool DecodeBmp(ByteReader& in, Image& out) {
         if (ok && bits == 16) ClearTopBit16(img);
         if (ok && bits == 32 && masks.a == 0) OpaqueAlpha(img);
     }
-    if (!ok || !IndexesInPalette(img)) return false;
+    if (!ok || (!rle && !IndexesInPalette(img))) return false;
     img.source = Format::Bmp;
     out = std::move(img);
     return true;
@@ -238,7 +256,9 @@ bool EncodeBmp(const Image& image, std::vector<std::uint8_t>& out) {
     std::uint32_t entries = 0;
     if (paletted) {
         entries = static_cast<std::uint32_t>(std::min<std::size_t>(image.palette.size(), 1u << image.bits));
-        if (entries == 0) entries = 1u << image.bits;
+        // Indexes past a short palette read as black: the file's palette is filled up with black,
+        // since readers refuse indexes missing from it.
+        if (entries == 0 || !IndexesInPalette(image)) entries = 1u << image.bits;
     }
     const std::uint64_t offset = 14 + headerSize + 4ull * entries;
     const std::uint64_t fileSize = offset + image.pixels.size();

@@ -54,7 +54,13 @@ struct FreeMap {
     void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
 };
 
-bool ReadFirstFrame(GifFileType* gif, Image& img) {
+// LZW gives a code at most 4096 pixels (the longest string its 4096-entry table can hold) and
+// a code is at least 2 bits, so no byte of a GIF stands for more than this many pixels. A screen
+// larger than the file can paint is refused before it is allocated: a forged size in a few bytes
+// costs neither time nor memory.
+constexpr std::uint64_t kMaxPixelsPerByte = 4096 * 4;
+
+bool ReadFirstFrame(GifFileType* gif, std::uint64_t fileBytes, Image& img) {
     int transparent = -1;
     for (;;) {
         GifRecordType record;
@@ -80,6 +86,8 @@ bool ReadFirstFrame(GifFileType* gif, Image& img) {
         // The frame on its logical screen; a frame that overhangs the screen widens it.
         const int width = std::max(gif->SWidth, d.Left + d.Width);
         const int height = std::max(gif->SHeight, d.Top + d.Height);
+        if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > fileBytes * kMaxPixelsPerByte)
+            return false;
         img.palette.resize(static_cast<std::size_t>(map->ColorCount));
         for (int i = 0; i < map->ColorCount; ++i)
             img.palette[i] = {map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue};
@@ -127,7 +135,7 @@ bool DecodeGif(ByteReader& in, Image& out) {
     std::unique_ptr<GifFileType, CloseDecoder> gif(DGifOpen(&in, ReadFromReader, &error));
     if (!gif) return false;
     Image img;
-    if (!ReadFirstFrame(gif.get(), img)) return false;
+    if (!ReadFirstFrame(gif.get(), in.size(), img)) return false;
     img.source = Format::Gif;
     out = std::move(img);
     return true;

@@ -85,6 +85,16 @@ void CmykRowToBgr(const std::uint8_t* in, std::uint8_t* out, int width, bool inv
     }
 }
 
+// Whether the file's bytes can hold the blocks its header promises, checked before the picture
+// is allocated, so that a forged size in a few bytes costs neither time nor memory: with Huffman
+// coding every block of every component takes at least one bit (its DC code). Arithmetic coding
+// can take less and is not bounded here.
+bool BytesCanHoldBlocks(const jpeg_decompress_struct& cinfo, std::uint64_t fileBytes) {
+    if (cinfo.arith_code) return true;
+    const jpeg_component_info& first = cinfo.comp_info[0];
+    return static_cast<std::uint64_t>(first.width_in_blocks) * first.height_in_blocks <= fileBytes * 8;
+}
+
 struct Decoder {
     jpeg_decompress_struct cinfo;
     ErrorManager err;
@@ -114,6 +124,7 @@ bool Decode(Decoder& d, ByteReader& in, Image& img) {
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
     if (cinfo.image_width > 65535 || cinfo.image_height > 65535) return false;
+    if (!BytesCanHoldBlocks(cinfo, in.size())) return false;
     if (!img.Allocate(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), grey ? 8 : 24))
         return false;
     if (grey) img.palette = GreyPalette(256);

@@ -122,6 +122,10 @@ bool DecodePcx(ByteReader& in, Image& out) {
             c.b = tail.u8();
         }
     }
+    // The data must be able to fill the picture before it is allocated, so that a forged size in
+    // a few bytes costs neither time nor memory: a run of 2 bytes gives at most 63 bytes of a line.
+    const std::uint64_t dataBytes = static_cast<std::uint64_t>(bytesPerLine) * planes * static_cast<std::uint64_t>(height);
+    if (dataBytes > in.remaining() * (h[2] == 1 ? 63 : 1)) return false;
     if (!img.Allocate(width, height, depth)) return false;
 
     RleReader rle{in, h[2] == 1};
@@ -163,6 +167,18 @@ bool EncodePcx(const Image& image, std::vector<std::uint8_t>& out) {
     if (image.bits == 16) {
         Image wide = image;
         return ChangeDepth(wide, 24, PaletteMethod::Fixed) && EncodePcx(wide, out);
+    }
+    // Readers take two equal header colours for a blank palette, black and white: a picture of
+    // one colour is written as index 0 of a palette whose second colour differs.
+    if (image.bits == 1) {
+        const Rgb first = image.palette.size() > 0 ? image.palette[0] : Rgb{};
+        if (first == (image.palette.size() > 1 ? image.palette[1] : Rgb{})) {
+            Image one = image;
+            std::fill(one.pixels.begin(), one.pixels.end(), 0);
+            const auto other = [](std::uint8_t v) { return static_cast<std::uint8_t>(255 - v); };
+            one.palette = {first, {other(first.r), other(first.g), other(first.b)}};
+            return EncodePcx(one, out);
+        }
     }
     const unsigned bpp = image.bits <= 8 ? (image.bits == 4 ? 1 : image.bits) : 8;
     const unsigned planes = image.bits == 4 ? 4 : image.bits == 24 ? 3 : image.bits == 32 ? 4 : 1;

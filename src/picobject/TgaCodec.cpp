@@ -110,9 +110,15 @@ bool DecodeTga(ByteReader& in, Image& out) {
         if (kind == kColorMapped) img.palette = std::move(map);
     }
     if (kind == kGrey) img.palette = GreyPalette(256);
+    const unsigned pixelBytes = (h.bits + 7) / 8;
+    // The data must be able to fill the picture before it is allocated, so that a forged size in
+    // a few bytes costs neither time nor memory: raw pixels have a fixed size, and a run-length
+    // packet of at least 1 + pixelBytes bytes gives at most 128 pixels.
+    const std::uint64_t pixelCount = static_cast<std::uint64_t>(h.width) * h.height;
+    if (rle ? pixelCount > in.remaining() / (1 + pixelBytes) * 128 : pixelCount * pixelBytes > in.remaining())
+        return false;
     if (!in.ok() || !img.Allocate(static_cast<int>(h.width), static_cast<int>(h.height), depth)) return false;
 
-    const unsigned pixelBytes = (h.bits + 7) / 8;
     const std::size_t rowBytes = static_cast<std::size_t>(h.width) * pixelBytes;
     const bool topDown = h.descriptor & kTopDown;
     RlePixels packets{in, pixelBytes};
@@ -141,7 +147,10 @@ bool EncodeTga(const Image& image, std::vector<std::uint8_t>& out) {
     const bool paletted = image.bits == 8;
     const bool grey = paletted && IsGreyRamp(image.palette);
     const bool mapped = paletted && !grey;
-    const unsigned mapLength = mapped ? static_cast<unsigned>(std::max<std::size_t>(image.palette.size(), 1)) : 0;
+    // Indexes past a short palette read as black: the map is filled up with black, since readers
+    // refuse indexes missing from it.
+    const std::size_t entries = IndexesInPalette(image) ? std::max<std::size_t>(image.palette.size(), 1) : 256;
+    const unsigned mapLength = mapped ? static_cast<unsigned>(entries) : 0;
 
     ByteWriter w(out);
     w.u8(0);

@@ -176,7 +176,27 @@ bool ReadStrips(TIFF* tif, Image& img, std::size_t lineSize, int wide16) {
     return true;
 }
 
-bool ReadTiff(TIFF* tif, Image& img) {
+// Whether the stored strips or tiles can fill the picture, checked before it is allocated so
+// that a forged size in a few bytes costs neither time nor memory. Uncompressed data has the
+// picture's size; compressed data expands at most kMaxExpansion times (LZW's worst is a 9-bit
+// code for 4096 bytes; PackBits, Deflate and JPEG expand less). Fax codings can give a blank row
+// for a bit and are not bounded here.
+bool StoredBytesCanFill(TIFF* tif, std::uint64_t fileBytes, std::uint64_t width, std::uint64_t height,
+                        unsigned bitsPerPixel) {
+    constexpr std::uint64_t kMaxExpansion = 4096;
+    const auto compression = Tag<std::uint16_t>(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    if (compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTRLEW ||
+        compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4)
+        return true;
+    const std::uint32_t pieces = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    std::uint64_t stored = 0;
+    for (std::uint32_t i = 0; i < pieces && stored < fileBytes; ++i) stored += TIFFGetStrileByteCount(tif, i);
+    stored = std::min(stored, fileBytes);
+    const std::uint64_t needed = (width * bitsPerPixel + 7) / 8 * height;
+    return needed <= stored * (compression == COMPRESSION_NONE ? 1 : kMaxExpansion);
+}
+
+bool ReadTiff(TIFF* tif, std::uint64_t fileBytes, Image& img) {
     std::uint32_t width = 0, height = 0;
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
         return false;
@@ -185,6 +205,7 @@ bool ReadTiff(TIFF* tif, Image& img) {
         return false;
     const auto bps = Tag<std::uint16_t>(tif, TIFFTAG_BITSPERSAMPLE, 1);
     const auto spp = Tag<std::uint16_t>(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    if (!StoredBytesCanFill(tif, fileBytes, width, height, static_cast<unsigned>(bps) * spp)) return false;
     const auto planar = Tag<std::uint16_t>(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     std::uint16_t photometric = 0;
     if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
@@ -284,7 +305,7 @@ bool DecodeTiff(ByteReader& in, Image& out) {
     TiffPtr tif = Open("rm", &in, ReadProc, NoWrite, ReaderSeek, ReaderSize, &errorSeen);
     if (!tif || errorSeen) return false;
     Image img;
-    if (!ReadTiff(tif.get(), img) || errorSeen) return false;
+    if (!ReadTiff(tif.get(), in.size(), img) || errorSeen) return false;
     img.source = Format::Tiff;
     out = std::move(img);
     return true;

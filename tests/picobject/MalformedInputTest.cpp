@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CodecTestSupport.h"
+#include "PeakAllocation.h"
 #include "picobject/ImageFile.h"
 #include "picobject/PicObject.h"
 
@@ -104,6 +105,8 @@ TEST(MalformedInput, HostileHeadersFail) {
         {"bmp zero height", Bmp(5, 0, 24, 0, 0, Bytes(64))},
         {"bmp depth 7", Bmp(2, 2, 7, 0, 0, Bytes(64))},
         {"bmp index past palette", Bmp(2, 1, 8, 0, 2, {0, 5, 0, 0})},
+        {"bmp rle8 index past palette", Bmp(2, 1, 8, 1, 2, {2, 5, 0, 1})},
+        {"bmp rle4 index past palette", Bmp(2, 1, 4, 2, 2, {2, 0x13, 0, 1})},
         {"bmp rle8 run below last row", Bmp(2, 1, 8, 1, 2, {2, 1, 0, 0, 2, 1, 0, 1})},
         {"bmp rle8 delta below last row", Bmp(2, 1, 8, 1, 2, {0, 2, 0, 5, 0, 1})},
         {"bmp rle8 without end", Bmp(2, 2, 8, 1, 2, {2, 1})},
@@ -126,6 +129,80 @@ TEST(MalformedInput, HostileHeadersFail) {
         {"not an image", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '.', '.', '.', '.', '.', '.', '.', '.'}},
     };
     for (const auto& c : kCases) EXPECT_FALSE(LoadImageBytes(c.bytes)) << c.what;
+}
+
+// Our own little-endian TIFF of `image` with the width, length and rows per strip set to `size`.
+Bytes TiffSized(const Image& image, std::uint32_t size) {
+    Bytes b;
+    EXPECT_TRUE(EncodeImage(image, Format::Tiff, {}, b));
+    const std::size_t ifd = b[4] | b[5] << 8 | b[6] << 16 | static_cast<std::size_t>(b[7]) << 24;
+    for (std::size_t e = ifd + 2; e < ifd + 2 + 12u * (b[ifd] | b[ifd + 1] << 8); e += 12) {
+        const unsigned tag = b[e] | b[e + 1] << 8, type = b[e + 2] | b[e + 3] << 8;
+        if (tag != 256 && tag != 257 && tag != 278) continue;
+        if (type == 3) Put16(b, e + 8, size);
+        else Put32(b, e + 8, size);
+    }
+    return b;
+}
+
+// A header may promise a picture its bytes cannot hold: it is refused before its pixels are
+// allocated. Run-length pictures may leave pixels blank, so real ones with blank rows still load.
+TEST(MalformedInput, ForgedSizesCostNoMemory) {
+    // Blank rows of a 4000-pixel-wide RLE8 picture: one line end each, then a run and the end.
+    Bytes blankRows;
+    for (int y = 0; y < 999; ++y) blankRows.insert(blankRows.end(), {0, 0});
+    blankRows.insert(blankRows.end(), {255, 1, 0, 1});
+    // One colour, LZW's best case: a GIF of 4 million pixels in a few kilobytes.
+    Image uniform;
+    uniform.palette = {{10, 20, 30}, {40, 50, 60}};
+    ASSERT_TRUE(uniform.Allocate(2000, 2000, 8));
+    Bytes uniformGif;
+    ASSERT_TRUE(EncodeImage(uniform, Format::Gif, {}, uniformGif));
+    Image grey24;
+    ASSERT_TRUE(grey24.Allocate(2000, 1000, 24));
+    std::fill(grey24.pixels.begin(), grey24.pixels.end(), 128);
+    Bytes uniformJpeg, uniformTga;
+    ASSERT_TRUE(EncodeImage(grey24, Format::Jpeg, {}, uniformJpeg));
+    ASSERT_TRUE(EncodeImage(grey24, Format::Tga, {}, uniformTga));
+    Bytes uniformTiff;
+    ASSERT_TRUE(EncodeImage(grey24, Format::Tiff, {}, uniformTiff));
+    Bytes uniformPcx;
+    ASSERT_TRUE(EncodeImage(grey24, Format::Pcx, {}, uniformPcx));
+    Bytes pcxBig = Patched("pcx24.pcx", 8, {0x7F, 0x3E, 0x7F, 0x3E});
+    Put16(pcxBig, 66, 16000);
+    Bytes tgaRle = Tga(0, 10, 0, 2000, 1000, 24, {});
+    for (int packet = 0; packet < 2000 * 1000 / 128; ++packet) tgaRle.insert(tgaRle.end(), {0xFF, 128, 128, 128});
+    const Bytes jpeg = ReadBytes(FixturePath("jpgbaseline.jpg"));
+    const struct {
+        const char* what;
+        Bytes bytes;
+        bool loads;
+    } kCases[] = {
+        {"tga 16 bits, 13005 x 9722 in 23 bytes", Tga(0, 2, 0, 13005, 9722, 16, Bytes(5)), false},
+        {"tga rle 24 bits, 13005 x 9722 in a few packets", Tga(0, 10, 0, 13005, 9722, 24, Bytes(400, 0xFF)), false},
+        {"tga 24 bits of one colour, 2000 x 1000", uniformTga, true},
+        {"tga rle of one colour, 2000 x 1000", tgaRle, true},
+        {"jpeg sized 12000 x 12000 over a small picture's data",
+         Patched("jpgbaseline.jpg", JpegSizeField(jpeg), {0x2E, 0xE0, 0x2E, 0xE0}), false},
+        {"jpeg of one colour, 2000 x 1000", uniformJpeg, true},
+        {"pcx 24 bits, 16000 x 16000 in 335 bytes", pcxBig, false},
+        {"pcx of one colour, 2000 x 1000", uniformPcx, true},
+        {"tiff sized 16000 x 16000 over a small picture's strip", TiffSized(Colour24(13, 7, [](int x, int y) { return Rgb{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 9}; }), 16000), false},
+        {"tiff of one colour, 2000 x 1000", uniformTiff, true},
+        {"gif screen of 8000 x 8000 around a small frame", Patched("gif8.gif", 6, {0x40, 0x1F, 0x40, 0x1F}), false},
+        {"gif of one colour, 2000 x 2000", uniformGif, true},
+        {"bmp 24 bits, 16 million wide, no rows", Bmp(16645900, 7, 24, 0, 0, Bytes(16)), false},
+        {"bmp 8 bits, rows short by one byte", Bmp(4000, 4000, 8, 0, 2, Bytes(4000u * 4000u - 1)), false},
+        {"bmp rle4 ending at once, 16000 x 13000", Bmp(16000, 13000, 4, 2, 16, {0, 1}), false},
+        {"bmp rle8 ending at once, 200 x 200", Bmp(200, 200, 8, 1, 2, {0, 1}), true},
+        {"bmp rle8 of blank rows, 4000 x 1000", Bmp(4000, 1000, 8, 1, 2, blankRows), true},
+    };
+    for (const auto& c : kCases) {
+        ResetPeakAllocation();
+        const std::optional<Image> image = LoadImageBytes(c.bytes);
+        EXPECT_EQ(image.has_value(), c.loads) << c.what;
+        if (!c.loads) EXPECT_LT(PeakAllocation(), 256 * 1024 + c.bytes.size()) << c.what;
+    }
 }
 
 // A decoder that rejects a file must not leave a picture behind in the object.

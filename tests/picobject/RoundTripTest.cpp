@@ -160,5 +160,41 @@ TEST(RoundTrip, GifKeepsItsTransparentIndex) {
     EXPECT_EQ(Values(*back), Values(picture));
 }
 
+// A two-colour picture whose two palette colours are the same (what PCX readers take for a blank
+// palette, black and white) keeps its colour in every lossless format.
+TEST(RoundTrip, OneColourTwoColourPicturesKeepTheirColour) {
+    for (const Rgb colour : {Rgb{0, 0, 0}, Rgb{255, 255, 255}, Rgb{200, 30, 90}}) {
+        Image picture = Picture(1, false);
+        picture.palette = {colour, colour};
+        for (const Format format : {Format::Bmp, Format::Pcx, Format::Tga, Format::Gif, Format::Tiff}) {
+            SCOPED_TRACE(std::string(ExtensionFor(format)) + " of colour " + std::to_string(colour.r));
+            std::vector<std::uint8_t> bytes;
+            ASSERT_TRUE(EncodeImage(picture, format, {}, bytes));
+            const auto back = LoadImageBytes(bytes);
+            ASSERT_TRUE(back);
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) ASSERT_EQ(ColourAt(*back, x, y), colour) << x << "," << y;
+        }
+    }
+}
+
+// Indexes past a short palette read as black (a GIF's palette may be shorter than its indexes):
+// every format writes such a picture so that it reads back, black where the palette ends.
+TEST(RoundTrip, IndexesPastAShortPaletteReadBackAsBlack) {
+    for (const int bits : {4, 8}) {
+        Image picture = Picture(bits, false);
+        picture.palette.resize(2);
+        for (const Format format : {Format::Bmp, Format::Pcx, Format::Tga, Format::Gif, Format::Tiff}) {
+            SCOPED_TRACE(std::string(ExtensionFor(format)) + " at " + std::to_string(bits) + " bits");
+            std::vector<std::uint8_t> bytes;
+            ASSERT_TRUE(EncodeImage(picture, format, {}, bytes));
+            const auto back = LoadImageBytes(bytes);
+            ASSERT_TRUE(back);
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) ASSERT_EQ(ColourAt(*back, x, y), ColourAt(picture, x, y)) << x << "," << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace picobject::test

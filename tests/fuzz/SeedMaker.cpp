@@ -1,0 +1,230 @@
+// Writes the seed corpora of the fuzz targets into the folder given, one folder per target, all
+// made here by our own encoders and writers: small pictures of every format and depth (plus the
+// run-length variants our encoders do not write), shortcuts, hand-off messages and INI texts.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "picobject/ImageFile.h"
+#include "platform/HandOffMessage.h"
+#include "platform/ShellLink.h"
+#include "platform/WindowsShortcuts.h"
+
+namespace fs = std::filesystem;
+using namespace picobject;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+fs::path g_out;
+int g_written = 0;
+
+void Put(const std::string& target, const std::string& name, const Bytes& bytes) {
+    fs::create_directories(g_out / target);
+    std::ofstream out(g_out / target / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + (g_out / target / name).string());
+    ++g_written;
+}
+
+Bytes FromText(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+// A small picture with runs and changes in every row; 8 bits either colours or the grey ramp.
+Image Pattern(int bits, bool grey = false) {
+    Image image;
+    const int width = 13, height = 7;  // odd sizes: rows need padding at every depth
+    image.Allocate(width, height, bits);
+    if (bits <= 8) {
+        const int entries = 1 << bits;
+        for (int i = 0; i < entries; ++i) {
+            const auto v = static_cast<std::uint8_t>(i * 255 / (entries - 1));
+            image.palette.push_back(grey ? Rgb{v, v, v} : Rgb{v, static_cast<std::uint8_t>(255 - v),
+                                                             static_cast<std::uint8_t>(i * 37)});
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = image.row(y);
+        for (int x = 0; x < width; ++x) {
+            const unsigned v = x < 5 ? y : x * 7 + y * 3;  // a run at the start of each row
+            switch (bits) {
+                case 1: row[x >> 3] |= (v & 1) << (7 - (x & 7)); break;
+                case 4: row[x >> 1] |= (v & 15) << ((x & 1) ? 0 : 4); break;
+                case 8: row[x] = static_cast<std::uint8_t>(v * 11); break;
+                case 16: row[2 * x] = static_cast<std::uint8_t>(v * 9); row[2 * x + 1] = v & 0x7F; break;
+                default:
+                    for (int c = 0; c < bits / 8; ++c) row[x * bits / 8 + c] = static_cast<std::uint8_t>(v * (c + 5));
+            }
+        }
+    }
+    return image;
+}
+
+// A BMP in RLE8 or RLE4: encoded runs, absolute runs, a delta, line ends and the picture's end.
+Bytes RleBmp(const Image& image) {
+    const bool four = image.bits == 4;
+    Bytes data;
+    auto index = [&](int x, int y) {
+        const std::uint8_t* row = image.row(y);
+        return four ? (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15 : row[x];
+    };
+    for (int y = image.height - 1; y >= 0; --y) {
+        if (y == 1) {  // a delta past this row to the third pixel of the top one, which a run ends
+            data.insert(data.end(), {0, 2, 2, 1});
+            data.insert(data.end(), {static_cast<std::uint8_t>(image.width - 2),
+                                     static_cast<std::uint8_t>(four ? 0x12 : 3)});
+            break;
+        }
+        data.insert(data.end(), {5, static_cast<std::uint8_t>(four ? index(0, y) * 17 : index(0, y))});
+        const int rest = image.width - 5;  // absolute mode, padded to 16 bits
+        data.insert(data.end(), {0, static_cast<std::uint8_t>(rest)});
+        Bytes absolute;
+        for (int x = 5; x < image.width; ++x) {
+            if (!four) absolute.push_back(static_cast<std::uint8_t>(index(x, y)));
+            else if ((x - 5) % 2 == 0) absolute.push_back(static_cast<std::uint8_t>(index(x, y) << 4));
+            else absolute.back() |= static_cast<std::uint8_t>(index(x, y));
+        }
+        if (absolute.size() % 2) absolute.push_back(0);
+        data.insert(data.end(), absolute.begin(), absolute.end());
+        data.insert(data.end(), {0, 0});
+    }
+    data.insert(data.end(), {0, 1});
+
+    Bytes file;
+    std::vector<std::uint8_t> plain;
+    EncodeBmp(image, plain);
+    const std::uint32_t offset = plain[10] | plain[11] << 8;
+    file.assign(plain.begin(), plain.begin() + offset);
+    file[30] = four ? 2 : 1;  // compression
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    put32(34, static_cast<std::uint32_t>(data.size()));
+    put32(2, static_cast<std::uint32_t>(offset + data.size()));
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
+}
+
+// Our raw Targa turned into run-length packets (repeat packets for runs, raw ones between).
+Bytes RleTga(const Image& image) {
+    Bytes plain;
+    EncodeTga(image, plain);
+    const std::size_t pixelBytes = (plain[16] + 7) / 8;
+    const std::size_t start = 18 + plain[0] + (plain[1] ? (plain[5] | plain[6] << 8) * ((plain[7] + 7) / 8) : 0);
+    Bytes file(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(start));
+    file[2] |= 8;
+    const std::size_t count = (plain.size() - start) / pixelBytes;
+    auto same = [&](std::size_t a, std::size_t b) {
+        return std::equal(plain.begin() + start + a * pixelBytes, plain.begin() + start + (a + 1) * pixelBytes,
+                          plain.begin() + start + b * pixelBytes);
+    };
+    for (std::size_t i = 0; i < count;) {
+        std::size_t run = 1;
+        while (i + run < count && run < 128 && same(i, i + run)) ++run;
+        const auto first = plain.begin() + static_cast<std::ptrdiff_t>(start + i * pixelBytes);
+        if (run > 1) {
+            file.push_back(static_cast<std::uint8_t>(0x80 | (run - 1)));
+            file.insert(file.end(), first, first + static_cast<std::ptrdiff_t>(pixelBytes));
+        } else {
+            file.push_back(0);
+            file.insert(file.end(), first, first + static_cast<std::ptrdiff_t>(pixelBytes));
+        }
+        i += run;
+    }
+    return file;
+}
+
+void PictureSeeds() {
+    struct Kind {
+        std::string name;
+        Image image;
+    };
+    std::vector<Kind> kinds;
+    for (int bits : {1, 4, 8, 16, 24, 32}) kinds.push_back({std::to_string(bits), Pattern(bits)});
+    kinds.push_back({"8grey", Pattern(8, true)});
+    Image transparent = Pattern(8);
+    transparent.transparentIndex = 3;
+    kinds.push_back({"8transparent", transparent});
+
+    int n = 0;
+    for (const Kind& kind : kinds) {
+        for (Format format : {Format::Bmp, Format::Gif, Format::Pcx, Format::Tga, Format::Jpeg, Format::Tiff}) {
+            Bytes bytes;
+            if (!EncodeImage(kind.image, format, EncodeOptions{}, bytes))
+                throw std::runtime_error("cannot encode a " + kind.name + "-bit seed");
+            const std::string name = kind.name + ExtensionFor(format);
+            Put("decode", name, bytes);
+            // The pipeline's first byte picks the operation: every operation meets every format.
+            bytes.insert(bytes.begin(), static_cast<std::uint8_t>(n++ % 12));
+            Put("pipeline", name, bytes);
+        }
+    }
+    for (int bits : {4, 8}) Put("decode", "rle" + std::to_string(bits) + ".bmp", RleBmp(Pattern(bits)));
+    for (int bits : {8, 16, 24, 32}) Put("decode", "rle" + std::to_string(bits) + ".tga", RleTga(Pattern(bits)));
+    Put("decode", "rlegrey.tga", RleTga(Pattern(8, true)));
+}
+
+void ShortcutSeeds() {
+    const fs::path made = g_out / "shortcut-made";
+    fs::create_directories(made);
+    const std::vector<std::string> targets = {
+        "/srv/pictures/cat.jpg", "/srv/Bilder/K\xC3\xA4se \xC3\xBC\xC3\xA9.bmp", "",
+        "/srv/pictures/" + std::string(300, 'a') + ".tif", "/srv/\xE6\x97\xA5\xE6\x9C\xAC/\xF0\x9F\x90\x88.png"};
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const fs::path lnk = made / ("ours" + std::to_string(i) + ".lnk");
+        if (!platform::CreateShortcut(targets[i], lnk.string()))
+            throw std::runtime_error("cannot write a shortcut seed");
+        std::ifstream in(lnk, std::ios::binary);
+        Put("shortcut", lnk.filename().string(), Bytes(std::istreambuf_iterator<char>(in), {}));
+    }
+    fs::remove_all(made);
+    for (const WindowsShortcut& shortcut : WindowsShortcuts()) Put("shortcut", shortcut.name + ".lnk", shortcut.bytes.bytes());
+}
+
+void HandOffSeeds() {
+    const platform::HandOffMessage messages[] = {
+        {60000, "kalidrome /srv/pictures/cat.jpg", "/srv/pictures"},
+        {60000, "kalidrome \"a b.bmp\"", "/srv"},
+        {60000, "", ""},
+        {1, "kalidrome K\xC3\xA4se.gif", "/srv/\xE6\x97\xA5"},
+    };
+    int n = 0;
+    for (const auto& message : messages) Put("handoff", "message" + std::to_string(n++), platform::EncodeHandOff(message));
+}
+
+void IniSeeds() {
+    using namespace std::string_literals;
+    const std::string texts[] = {
+        "[Settings]\nFrame=kalidrome-1000\nClassName=kalidrome\n\0Settings\0Frame\0kalidrome-2000"s,
+        "[Recent File List]\r\nFile1=/srv/a.bmp\r\nFile2=/srv/b.jpg\r\n\0Recent File List\0File3\0/srv/c.gif"s,
+        "; comment\n# other\n[A]\nx = 1\n[a]\nX=2\n\n[B]\ny=line\\none\\\\two\\r\0B\0y\0new\nvalue\\"s,
+        "no section=1\n[Last]\nkey=without final newline"s,
+        "[Empty]\n\n\n[ Spaced ]\n  k  =  v  \n\0Spaced\0k\0"s,
+        "garbage ]\n[unclosed\n=novalue\n[]\nempty=section\n\0Other\0New\0x"s,
+    };
+    int n = 0;
+    for (const auto& text : texts) Put("ini", "text" + std::to_string(n++), FromText(text));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    g_out = argv[1];
+    try {
+        fs::remove_all(g_out);
+        PictureSeeds();
+        ShortcutSeeds();
+        HandOffSeeds();
+        IniSeeds();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make-seeds: %s\n", e.what());
+        return 1;
+    }
+    std::printf("make-seeds: %d seeds in %s\n", g_written, g_out.c_str());
+    return 0;
+}
