@@ -6,6 +6,17 @@
 #include "resources/Strings.h"
 
 namespace app {
+namespace {
+
+// Held while a start decides; none when the channel folder cannot be had (nothing to hand to).
+std::unique_ptr<platform::InstanceLock> TakeInstanceLock(const std::string& lockName) {
+    std::string error;
+    const std::string folder = platform::InstanceChannelFolder(error);
+    if (folder.empty()) return nullptr;
+    return std::make_unique<platform::InstanceLock>(folder, lockName);
+}
+
+}  // namespace
 
 bool HandOffToRunningInstance(platform::ProfileStore& profile, const std::string& commandLine,
                               const std::string& workingFolder) {
@@ -46,13 +57,16 @@ void DeliverHandOffs(platform::InstanceListener& channel, OpenHandler onOpen) {
 
 bool HandOffOrPublish(platform::ProfileStore& profile, const std::string& lockName, const std::string& commandLine,
                       const std::string& workingFolder, std::unique_ptr<platform::InstanceListener>& channel) {
-    std::string error;
-    const std::string folder = platform::InstanceChannelFolder(error);
-    std::optional<platform::InstanceLock> lock;
-    if (!folder.empty()) lock.emplace(folder, lockName);
+    const std::unique_ptr<platform::InstanceLock> lock = TakeInstanceLock(lockName);
     if (HandOffToRunningInstance(profile, commandLine, workingFolder)) return true;
     channel = PublishInstanceChannel(profile);
     return false;
+}
+
+bool HandOffUnderLock(platform::ProfileStore& profile, const std::string& lockName, const std::string& commandLine,
+                      const std::string& workingFolder) {
+    const std::unique_ptr<platform::InstanceLock> lock = TakeInstanceLock(lockName);
+    return HandOffToRunningInstance(profile, commandLine, workingFolder);
 }
 
 }  // namespace app

@@ -42,4 +42,10 @@ void DeliverHandOffs(platform::InstanceListener& channel, OpenHandler onOpen);
 bool HandOffOrPublish(platform::ProfileStore& profile, const std::string& lockName, const std::string& commandLine,
                       const std::string& workingFolder, std::unique_ptr<platform::InstanceListener>& channel);
 
+// The launcher's decision, under the same lock: true when the command line was handed over. False
+// when no instance runs; the viewer the launcher then starts decides again under the lock, so two
+// launchers started together still end with one instance.
+bool HandOffUnderLock(platform::ProfileStore& profile, const std::string& lockName, const std::string& commandLine,
+                      const std::string& workingFolder);
+
 }  // namespace app
