@@ -57,7 +57,10 @@ repeat, op, path = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 src = Image.open(path); src.load()
 def run():
     if op == "decode":
-        Image.open(path).load()
+        # From an open file, and loaded: opened by name, an uncompressed file is only mapped,
+        # never decoded, and Image.open alone reads nothing but the header.
+        with open(path, "rb") as f:
+            Image.open(f).load()
     elif op == "jpeg75":
         src.save(io.BytesIO(), "JPEG", quality=75)
     elif op.startswith("stretch="):
