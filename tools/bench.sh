@@ -207,3 +207,7 @@ wall_into_empty() {
 }
 o=$(wall_into_empty "$build/kalidrome-transfer" copy "$transfer_work/coll" "$transfer_work/out")
 row "copy 500 x 1 MiB" "$o" "cp" "$(wall_into_empty cp "$transfer_work/pics"/*.jpg "$transfer_work/out")"
+
+echo
+echo "-- the viewer against feh and Ristretto (tools/viewer-bench.sh)"
+"$(dirname "$0")/viewer-bench.sh" "$build"
