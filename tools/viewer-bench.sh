@@ -80,6 +80,8 @@ handoff() {  # one hand-off from the magenta picture to the green one
 next_key() {  # next_key KEY PROGRAM...: its next picture after KEY, sent by xdotool (its start counted)
     local key=$1 pid; shift
     read -r _ _ pid < <(until_shown $magenta --keep "$@")
+    # Without a window manager nothing has the focus: give it to the viewer, untimed.
+    xdotool search --onlyvisible --pid "$pid" windowfocus --sync >/dev/null 2>&1 || true
     sleep 0.3
     until_shown $green xdotool key "$key" | awk '{ print $1 }'
     kill "$pid" 2>/dev/null || true
