@@ -57,7 +57,10 @@ repeat, op, path = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 src = Image.open(path); src.load()
 def run():
     if op == "decode":
-        Image.open(path).load()
+        # From an open file, and loaded: opened by name, an uncompressed file is only mapped,
+        # never decoded, and Image.open alone reads nothing but the header.
+        with open(path, "rb") as f:
+            Image.open(f).load()
     elif op == "jpeg75":
         src.save(io.BytesIO(), "JPEG", quality=75)
     elif op.startswith("stretch="):
@@ -218,3 +221,5 @@ echo "   (goal: within 150 ms at each opening)"
 o=$("$bench" menu --repeat "$repeat" "$work/menu/RootDir")
 row "Services menu listing" "$o" "find + cat" "$(wall find "$work/menu/RootDir" -type f -exec cat {} +)"
 awk -v ms="$o" 'BEGIN { printf "%-26s %10.1f ms  %s\n", "goal 150 ms", ms, (ms <= 150 ? "met" : "MISSED") }'
+echo "-- the viewer against feh and Ristretto (tools/viewer-bench.sh)"
+"$(dirname "$0")/viewer-bench.sh" "$build"

@@ -8,9 +8,20 @@
 #include "resources/Strings.h"
 
 namespace app {
+namespace {
+
+// Held while a start decides; none when the channel folder cannot be had (nothing to hand to).
+std::unique_ptr<platform::InstanceLock> TakeInstanceLock(const std::string& lockName) {
+    std::string error;
+    const std::string folder = platform::InstanceChannelFolder(error);
+    if (folder.empty()) return nullptr;
+    return std::make_unique<platform::InstanceLock>(folder, lockName);
+}
+
+}  // namespace
 
 bool HandOffToRunningInstance(platform::ProfileStore& profile, const std::string& commandLine,
-                              const std::string& workingFolder, const std::string& channelName) {
+                              const std::string& workingFolder, const std::string& channelName, bool* unanswered) {
     std::string error;
     const std::string folder = platform::InstanceChannelFolder(error);
     if (folder.empty()) return false;
@@ -25,11 +36,12 @@ bool HandOffToRunningInstance(platform::ProfileStore& profile, const std::string
         if (!connection) continue;
         profile.WriteString(res::kSectionFrame, res::kEntryLoadingFile, commandLine);
         if (connection->Send({kOpenLoadingFileCommand, commandLine, workingFolder})) return true;
-        if (!platform::RemoveIfDead(folder, name))
-            std::fprintf(stderr,
-                         "kalidrome: the running instance (%s/%s) did not take the file; it seems to hang. "
-                         "Showing the file in a window of this start's own.\n",
-                         folder.c_str(), name.c_str());
+        if (platform::RemoveIfDead(folder, name)) continue;
+        if (unanswered) *unanswered = true;
+        std::fprintf(stderr,
+                     "kalidrome: the running instance (%s/%s) did not take the file; it seems to hang. "
+                     "Showing the file in a window of this start's own.\n",
+                     folder.c_str(), name.c_str());
     }
     return false;
 }
@@ -59,15 +71,20 @@ void DeliverHandOffs(platform::InstanceListener& channel, OpenHandler onOpen) {
 }
 
 bool HandOffOrPublish(platform::ProfileStore& profile, const std::string& lockName, const std::string& commandLine,
-                      const std::string& workingFolder, std::unique_ptr<platform::InstanceListener>& channel) {
-    std::string error;
-    const std::string folder = platform::InstanceChannelFolder(error);
-    std::optional<platform::InstanceLock> lock;
-    if (!folder.empty()) lock.emplace(folder, lockName);
+                      const std::string& workingFolder, std::unique_ptr<platform::InstanceListener>& channel,
+                      bool handOff) {
+    const std::unique_ptr<platform::InstanceLock> lock = TakeInstanceLock(lockName);
     const std::string channelName = platform::FixedChannelName(lockName);
-    if (HandOffToRunningInstance(profile, commandLine, workingFolder, channelName)) return true;
+    if (handOff && HandOffToRunningInstance(profile, commandLine, workingFolder, channelName)) return true;
     channel = PublishInstanceChannel(profile, channelName);
     return false;
+}
+
+bool HandOffUnderLock(platform::ProfileStore& profile, const std::string& lockName, const std::string& commandLine,
+                      const std::string& workingFolder, bool* unanswered) {
+    const std::unique_ptr<platform::InstanceLock> lock = TakeInstanceLock(lockName);
+    return HandOffToRunningInstance(profile, commandLine, workingFolder, platform::FixedChannelName(lockName),
+                                    unanswered);
 }
 
 }  // namespace app

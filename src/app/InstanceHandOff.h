@@ -24,9 +24,10 @@ static_assert(res::Cmd(kOpenLoadingFileCommand) == res::ID_OPEN_LOADING_FILE);
 // their own file, and the folder it was started in, against which a relative path is meant) and
 // returns true once the instance acknowledged it. False when no instance took it: none listens,
 // or one that does never answers (a hung instance; its channel is removed when proven dead, else
-// the reason goes to stderr).
+// the reason goes to stderr and `unanswered`, when given, is set).
 bool HandOffToRunningInstance(platform::ProfileStore& profile, const std::string& commandLine,
-                              const std::string& workingFolder, const std::string& channelName = {});
+                              const std::string& workingFolder, const std::string& channelName = {},
+                              bool* unanswered = nullptr);
 
 // The running instance: opens its channel under channelName (a fresh name when empty, or when a
 // hung instance still holds it) and publishes the name as "Frame"/"ClassName". Later starts can
@@ -43,8 +44,16 @@ void DeliverHandOffs(platform::InstanceListener& channel, OpenHandler onOpen);
 // Start-up's decision, made under the instance lock named lockName so that starts at the same
 // moment take turns: the first publishes its channel before the next one looks, and every later
 // one hands over to it. True when the command line was handed over; otherwise `channel` is this
-// process's own (null when none could be opened).
+// process's own (null when none could be opened). Without handOff only the channel is opened (the
+// launcher found the instance hung already; asking again would only wait once more).
 bool HandOffOrPublish(platform::ProfileStore& profile, const std::string& lockName, const std::string& commandLine,
-                      const std::string& workingFolder, std::unique_ptr<platform::InstanceListener>& channel);
+                      const std::string& workingFolder, std::unique_ptr<platform::InstanceListener>& channel,
+                      bool handOff = true);
+
+// The launcher's decision, under the same lock: true when the command line was handed over. False
+// when no instance runs; the viewer the launcher then starts decides again under the lock, so two
+// launchers started together still end with one instance.
+bool HandOffUnderLock(platform::ProfileStore& profile, const std::string& lockName, const std::string& commandLine,
+                      const std::string& workingFolder, bool* unanswered = nullptr);
 
 }  // namespace app

@@ -4,12 +4,14 @@
 #include <wx/filename.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/CommandLine.h"
 #include "app/EndSignals.h"
 #include "app/FolderLayout.h"
 #include "app/InstanceHandOff.h"
+#include "app/Launch.h"
 #include "desktop/DocumentTypes.h"
 #include "desktop/FileTypeAssociations.h"
 #include "desktop/FileTypesDlg.h"
@@ -136,8 +138,11 @@ bool CVantoscopeApp::HandOffToRunningInstance() {
     std::error_code ec;
     const std::string here = std::filesystem::current_path(ec).string();
     const std::string exeBase = platform::BaseNameWithoutExtension(platform::ExecutablePath());
+    // Said for this start only: the programs it starts later decide for themselves.
+    const bool launcherFoundItHung = std::getenv(app::kInstanceUnansweredVariable) != nullptr;
+    ::unsetenv(app::kInstanceUnansweredVariable);
     return !app::HandOffOrPublish(*m_profile, exeBase.empty() ? "kalidrome" : exeBase, m_commandLine, here,
-                                  m_channel);
+                                  m_channel, !launcherFoundItHung);
 }
 
 void CVantoscopeApp::RegisterDocumentTypes() {

@@ -4,12 +4,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "picobject/PixelMemory.h"
+
 namespace picobject {
 
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
+
+// A picture's pixel bytes.
+using PixelBytes = std::vector<std::uint8_t, PixelAllocator<std::uint8_t>>;
 
 // The format a picture was read from (None for a picture that was never loaded).
 enum class Format { None, Bmp, Gif, Pcx, Tga, Jpeg, Tiff };
@@ -26,7 +31,7 @@ struct Image {
     int height = 0;
     int bits = 0;
     std::size_t stride = 0;
-    std::vector<std::uint8_t> pixels;
+    PixelBytes pixels;
     std::vector<Rgb> palette;
     int transparentIndex = -1;  // palette pictures: the index shown as transparent (GIF), -1 none
     Format source = Format::None;
@@ -37,7 +42,8 @@ struct Image {
 
     // Sizes the picture (zeroed pixels, palette kept). Refuses sizes that are not positive, a
     // depth the model has no layout for, and pictures above kMaxPixels (a decompression bomb).
-    bool Allocate(int w, int h, int depth) {
+    // Unzeroed, the bytes are left for a writer that fills every row, padding included.
+    bool Allocate(int w, int h, int depth, bool zeroed = true) {
         if (w <= 0 || h <= 0 || (depth != 1 && depth != 4 && depth != 8 && depth != 16 &&
                                  depth != 24 && depth != 32))
             return false;
@@ -46,7 +52,12 @@ struct Image {
         height = h;
         bits = depth;
         stride = StrideFor(w, depth);
-        pixels.assign(stride * static_cast<std::size_t>(h), 0);
+        if (zeroed) {
+            pixels.assign(stride * static_cast<std::size_t>(h), 0);
+        } else {
+            pixels.clear();
+            pixels.resize(stride * static_cast<std::size_t>(h));
+        }
         return true;
     }
 

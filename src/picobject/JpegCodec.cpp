@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <jpeglib.h>
 #include <jerror.h>
 #include <memory>
@@ -125,8 +126,13 @@ bool Decode(Decoder& d, ByteReader& in, Image& img) {
     cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
     if (cinfo.image_width > 65535 || cinfo.image_height > 65535) return false;
     if (!BytesCanHoldBlocks(cinfo, in.size())) return false;
-    if (!img.Allocate(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), grey ? 8 : 24))
+    // The decoder writes every row straight into the picture; only the padding is ours to clear.
+    if (!img.Allocate(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), grey ? 8 : 24,
+                      false))
         return false;
+    const std::size_t rowBytes = static_cast<std::size_t>(img.width) * (grey ? 1 : 3);
+    if (rowBytes < img.stride)
+        for (int y = 0; y < img.height; ++y) std::memset(img.row(y) + rowBytes, 0, img.stride - rowBytes);
     if (grey) img.palette = GreyPalette(256);
     if (cmyk) d.cmykRow.resize(static_cast<std::size_t>(cinfo.image_width) * 4);
 

@@ -24,7 +24,7 @@ inline void SetPackedIndex(std::uint8_t* row, int x, int bits, int value) {
 // A picture with everything of `image` (palette, transparency, format) but its pixels, ready
 // for Allocate: what an operation that builds new pixels carries over.
 inline Image WithoutPixels(Image& image) {
-    std::vector<std::uint8_t> pixels = std::move(image.pixels);
+    PixelBytes pixels = std::move(image.pixels);
     Image copy = image;
     image.pixels = std::move(pixels);
     copy.pixels.clear();

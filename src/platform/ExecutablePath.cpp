@@ -1,14 +1,40 @@
 #include "platform/ExecutablePath.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
 namespace platform {
+namespace {
 
-std::string ExecutablePath() {
+// Set once, before other threads run; read-only afterwards.
+std::string g_launcher;
+
+}  // namespace
+
+std::string RunningExecutablePath() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : exe.string();
+}
+
+std::string ExecutablePath() { return g_launcher.empty() ? RunningExecutablePath() : g_launcher; }
+
+bool AdoptLauncher(const char* argv0) {
+    if (!argv0 || argv0[0] != '/') return false;
+    const std::filesystem::path launcher(argv0);
+    const std::string self = RunningExecutablePath();
+    if (self.empty()) return false;
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::canonical(launcher.parent_path(), ec);
+    if (ec || folder != std::filesystem::path(self).parent_path()) return false;
+    struct stat st;
+    if (::stat(argv0, &st) != 0 || !S_ISREG(st.st_mode) || ::access(argv0, X_OK) != 0) return false;
+    if (std::filesystem::equivalent(launcher, self, ec) || ec) return false;
+    g_launcher = (folder / launcher.filename()).string();
+    return true;
 }
 
 std::string BaseNameWithoutExtension(const std::string& path) {

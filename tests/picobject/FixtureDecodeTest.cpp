@@ -59,6 +59,10 @@ TEST(FixtureDecode, AgreesWithImageMagickPixelForPixel) {
                 for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(ours[c] - theirs[c]));
             }
         EXPECT_LE(worst, f.tolerance);
+        // Decoders write rows in place: the padding after each row must still be clean.
+        const std::size_t used = (static_cast<std::size_t>(image->width) * image->bits + 7) / 8;
+        for (int y = 0; y < 7; ++y)
+            for (std::size_t i = used; i < image->stride; ++i) EXPECT_EQ(image->row(y)[i], 0) << "padding of row " << y;
     }
 }
 

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# `make bench`, the viewer's part: what a user waits for, against feh and Ristretto in the same run,
+# under a private Xvfb (1280x1024, no window manager). "Drawn" is the picture's marker colour on the
+# screen, read back from the X server; every time is the median of RUNS runs.
+#   tools/viewer-bench.sh BUILD        (run by tools/bench.sh; needs xvfb-run)
+set -euo pipefail
+
+build=$(readlink -f "${1:-build}")
+clock=$build/kalidrome-screen-clock
+[ -x "$clock" ] || { echo "viewer-bench.sh: $clock is missing: build first" >&2; exit 1; }
+if [ -z "${KALIDROME_VIEWER_BENCH_X:-}" ]; then
+    # A fresh HOME and XDG folders: neither the user's settings nor a running instance count.
+    scratch=$(mktemp -d "${TMPDIR:-/tmp}/kalidrome-viewer-bench.XXXXXX")
+    trap 'rm -rf "$scratch"' EXIT
+    mkdir -p "$scratch/home" "$scratch/config" "$scratch/data" "$scratch/cache"
+    mkdir -m 0700 "$scratch/runtime"
+    export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data \
+        XDG_CACHE_HOME=$scratch/cache XDG_RUNTIME_DIR=$scratch/runtime GSETTINGS_BACKEND=memory \
+        DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1 KALIDROME_VIEWER_BENCH_X=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" "$0" "$build"
+fi
+
+runs=${RUNS:-5}
+work=$XDG_CACHE_HOME/pictures
+mkdir -p "$work" "$XDG_CONFIG_HOME/kalidrome"
+printf '[Types]\nBMP=0\n' >"$XDG_CONFIG_HOME/kalidrome/Kalidrome.ini"  # no first-start question
+im=$(command -v convert-im6.q16 || command -v magick || command -v convert)
+magenta=255,0,255
+green=0,255,0
+
+# A photo-like picture with vertical stripes of one colour (every row of the screen crosses some,
+# whatever part and scale a viewer shows): PICTURE SIZE COLOUR OUT.
+striped() {
+    local w=${2%x*} h=${2#*x} draw= x
+    for ((x = 0; x < w; x += w / 10)); do draw+="rectangle $x,0 $((x + w / 40)),$h "; done
+    "$im" "$1" -resize "$2!" -fill "rgb($3)" -draw "$draw" -quality 90 "$4"
+}
+"$build/kalidrome-bench" make "$work" >/dev/null
+for size in 640x480 4000x3000; do
+    striped "$work/photo-24.bmp" $size $magenta "$work/m-$size.jpg"
+    striped "$work/photo-24.bmp" $size $green "$work/g-$size.jpg"
+done
+mkdir -p "$work/pair"
+cp "$work/m-4000x3000.jpg" "$work/pair/1.jpg"
+cp "$work/g-4000x3000.jpg" "$work/pair/2.jpg"
+
+# Median of the first field of RUNS runs of a command that prints "MS RSS PID".
+median() {  # median FIELD COMMAND...
+    local field=$1; shift
+    for _ in $(seq "$runs"); do "$@" | awk -v f="$field" '{ print $f }'; done | sort -g |
+        awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "nan" }'
+}
+until_shown() { "$clock" until "$@" 2>/dev/null || echo "nan nan 0"; }
+row() {  # row WHAT OURS PEER PEER_VALUE UNIT
+    awk -v what="$1" -v o="$2" -v ref="$3" -v r="$4" -v u="$5" 'BEGIN {
+        if (r == "nan" || o == "nan" || r == "" || o == "") printf "%-34s %9s %-3s %-22s %9s %-3s %7s\n", what, o, u, ref, r, u, "-";
+        else printf "%-34s %9.1f %-3s %-22s %9.1f %-3s %6.2fx\n", what, o, u, ref, r, u, r / o }'
+}
+
+printf "%-34s %13s  %-22s %13s  %7s\n" "viewer" "ours" "peer" "theirs" "ratio"
+echo "-- cold start until the picture is drawn (ours at actual size; ratio = theirs / ours)"
+for size in 640x480 4000x3000; do
+    f=$work/m-$size.jpg
+    o=$(median 1 until_shown $magenta "$build/kalidrome" "$f")
+    row "start, $size JPEG, actual size" "$o" "feh" "$(median 1 until_shown $magenta feh "$f")" ms
+    row "start, $size JPEG, actual size" "$o" "feh --scale-down (fit)" \
+        "$(median 1 until_shown $magenta feh --scale-down "$f")" ms
+    command -v ristretto >/dev/null &&
+        row "start, $size JPEG, actual size" "$o" "Ristretto (fit)" "$(median 1 until_shown $magenta ristretto "$f")" ms
+done
+
+echo "-- the next 4000x3000 picture: ours a hand-off to the running instance, the peers their key"
+handoff() {  # one hand-off from the magenta picture to the green one
+    local pid
+    read -r _ _ pid < <(until_shown $magenta --keep "$build/kalidrome" "$work/m-4000x3000.jpg")
+    until_shown $green --keep "$build/kalidrome" "$work/g-4000x3000.jpg"
+    kill "$pid" 2>/dev/null || true
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+}
+next_key() {  # next_key KEY PROGRAM...: its next picture after KEY, sent by xdotool (its start counted)
+    local key=$1 pid; shift
+    read -r _ _ pid < <(until_shown $magenta --keep "$@")
+    # Without a window manager nothing has the focus: give it to the viewer, untimed.
+    xdotool search --onlyvisible --pid "$pid" windowfocus --sync >/dev/null 2>&1 || true
+    sleep 0.3
+    until_shown $green xdotool key "$key" | awk '{ print $1 }'
+    kill "$pid" 2>/dev/null || true
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+}
+o=$(median 1 handoff)
+row "next picture 4000x3000" "$o" "feh (space)" "$(median 1 next_key space feh "$work/pair/1.jpg" "$work/pair/2.jpg")" ms
+command -v ristretto >/dev/null &&
+    row "next picture 4000x3000" "$o" "Ristretto (Right)" "$(median 1 next_key Right ristretto "$work/pair/1.jpg")" ms
+
+echo "-- second start: a hand-off to the running instance until the launcher ends"
+read -r _ _ pid < <(until_shown $magenta --keep "$build/kalidrome" "$work/m-640x480.jpg")
+second=$(unset DISPLAY; "$clock" runs 41 "$build/kalidrome" "$work/m-640x480.jpg")
+bare=$(unset DISPLAY; "$clock" runs 41 /bin/true)
+kill "$pid"
+awk -v o="$second" -v t="$bare" 'BEGIN { printf "%-34s %9.2f ms  %-22s %9.2f ms  %6.2fx (target at most 5x)\n", "second start (hand-off)", o, "/bin/true", t, o / t }'
+
+echo "-- resident memory after showing the 4000x3000 JPEG (ratio = theirs / ours)"
+f=$work/m-4000x3000.jpg
+o=$(median 2 until_shown $magenta "$build/kalidrome" "$f" | awk '{ print $1 / 1024 }')
+row "memory, 4000x3000 JPEG" "$o" "feh" "$(median 2 until_shown $magenta feh "$f" | awk '{ print $1 / 1024 }')" MB
+command -v ristretto >/dev/null &&
+    row "memory, 4000x3000 JPEG" "$o" "Ristretto" "$(median 2 until_shown $magenta ristretto "$f" | awk '{ print $1 / 1024 }')" MB
+true
