@@ -12,6 +12,7 @@
 #include "document/VantoscopeDoc.h"
 #include "frame/BitmapButton.h"
 #include "frame/CollectionNameBox.h"
+#include "frame/FolderKeys.h"
 #include "frame/ImageInfo.h"
 #include "frame/InfoStatusBar.h"
 #include "frame/IntervalSlider.h"
@@ -113,6 +114,7 @@ bool CMainFrame::Create(CVantoscopeDoc* document) {
 
     m_pDocument = document;
     m_pView = new CImageView(this, document, this);
+    InstallFolderKeys(m_pView, document);
     m_scan = std::make_unique<CScanAndPlay>(this, this, m_folders.history);
     document->Attach(this, m_pView, m_scan.get());
     return true;
