@@ -1,0 +1,20 @@
+#pragma once
+// The EXIF Orientation of a JPEG, and turning a decoded picture the right way up by it.
+// Our own short walk over the JPEG's segments and one TIFF directory through the bounded reader:
+// libexif would parse every tag of the block and keep a second copy of the file's bytes for a
+// single number.
+#include "picobject/Image.h"
+#include "platform/ByteReader.h"
+
+namespace picobject {
+
+// The Orientation (1..8) of IFD0 in the first "Exif" APP1 segment before the scan data; 1 when
+// there is none, or when anything on the way is damaged or out of range. Reads only the
+// segments up to that one.
+int ReadJpegOrientation(platform::ByteReader in);
+
+// Rotates and mirrors a picture stored with `orientation` into the picture as it is meant to be
+// seen (5..8 swap width and height). 1 and values out of range leave it as it is.
+void ApplyOrientation(Image& image, int orientation);
+
+}  // namespace picobject
