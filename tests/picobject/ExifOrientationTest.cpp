@@ -110,7 +110,10 @@ TEST(ExifOrientation, EveryHeaderByteChangedStaysInBounds) {
             bytes[at] = value;
             const int orientation = ReadJpegOrientation(platform::ByteReader(bytes));
             EXPECT_TRUE(orientation >= 1 && orientation <= 8) << at << "=" << int(value);
-            if (const auto image = LoadImageBytes(bytes)) EXPECT_GT(image->width, 0);
+            // Turned or not, a picture that still decodes keeps its six pixels.
+            if (const auto image = LoadImageBytes(bytes)) {
+                EXPECT_EQ(image->width * image->height, 6);
+            }
         }
 }
 
