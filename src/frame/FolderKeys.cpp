@@ -2,41 +2,36 @@
 
 #include <wx/utils.h>
 
-#include <optional>
+#include <algorithm>
 
-#include "document/FolderNeighbours.h"
 #include "document/VantoscopeDoc.h"
 #include "view/ImageView.h"
 
-namespace {
+using document::FolderStep;
 
-std::optional<document::FolderStep> StepFor(int key) {
-    using document::FolderStep;
-    switch (key) {
-        case WXK_RIGHT: case WXK_NUMPAD_RIGHT: case WXK_SPACE: case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN:
-            return FolderStep::Next;
-        case WXK_LEFT: case WXK_NUMPAD_LEFT: case WXK_BACK: case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP:
-            return FolderStep::Previous;
-        case WXK_HOME: case WXK_NUMPAD_HOME: return FolderStep::First;
-        case WXK_END: case WXK_NUMPAD_END: return FolderStep::Last;
-        default: return std::nullopt;
-    }
+std::span<const FolderKey> FolderKeyTable() {
+    static constexpr FolderKey kKeys[] = {
+        {WXK_RIGHT, FolderStep::Next},    {WXK_SPACE, FolderStep::Next},     {WXK_PAGEDOWN, FolderStep::Next},
+        {WXK_LEFT, FolderStep::Previous}, {WXK_BACK, FolderStep::Previous},  {WXK_PAGEUP, FolderStep::Previous},
+        {WXK_HOME, FolderStep::First},    {WXK_END, FolderStep::Last},
+    };
+    return kKeys;
 }
-
-}  // namespace
 
 void InstallFolderKeys(CImageView* view, CVantoscopeDoc* document) {
     // Handled at key-down, so the scrolled window's own handling of these keys never follows;
     // Up and Down still scroll a picture larger than the window.
     view->Bind(wxEVT_KEY_DOWN, [view, document](wxKeyEvent& event) {
-        const std::optional<document::FolderStep> step = StepFor(event.GetKeyCode());
-        if (!step || event.GetModifiers() != wxMOD_NONE) {
+        const auto keys = FolderKeyTable();
+        const auto found = std::find_if(keys.begin(), keys.end(),
+                                        [&](const FolderKey& k) { return k.key == event.GetKeyCode(); });
+        if (found == keys.end() || event.GetModifiers() != wxMOD_NONE) {
             event.Skip();
             return;
         }
         // The path last asked for: quick presses step on from the picture still loading.
         const std::string shown = view->Loader().Path();
-        const std::string target = shown.empty() ? std::string() : document::FolderNeighbour(shown, *step);
+        const std::string target = shown.empty() ? std::string() : document::FolderNeighbour(shown, found->step);
         if (target.empty())
             wxBell();
         else

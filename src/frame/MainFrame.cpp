@@ -14,6 +14,7 @@
 #include "frame/CollectionNameBox.h"
 #include "frame/FolderKeys.h"
 #include "frame/ImageInfo.h"
+#include "frame/KeyboardHelpDlg.h"
 #include "frame/InfoStatusBar.h"
 #include "frame/IntervalSlider.h"
 #include "frame/LinkBanner.h"
@@ -115,6 +116,7 @@ bool CMainFrame::Create(CVantoscopeDoc* document) {
     m_pDocument = document;
     m_pView = new CImageView(this, document, this);
     InstallFolderKeys(m_pView, document);
+    InstallKeyboardHelp(this);
     m_scan = std::make_unique<CScanAndPlay>(this, this, m_folders.history);
     document->Attach(this, m_pView, m_scan.get());
     return true;

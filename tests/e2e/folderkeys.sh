@@ -2,10 +2,20 @@
 # Folder keys: from the second of five pictures, Right, Right, Left and then End, Right step
 # through the folder (a file that is no picture and a subfolder are passed over); the title
 # follows each step and stays on the last picture at the end. Home goes back to the first.
+# F1 shows the keyboard help.
 set -u
 KALIDROME=$1
 . "$(dirname "$0")/lib.sh"
 decide_file_types
+
+wait_gone() {  # wait_gone REGEX: true once no visible window's name matches
+    local deadline=$((SECONDS + 5))
+    while [ $SECONDS -lt $deadline ]; do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 dir=$work/folder
 mkdir -p "$dir/sub.jpg"
@@ -35,6 +45,17 @@ if win=$(wait_window "^a2\\.bmp - Kalidrome\$"); then
     press BackSpace "a1.jpg"
     press Next "a2.bmp"
     press Prior "a1.jpg"
+
+    # Help, "Keyboard shortcuts" on F1; Escape closes it and the keys step again.
+    xdotool windowfocus --sync "$win" key F1
+    if help=$(wait_window "^Keyboard shortcuts\$" 10); then
+        sleep 0.5
+        xdotool windowfocus --sync "$help" key Escape
+        check "Escape closes the keyboard help" wait_gone "^Keyboard shortcuts\$"
+        press End "a5.tif"
+    else
+        check "F1 opens the keyboard help" false
+    fi
 else
     check "the second picture opens" false
 fi
