@@ -8,15 +8,6 @@ KALIDROME=$1
 . "$(dirname "$0")/lib.sh"
 decide_file_types
 
-wait_gone() {  # wait_gone REGEX: true once no visible window's name matches
-    local deadline=$((SECONDS + 5))
-    while [ $SECONDS -lt $deadline ]; do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 dir=$work/folder
 mkdir -p "$dir/sub.jpg"
 convert -size 60x40 xc:'#ff0000' "$dir/a1.jpg"
