@@ -13,8 +13,10 @@ namespace {
 constexpr std::uint16_t kOrientationTag = 0x0112;
 constexpr std::uint16_t kShortType = 3;
 
-// The Orientation entry of the first directory of a TIFF structure; 1 when absent or unusable.
-int TiffOrientation(ByteReader tiff) {
+}  // namespace
+
+int ReadTiffOrientation(ByteReader tiff) {
+    if (!tiff.Seek(0)) return 1;
     const std::uint8_t order0 = tiff.u8(), order1 = tiff.u8();
     const bool little = order0 == 'I' && order1 == 'I';
     if (!little && !(order0 == 'M' && order1 == 'M')) return 1;
@@ -34,8 +36,6 @@ int TiffOrientation(ByteReader tiff) {
     return 1;
 }
 
-}  // namespace
-
 int ReadJpegOrientation(ByteReader in) {
     if (!in.Seek(0) || in.u8() != 0xFF || in.u8() != 0xD8) return 1;
     while (in.ok()) {
@@ -51,7 +51,7 @@ int ReadJpegOrientation(ByteReader in) {
         if (marker != 0xE1 || segment.size() < 6) continue;
         char id[6];
         segment.Read(id, sizeof id);
-        if (std::memcmp(id, "Exif\0\0", sizeof id) == 0) return TiffOrientation(segment.From(6));
+        if (std::memcmp(id, "Exif\0\0", sizeof id) == 0) return ReadTiffOrientation(segment.From(6));
     }
     return 1;
 }

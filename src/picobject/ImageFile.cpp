@@ -20,7 +20,9 @@ std::optional<Image> Decode(ByteReader& in) {
     const Format format = DetectFormat(in);
     // Cameras store what the sensor saw and say in EXIF how to turn it: the picture is kept
     // the way it is meant to be seen.
-    const int orientation = format == Format::Jpeg ? ReadJpegOrientation(in.From(0)) : 1;
+    const int orientation = format == Format::Jpeg   ? ReadJpegOrientation(in.From(0))
+                            : format == Format::Tiff ? ReadTiffOrientation(in.From(0))
+                                                     : 1;
     switch (format) {
         case Format::Bmp: ok = DecodeBmp(in, image); break;
         case Format::Gif: ok = DecodeGif(in, image); break;

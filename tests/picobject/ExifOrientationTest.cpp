@@ -1,4 +1,4 @@
-// EXIF orientation: the eight values against ImageMagick's -auto-orient (fixtures/README.md),
+// Orientation: the eight values against ImageMagick's -auto-orient (fixtures/README.md),
 // damaged EXIF blocks, and Save As writing the picture as shown.
 #include <gtest/gtest.h>
 
@@ -24,16 +24,21 @@ void ExpectLikeReference(const Image& image, const Bytes& reference, int toleran
 }
 
 TEST(ExifOrientation, EveryValueTurnsThePictureAsImageMagickDoes) {
-    for (int n = 1; n <= 8; ++n) {
-        const std::string name = "orient" + std::to_string(n) + ".jpg";
-        SCOPED_TRACE(name);
-        EXPECT_EQ(ReadJpegOrientation(platform::ByteReader(platform::OpenFileSource(FixturePath(name)))), n);
-        const auto image = LoadImageFile(FixturePath(name));
-        ASSERT_TRUE(image);
-        EXPECT_EQ(image->width, n <= 4 ? 3 : 2);
-        EXPECT_EQ(image->height, n <= 4 ? 2 : 3);
-        ExpectLikeReference(*image, ReadBytes(FixturePath(name + ".rgba")), 3);
-    }
+    // The JPEG's tag in its EXIF block; the TIFF's in the file's first directory, read by libtiff
+    // line by line in strips and through its RGBA reader in tiles.
+    for (const char* kind : {".jpg", ".tif", "-tiled.tif"})
+        for (int n = 1; n <= 8; ++n) {
+            const std::string name = "orient" + std::to_string(n) + kind;
+            SCOPED_TRACE(name);
+            const bool jpeg = kind == std::string(".jpg");
+            platform::ByteReader file(platform::OpenFileSource(FixturePath(name)));
+            EXPECT_EQ(jpeg ? ReadJpegOrientation(file) : ReadTiffOrientation(file), n);
+            const auto image = LoadImageFile(FixturePath(name));
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->width, n <= 4 ? 3 : 2);
+            EXPECT_EQ(image->height, n <= 4 ? 2 : 3);
+            ExpectLikeReference(*image, ReadBytes(FixturePath(name + ".rgba")), jpeg ? 3 : 0);
+        }
 }
 
 // SOI, then the given segments, then a scan marker.
@@ -125,6 +130,7 @@ TEST(ExifOrientation, SavedPictureIsTheTurnedOneWithoutATag) {
         SCOPED_TRACE(FormatName(format));
         Bytes bytes;
         ASSERT_TRUE(EncodeImage(*shown, format, EncodeOptions{100}, bytes));
+        EXPECT_EQ(ReadTiffOrientation(platform::ByteReader(bytes)), 1);
         if (format == Format::Jpeg) {
             EXPECT_EQ(ReadJpegOrientation(platform::ByteReader(bytes)), 1);
             for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
