@@ -1,10 +1,9 @@
 #include "document/FolderNeighbours.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <iterator>
-#include <vector>
 
 #include "picobject/Codecs.h"
 #include "platform/FolderListing.h"
@@ -15,6 +14,7 @@ namespace {
 
 // The longest signature DetectFormat looks at (the Targa header).
 constexpr std::size_t kSniffBytes = 18;
+constexpr std::chrono::seconds kRecentChange{2};
 
 }  // namespace
 
@@ -31,24 +31,39 @@ bool LooksLikePicture(const std::string& path) {
     return picobject::DetectFormat(in) != picobject::Format::None;
 }
 
-std::string FolderNeighbour(const std::string& shownPath, FolderStep step) {
+void FolderNeighbours::Refresh(const std::string& folder) {
+    std::error_code ec;
+    const auto changed = std::filesystem::last_write_time(folder, ec);
+    if (!ec && folder == m_folder && changed == m_changed) return;
+    m_folder = folder;
+    // A change time is only as fine as the clock that stamps it: a folder changed a moment ago
+    // may change again under the same stamp, so its listing is not kept.
+    using Clock = std::filesystem::file_time_type::clock;
+    m_changed = !ec && Clock::now() - changed > kRecentChange ? changed : std::filesystem::file_time_type{};
+    m_files.clear();
+    m_notPictures.clear();
+    for (platform::FolderEntry& entry : platform::ListFolder(folder))
+        if (!entry.isFolder) m_files.push_back(std::move(entry.name));
+}
+
+std::string FolderNeighbours::Step(const std::string& shownPath, FolderStep step) {
     const std::filesystem::path shown(shownPath);
     const std::string folder = shown.parent_path().string();
     const std::string name = shown.filename().string();
     if (folder.empty() || name.empty()) return {};
+    Refresh(folder);
 
-    std::vector<std::string> files;
-    for (platform::FolderEntry& entry : platform::ListFolder(folder))
-        if (!entry.isFolder) files.push_back(std::move(entry.name));
     const auto less = [](const std::string& a, const std::string& b) { return platform::FileManagerLess(a, b); };
     // Where the shown name stands (or stood): [at, past) is it, empty when it is gone.
-    const auto at = std::lower_bound(files.begin(), files.end(), name, less);
-    const auto past = at != files.end() && *at == name ? std::next(at) : at;
+    const auto at = std::lower_bound(m_files.begin(), m_files.end(), name, less);
+    const auto past = at != m_files.end() && *at == name ? std::next(at) : at;
 
     const auto firstPicture = [&](auto begin, auto end) -> std::string {
         for (auto it = begin; it != end; ++it) {
+            if (m_notPictures.contains(*it)) continue;
             std::string path = (std::filesystem::path(folder) / *it).string();
             if (LooksLikePicture(path)) return path;
+            m_notPictures.insert(*it);
         }
         return {};
     };
@@ -57,10 +72,10 @@ std::string FolderNeighbour(const std::string& shownPath, FolderStep step) {
         return std::filesystem::path(path).filename() == name ? std::string() : path;
     };
     switch (step) {
-        case FolderStep::Next: return firstPicture(past, files.end());
-        case FolderStep::Previous: return firstPicture(std::make_reverse_iterator(at), files.rend());
-        case FolderStep::First: return unlessShown(firstPicture(files.begin(), files.end()));
-        case FolderStep::Last: return unlessShown(firstPicture(files.rbegin(), files.rend()));
+        case FolderStep::Next: return firstPicture(past, m_files.end());
+        case FolderStep::Previous: return firstPicture(std::make_reverse_iterator(at), m_files.rend());
+        case FolderStep::First: return unlessShown(firstPicture(m_files.begin(), m_files.end()));
+        case FolderStep::Last: return unlessShown(firstPicture(m_files.rbegin(), m_files.rend()));
     }
     return {};
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Which picture of the shown file's folder a step leads to: the folder's pictures in the order a
 // file manager lists them, recognised by their first bytes as the open route recognises them.
+#include <filesystem>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace document {
 
@@ -11,11 +14,26 @@ enum class FolderStep { Next, Previous, First, Last };
 // the six formats. Reads only those bytes.
 bool LooksLikePicture(const std::string& path);
 
-// The path of the picture `step` leads to from shownPath, empty when there is none: Next and
-// Previous stop at the ends, and the shown file itself is never the answer (First and Last
-// showing it already are at the end too). shownPath need not exist any more: the steps go from
-// where its name stood. The folder is listed on every call and files are tried from the shown
-// one outward, so a step costs the listing and the non-pictures it passes, not the whole folder.
-std::string FolderNeighbour(const std::string& shownPath, FolderStep step);
+// A step costs a look at the folder's change time, the files it passes and the one it takes:
+// the listing is kept while the folder is unchanged and files are tried from the shown one
+// outward, never the whole folder. Files found not to be pictures are remembered with the
+// listing; the picture a step answers is always looked at again.
+class FolderNeighbours {
+public:
+    // The path of the picture `step` leads to from shownPath, empty when there is none: Next and
+    // Previous stop at the ends, and the shown file itself is never the answer (First and Last
+    // on it are at the end too). shownPath need not exist any more: the steps go from where its
+    // name stood.
+    std::string Step(const std::string& shownPath, FolderStep step);
+
+private:
+    // Lists folder unless the listing kept is of it and it has not changed since.
+    void Refresh(const std::string& folder);
+
+    std::string m_folder;
+    std::filesystem::file_time_type m_changed{};
+    std::vector<std::string> m_files;  // the names of all but folders, in listing order
+    std::unordered_set<std::string> m_notPictures;
+};
 
 }  // namespace document

@@ -3,6 +3,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "document/VantoscopeDoc.h"
 #include "view/ImageView.h"
@@ -21,7 +22,8 @@ std::span<const FolderKey> FolderKeyTable() {
 void InstallFolderKeys(CImageView* view, CVantoscopeDoc* document) {
     // Handled at key-down, so the scrolled window's own handling of these keys never follows;
     // Up and Down still scroll a picture larger than the window.
-    view->Bind(wxEVT_KEY_DOWN, [view, document](wxKeyEvent& event) {
+    auto neighbours = std::make_shared<document::FolderNeighbours>();
+    view->Bind(wxEVT_KEY_DOWN, [view, document, neighbours](wxKeyEvent& event) {
         const auto keys = FolderKeyTable();
         const auto found = std::find_if(keys.begin(), keys.end(),
                                         [&](const FolderKey& k) { return k.key == event.GetKeyCode(); });
@@ -31,7 +33,7 @@ void InstallFolderKeys(CImageView* view, CVantoscopeDoc* document) {
         }
         // The path last asked for: quick presses step on from the picture still loading.
         const std::string shown = view->Loader().Path();
-        const std::string target = shown.empty() ? std::string() : document::FolderNeighbour(shown, found->step);
+        const std::string target = shown.empty() ? std::string() : neighbours->Step(shown, found->step);
         if (target.empty())
             wxBell();
         else

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-using document::FolderNeighbour;
+using document::FolderNeighbours;
 using document::FolderStep;
 
 void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
@@ -30,6 +31,8 @@ TEST(FolderNeighbours, StepsOverThePicturesOfTheFolderInListingOrder) {
     Write(dir / "h.tif", kTiff);
     ASSERT_EQ(::mkfifo((dir / "i.jpg").c_str(), 0600), 0);  // opening it would wait for a writer
     Write(dir / "zz", "");
+    // An old folder, whose listing is kept from step to step.
+    std::filesystem::last_write_time(dir.path(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 
     const struct {
         const char* shown;
@@ -46,20 +49,33 @@ TEST(FolderNeighbours, StepsOverThePicturesOfTheFolderInListingOrder) {
         {"Bb.jpg", FolderStep::Next, "d.gif"},   {"Bb.jpg", FolderStep::Previous, "B.jpg"},
         {"Bb.jpg", FolderStep::First, "a.BMP"},  {"zzz.jpg", FolderStep::Previous, "h.tif"},
     };
+    FolderNeighbours neighbours;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.shown) + " step " + std::to_string(static_cast<int>(c.step)));
         const std::string expected = *c.expected ? dir / c.expected : std::string();
-        EXPECT_EQ(FolderNeighbour(dir / c.shown, c.step), expected);
+        EXPECT_EQ(neighbours.Step(dir / c.shown, c.step), expected);
     }
+
+    // The folder changes between steps: the kept listing follows.
+    std::filesystem::remove(dir / "d.gif");
+    EXPECT_EQ(neighbours.Step(dir / "B.jpg", FolderStep::Next), dir / "F.dat");
+    Write(dir / "c2.tga.bmp", kBmp);
+    EXPECT_EQ(neighbours.Step(dir / "B.jpg", FolderStep::Next), dir / "c2.tga.bmp");
+    // Rewritten in place (the folder's time stays): the answer is looked at again.
+    std::filesystem::last_write_time(dir.path(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(neighbours.Step(dir / "B.jpg", FolderStep::Next), dir / "c2.tga.bmp");
+    Write(dir / "c2.tga.bmp", "no longer a picture");
+    EXPECT_EQ(neighbours.Step(dir / "B.jpg", FolderStep::Next), dir / "F.dat");
 }
 
 TEST(FolderNeighbours, OnePictureFolderHasNoNeighbour) {
     TempFolder dir;
     Write(dir / "only.jpg", kJpeg);
     Write(dir / "notes.txt", "x");
+    FolderNeighbours neighbours;
     for (FolderStep step : {FolderStep::Next, FolderStep::Previous, FolderStep::First, FolderStep::Last})
-        EXPECT_EQ(FolderNeighbour(dir / "only.jpg", step), "");
-    EXPECT_EQ(FolderNeighbour(dir / "missing/x.jpg", FolderStep::Next), "");
+        EXPECT_EQ(neighbours.Step(dir / "only.jpg", step), "");
+    EXPECT_EQ(neighbours.Step(dir / "missing/x.jpg", FolderStep::Next), "");
 }
 
 }  // namespace
