@@ -29,7 +29,7 @@ wxString CommandText(int id) {
         {res::ID_FILE_NEW, "New document"}, {res::ID_FILE_OPEN, "Open"},      {res::ID_FILE_SAVE, "Save"},
         {res::ID_FILE_PRINT, "Print"},      {res::ID_EDIT_UNDO, "Undo"},      {res::ID_EDIT_CUT, "Cut"},
         {res::ID_EDIT_COPY, "Copy"},        {res::ID_EDIT_PASTE, "Paste"},    {res::ID_NEXT_PANE, "Next pane"},
-        {res::ID_PREV_PANE, "Previous pane"}, {res::ID_CANCEL_MODE, "Cancel"},
+        {res::ID_PREV_PANE, "Previous pane"}, {res::ID_CANCEL_MODE, "Leave full screen"},
     };
     for (const auto& c : kCommands)
         if (c.id == id) return c.text;
@@ -52,6 +52,7 @@ std::vector<std::pair<wxString, wxString>> KeyboardHelpRows() {
     for (const FolderKey& k : FolderKeyTable())
         AddKey(rows, wxAcceleratorEntry(wxACCEL_NORMAL, k.key).ToString(), FolderStepText(k.step));
     AddKey(rows, "F1", "Keyboard shortcuts");
+    AddKey(rows, "F11", "Full screen on or off (a double-click on the picture too)");
     for (const wxAcceleratorEntry& e : res::MainAcceleratorEntries()) AddKey(rows, e.ToString(), CommandText(e.GetCommand()));
     return rows;
 }

@@ -13,6 +13,7 @@
 #include "frame/BitmapButton.h"
 #include "frame/CollectionNameBox.h"
 #include "frame/FolderKeys.h"
+#include "frame/FullScreen.h"
 #include "frame/ImageInfo.h"
 #include "frame/KeyboardHelpDlg.h"
 #include "frame/InfoStatusBar.h"
@@ -117,6 +118,7 @@ bool CMainFrame::Create(CVantoscopeDoc* document) {
     m_pView = new CImageView(this, document, this);
     InstallFolderKeys(m_pView, document);
     InstallKeyboardHelp(this);
+    InstallFullScreen(this, m_pView);
     m_scan = std::make_unique<CScanAndPlay>(this, this, m_folders.history);
     document->Attach(this, m_pView, m_scan.get());
     return true;

@@ -94,8 +94,10 @@ void CImageView::OnPaint(wxPaintEvent&) {
     const wxSize client = GetClientSize();
     const view::Size clientSize{client.x, client.y};
     PicHandle h = m_pLoader->m_hImage;
+    // White, or what the window's background is set to (black in full screen).
+    const wxBrush background(GetBackgroundColour());
     if (!IsLoaded(h)) {
-        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.SetBackground(background);
         dc.Clear();
         return;
     }
@@ -116,7 +118,7 @@ void CImageView::OnPaint(wxPaintEvent&) {
     if (bitmap.IsOk()) dc.DrawBitmap(bitmap, ox - scroll.x, oy - scroll.y, false);
 
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.SetBrush(background);
     for (const view::Rect& r : view::Margins(size, clientSize)) dc.DrawRectangle(r.x, r.y, r.width, r.height);
 }
 
