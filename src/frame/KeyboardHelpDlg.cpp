@@ -52,6 +52,10 @@ std::vector<std::pair<wxString, wxString>> KeyboardHelpRows() {
     for (const FolderKey& k : FolderKeyTable())
         AddKey(rows, wxAcceleratorEntry(wxACCEL_NORMAL, k.key).ToString(), FolderStepText(k.step));
     AddKey(rows, "F1", "Keyboard shortcuts");
+    AddKey(rows, "+", "Zoom in (Ctrl with the wheel: around the pointer)");
+    AddKey(rows, "-", "Zoom out");
+    AddKey(rows, "1", "Actual size");
+    AddKey(rows, "0", "Image to frame");
     AddKey(rows, "F11", "Full screen on or off (a double-click on the picture too)");
     for (const wxAcceleratorEntry& e : res::MainAcceleratorEntries()) AddKey(rows, e.ToString(), CommandText(e.GetCommand()));
     return rows;

@@ -19,6 +19,7 @@
 #include "frame/InfoStatusBar.h"
 #include "frame/IntervalSlider.h"
 #include "frame/LinkBanner.h"
+#include "frame/ZoomControl.h"
 #include "picobject/PicObject.h"
 #include "resources/Artwork.h"
 #include "resources/MainMenu.h"
@@ -119,6 +120,7 @@ bool CMainFrame::Create(CVantoscopeDoc* document) {
     InstallFolderKeys(m_pView, document);
     InstallKeyboardHelp(this);
     InstallFullScreen(this, m_pView);
+    InstallZoomControl(this, m_pView);
     m_scan = std::make_unique<CScanAndPlay>(this, this, m_folders.history);
     document->Attach(this, m_pView, m_scan.get());
     return true;

@@ -9,6 +9,7 @@
 #include "view/PictureBitmap.h"
 #include "view/PictureStatus.h"
 #include "view/ViewGeometry.h"
+#include "view/Zoom.h"
 
 int g_bInTimer = 0;
 
@@ -55,7 +56,11 @@ void CImageView::RequestLoad(const wxString& path) {
 
 void CImageView::OnLoadFinished(const CImageLoader::PassResult& result) {
     if (result.failed) wxBell();
-    if (m_pLoader->AdoptLoaded()) PictureChanged();
+    // Every new picture comes at actual size (or fitted); a zoom was a look at the last one.
+    if (m_pLoader->AdoptLoaded()) {
+        m_zoom = 1;
+        PictureChanged();
+    }
     Refresh();
     Update();
     // Every finished load brings the main window to the front, also during a slide show.
@@ -72,7 +77,7 @@ void CImageView::PictureChanged() {
 }
 
 void CImageView::UpdateScrollSize() {
-    const view::Size size = PictureSize(m_pLoader->m_hImage);
+    const view::Size size = view::ZoomedSize(PictureSize(m_pLoader->m_hImage), m_zoom);
     // A line is a hundredth of the picture, as the view always scrolled.
     SetScrollRate(std::max(1, size.width / 100), std::max(1, size.height / 100));
     SetVirtualSize(size.width, size.height);
@@ -103,7 +108,8 @@ void CImageView::OnPaint(wxPaintEvent&) {
     }
 
     // Fit mode shows the picture at the size fitted from its own size; it keeps that size itself.
-    const view::Size size = m_bFitToWindow ? view::FitSize(PictureSize(h), clientSize) : PictureSize(h);
+    const view::Size size = m_bFitToWindow ? view::FitSize(PictureSize(h), clientSize)
+                                           : view::ZoomedSize(PictureSize(h), m_zoom);
     wxPoint scroll(0, 0);
     if (!m_bFitToWindow) {
         if (GetVirtualSize() != wxSize(size.width, size.height)) UpdateScrollSize();
@@ -114,8 +120,17 @@ void CImageView::OnPaint(wxPaintEvent&) {
     }
     const int ox = view::CentringOffset(size.width, clientSize.width);
     const int oy = view::CentringOffset(size.height, clientSize.height);
-    const wxBitmap& bitmap = Bitmap(size.width, size.height);
-    if (bitmap.IsOk()) dc.DrawBitmap(bitmap, ox - scroll.x, oy - scroll.y, false);
+    // Enlarged, the picture's own size goes through the DC's scale: only what shows is scaled.
+    const bool enlarged = !m_bFitToWindow && m_zoom > 1;
+    const view::Size drawn = enlarged ? PictureSize(h) : size;
+    const wxBitmap& bitmap = Bitmap(drawn.width, drawn.height);
+    if (bitmap.IsOk()) {
+        dc.SetDeviceOrigin(ox - scroll.x, oy - scroll.y);
+        dc.SetUserScale(enlarged ? m_zoom : 1, enlarged ? m_zoom : 1);
+        dc.DrawBitmap(bitmap, 0, 0, false);
+        dc.SetUserScale(1, 1);
+        dc.SetDeviceOrigin(0, 0);
+    }
 
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(background);
@@ -141,6 +156,7 @@ void CImageView::OnTimer(wxTimerEvent&) {
 
 void CImageView::OnImageToFrame(wxCommandEvent&) {
     m_bFitToWindow = !m_bFitToWindow;
+    m_zoom = 1;  // out of the fit at actual size
     Refresh();
 }
 
