@@ -15,11 +15,15 @@
 #include "frame/BitmapButton.h"
 #include "frame/CollectionMenus.h"
 #include "frame/CollectionNameBox.h"
+#include "frame/FolderKeys.h"
+#include "frame/FullScreen.h"
 #include "frame/ImageInfo.h"
+#include "frame/KeyboardHelpDlg.h"
 #include "frame/InfoStatusBar.h"
 #include "frame/IntervalSlider.h"
 #include "frame/LinkBanner.h"
 #include "frame/NewCollectionDlg.h"
+#include "frame/ZoomControl.h"
 #include "picobject/PicObject.h"
 #include "resources/Artwork.h"
 #include "resources/MainMenu.h"
@@ -137,6 +141,10 @@ bool CMainFrame::Create(CVantoscopeDoc* document) {
                                    desktop::WallpaperFolder(platform::DataHome(),
                                                             platform::BaseNameWithoutExtension(platform::ExecutablePath())),
                                    &m_profile});
+    InstallFolderKeys(m_pView, document);
+    InstallKeyboardHelp(this);
+    InstallFullScreen(this, m_pView);
+    InstallZoomControl(this, m_pView);
     m_scan = std::make_unique<CScanAndPlay>(this, this, m_folders.history);
     document->Attach(this, m_pView, m_scan.get());
     return true;

@@ -6,6 +6,8 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include "picobject/ExifOrientation.h"
+
 namespace picobject {
 
 using platform::ByteReader;
@@ -15,7 +17,13 @@ namespace {
 std::optional<Image> Decode(ByteReader& in) {
     Image image;
     bool ok = false;
-    switch (DetectFormat(in)) {
+    const Format format = DetectFormat(in);
+    // Cameras store what the sensor saw and say in EXIF how to turn it: the picture is kept
+    // the way it is meant to be seen.
+    const int orientation = format == Format::Jpeg   ? ReadJpegOrientation(in.From(0))
+                            : format == Format::Tiff ? ReadTiffOrientation(in.From(0))
+                                                     : 1;
+    switch (format) {
         case Format::Bmp: ok = DecodeBmp(in, image); break;
         case Format::Gif: ok = DecodeGif(in, image); break;
         case Format::Pcx: ok = DecodePcx(in, image); break;
@@ -25,6 +33,7 @@ std::optional<Image> Decode(ByteReader& in) {
         case Format::None: break;
     }
     if (!ok) return std::nullopt;
+    ApplyOrientation(image, orientation);
     return image;
 }
 

@@ -104,8 +104,9 @@ bool ReadAsRgba(TIFF* tif, Image& img, int width, int height, bool alpha) {
     char message[1024];
     if (!TIFFRGBAImageOK(tif, message) || !img.Allocate(width, height, 32)) return false;
     auto* raster = reinterpret_cast<std::uint32_t*>(img.pixels.data());
+    // In the order stored, as the other paths read: the orientation is applied after decoding.
     if (!TIFFReadRGBAImageOriented(tif, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
-                                   raster, ORIENTATION_TOPLEFT, 0))
+                                   raster, Tag<std::uint16_t>(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT), 0))
         return false;
     for (int y = 0; y < height; ++y) {
         std::uint8_t* p = img.row(y);

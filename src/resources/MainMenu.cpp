@@ -1,7 +1,5 @@
 #include "resources/MainMenu.h"
 
-#include <iterator>
-
 #include "resources/ResourceIds.h"
 #include "resources/Strings.h"
 
@@ -61,6 +59,7 @@ wxMenuBar* CreateMainMenu() {
 
     auto* help = new wxMenu;
     Append(help, ID_APP_ABOUT, "&About Kalidrome...");
+    Append(help, ID_KEYBOARD_SHORTCUTS, "&Keyboard shortcuts\tF1");
 
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
@@ -70,8 +69,8 @@ wxMenuBar* CreateMainMenu() {
     return bar;
 }
 
-wxAcceleratorTable CreateMainAccelerators() {
-    const wxAcceleratorEntry entries[] = {
+std::span<const wxAcceleratorEntry> MainAcceleratorEntries() {
+    static const wxAcceleratorEntry entries[] = {
         {wxACCEL_CTRL, 'N', ID_FILE_NEW},
         {wxACCEL_CTRL, 'O', ID_FILE_OPEN},
         {wxACCEL_CTRL, 'S', ID_FILE_SAVE},
@@ -88,7 +87,12 @@ wxAcceleratorTable CreateMainAccelerators() {
         {wxACCEL_SHIFT, WXK_F6, ID_PREV_PANE},
         {wxACCEL_NORMAL, WXK_ESCAPE, ID_CANCEL_MODE},
     };
-    return wxAcceleratorTable(static_cast<int>(std::size(entries)), entries);
+    return entries;
+}
+
+wxAcceleratorTable CreateMainAccelerators() {
+    const std::span<const wxAcceleratorEntry> entries = MainAcceleratorEntries();
+    return wxAcceleratorTable(static_cast<int>(entries.size()), entries.data());
 }
 
 }  // namespace res

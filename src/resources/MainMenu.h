@@ -3,6 +3,8 @@
 #include <wx/accel.h>
 #include <wx/menu.h>
 
+#include <span>
+
 namespace res {
 
 // Index of the "Services" popup in the menu bar (its submenus are built at run time).
@@ -10,6 +12,8 @@ inline constexpr int kServicesMenuIndex = 2;
 
 wxMenuBar* CreateMainMenu();
 wxAcceleratorTable CreateMainAccelerators();
+// The entries of that table, in its order.
+std::span<const wxAcceleratorEntry> MainAcceleratorEntries();
 
 // The status-bar prompt of a command (the text before "\n"), empty when it has none.
 wxString CommandPrompt(int id);

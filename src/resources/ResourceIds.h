@@ -85,6 +85,7 @@ inline constexpr int ID_FORWARD_IMAGE = Cmd(42776);
 inline constexpr int ID_SCAN_AND_PLAY = Cmd(42777);
 inline constexpr int ID_ADD_TO_COLLECTION = Cmd(62773);
 inline constexpr int ID_OPEN_LOADING_FILE = Cmd(60000);  // the single-instance hand-off
+inline constexpr int ID_KEYBOARD_SHORTCUTS = Cmd(32850);  // Help, the list of keys (F1)
 
 // Status bar panes
 inline constexpr int ID_INDICATOR_INFO = 57610;

@@ -10,6 +10,7 @@
 #include "view/PictureBitmap.h"
 #include "view/PictureStatus.h"
 #include "view/ViewGeometry.h"
+#include "view/Zoom.h"
 
 int g_bInTimer = 0;
 
@@ -77,7 +78,9 @@ void CImageView::RequestLoad(const wxString& path) {
 
 void CImageView::OnLoadFinished(const CImageLoader::PassResult& result) {
     if (result.failed) wxBell();
+    // Every new picture comes at actual size (or fitted); a zoom was a look at the last one.
     if (m_pLoader->AdoptLoaded()) {
+        m_zoom = 1;
         m_operations->PictureReplaced();
         PictureChanged();
     }
@@ -97,7 +100,7 @@ void CImageView::PictureChanged() {
 }
 
 void CImageView::UpdateScrollSize() {
-    const view::Size size = PictureSize(m_pLoader->m_hImage);
+    const view::Size size = view::ZoomedSize(PictureSize(m_pLoader->m_hImage), m_zoom);
     // A line is a hundredth of the picture, as the view always scrolled.
     SetScrollRate(std::max(1, size.width / 100), std::max(1, size.height / 100));
     SetVirtualSize(size.width, size.height);
@@ -119,14 +122,17 @@ void CImageView::OnPaint(wxPaintEvent&) {
     const wxSize client = GetClientSize();
     const view::Size clientSize{client.x, client.y};
     PicHandle h = m_pLoader->m_hImage;
+    // White, or what the window's background is set to (black in full screen).
+    const wxBrush background(GetBackgroundColour());
     if (!IsLoaded(h)) {
-        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.SetBackground(background);
         dc.Clear();
         return;
     }
 
     // Fit mode shows the picture at the size fitted from its own size; it keeps that size itself.
-    const view::Size size = m_bFitToWindow ? view::FitSize(PictureSize(h), clientSize) : PictureSize(h);
+    const view::Size size = m_bFitToWindow ? view::FitSize(PictureSize(h), clientSize)
+                                           : view::ZoomedSize(PictureSize(h), m_zoom);
     wxPoint scroll(0, 0);
     if (!m_bFitToWindow) {
         if (GetVirtualSize() != wxSize(size.width, size.height)) UpdateScrollSize();
@@ -137,11 +143,20 @@ void CImageView::OnPaint(wxPaintEvent&) {
     }
     const int ox = view::CentringOffset(size.width, clientSize.width);
     const int oy = view::CentringOffset(size.height, clientSize.height);
-    const wxBitmap& bitmap = Bitmap(size.width, size.height);
-    if (bitmap.IsOk()) dc.DrawBitmap(bitmap, ox - scroll.x, oy - scroll.y, false);
+    // Enlarged, the picture's own size goes through the DC's scale: only what shows is scaled.
+    const bool enlarged = !m_bFitToWindow && m_zoom > 1;
+    const view::Size drawn = enlarged ? PictureSize(h) : size;
+    const wxBitmap& bitmap = Bitmap(drawn.width, drawn.height);
+    if (bitmap.IsOk()) {
+        dc.SetDeviceOrigin(ox - scroll.x, oy - scroll.y);
+        dc.SetUserScale(enlarged ? m_zoom : 1, enlarged ? m_zoom : 1);
+        dc.DrawBitmap(bitmap, 0, 0, false);
+        dc.SetUserScale(1, 1);
+        dc.SetDeviceOrigin(0, 0);
+    }
 
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.SetBrush(background);
     for (const view::Rect& r : view::Margins(size, clientSize)) dc.DrawRectangle(r.x, r.y, r.width, r.height);
 }
 
@@ -164,6 +179,7 @@ void CImageView::OnTimer(wxTimerEvent&) {
 
 void CImageView::OnImageToFrame(wxCommandEvent&) {
     m_bFitToWindow = !m_bFitToWindow;
+    m_zoom = 1;  // out of the fit at actual size
     Refresh();
 }
 

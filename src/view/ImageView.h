@@ -34,6 +34,7 @@ public:
 
     CImageLoader* m_pLoader;  // owns the shown picture
     int m_bFitToWindow = 0;
+    double m_zoom = 1;  // the scale of the picture when not fitted
 
 private:
     void OnLoadFinished(const CImageLoader::PassResult& result);

@@ -27,14 +27,7 @@ open_about() {  # open_about: Help, "About Kalidrome..."; prints the box's windo
     echo "$box"
 }
 
-about_closed() {  # about_closed: true once no About box is on the screen
-    local deadline=$((SECONDS + 5))
-    while [ $SECONDS -lt $deadline ]; do
-        xdotool search --onlyvisible --name "^About\$" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
-}
+about_closed() { wait_gone "^About\$"; }  # true once no About box is on the screen
 
 # Waits until the recorder has taken one more link; prints the last one.
 next_opened() {  # next_opened COUNT_BEFORE

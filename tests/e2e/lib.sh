@@ -23,6 +23,16 @@ wait_window() {  # wait_window REGEX [SECONDS]
     return 1
 }
 
+# True once no visible window's name matches the regular expression (within 5 seconds).
+wait_gone() {  # wait_gone REGEX
+    local deadline=$((SECONDS + 5))
+    while [ $SECONDS -lt $deadline ]; do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 window_title_is() {  # window_title_is EXACT [SECONDS]
     wait_window "^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$" "${2:-20}" >/dev/null
 }
