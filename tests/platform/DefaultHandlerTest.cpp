@@ -15,49 +15,21 @@
 #include <string>
 #include <thread>
 
+#include "support/RecordingHandler.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 class DefaultHandlerTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const fs::path data = Env("XDG_DATA_HOME"), config = Env("XDG_CONFIG_HOME");
-        ASSERT_FALSE(data.empty());
-        ASSERT_FALSE(config.empty());
-        fs::create_directories(data / "applications");
-        s_record = (data / "opened.txt").string();
-        const fs::path script = data / "record-link";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << s_record << "'\n";
-        fs::permissions(script, fs::perms::owner_all);
-        std::ofstream(data / "applications" / "recorder.desktop")
-            << "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" << script.string()
-            << " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/ftp;"
-               "x-scheme-handler/mailto;\n";
-        std::ofstream(config / "mimeapps.list")
-            << "[Default Applications]\nx-scheme-handler/http=recorder.desktop\n"
-               "x-scheme-handler/https=recorder.desktop\nx-scheme-handler/ftp=recorder.desktop\n"
-               "x-scheme-handler/mailto=recorder.desktop\n";
+        s_record = InstallRecordingHandler(
+            {"x-scheme-handler/http", "x-scheme-handler/https", "x-scheme-handler/ftp", "x-scheme-handler/mailto"});
+        ASSERT_FALSE(s_record.empty());
     }
 
-    // The lines recorded once `count` have come (or after a few seconds).
-    static std::string Recorded(std::size_t count) {
-        std::string text;
-        for (int i = 0; i < 100; ++i) {
-            std::ifstream in(s_record);
-            std::stringstream all;
-            all << in.rdbuf();
-            text = all.str();
-            if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= count) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return text;
-    }
+    static std::string Recorded(std::size_t count) { return RecordedLines(s_record, count); }
 
     static inline std::string s_record;
 };

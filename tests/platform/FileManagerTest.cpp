@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/RecordingHandler.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -144,17 +146,9 @@ private:
 class FileManagerTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const fs::path data = Env("XDG_DATA_HOME"), config = Env("XDG_CONFIG_HOME");
-        ASSERT_FALSE(data.empty());
-        fs::create_directories(data / "applications");
-        s_record = (data / "opened.txt").string();
-        const fs::path script = data / "record-folder";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << s_record << "'\n";
-        fs::permissions(script, fs::perms::owner_all);
-        std::ofstream(data / "applications" / "folders.desktop")
-            << "[Desktop Entry]\nType=Application\nName=Folders\nExec=" << script.string()
-            << " %u\nMimeType=inode/directory;\n";
-        std::ofstream(config / "mimeapps.list") << "[Default Applications]\ninode/directory=folders.desktop\n";
+        s_record = InstallRecordingHandler({"inode/directory"});
+        ASSERT_FALSE(s_record.empty());
+        const fs::path data = Env("XDG_DATA_HOME");
         s_folder = (data / "Scan and play history").string();
         fs::create_directories(s_folder);
         s_uri = "file://" + fs::path(s_folder).string();
@@ -165,19 +159,7 @@ protected:
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
 
-    // The lines the default handler recorded, once `count` have come (or after a few seconds).
-    static std::string Recorded(std::size_t count) {
-        std::string text;
-        for (int i = 0; i < 100; ++i) {
-            std::ifstream in(s_record);
-            std::stringstream all;
-            all << in.rdbuf();
-            text = all.str();
-            if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= count) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return text;
-    }
+    static std::string Recorded(std::size_t count) { return RecordedLines(s_record, count); }
 
     static inline std::string s_record, s_folder, s_uri;
 };
