@@ -141,7 +141,8 @@ for method in median-cut popularity; do
     [ $method = median-cut ] && row "$method to 8 bits" "$o" "Pillow" "$(pillow median-cut "$src")"
 done
 # Pixel moves against a plain copy of the same bytes. Goals: reverse and invert within 1.5x of
-# it (ratio >= 0.67), rotate 90 within 3x (ratio >= 0.33).
+# it (ratio >= 0.67), rotate 90 within 3x (ratio >= 0.33). Rotate runs its bands of tile rows on
+# every core (the other tools below on one).
 copy=$(ours memcpy "$src")
 for op in reverse invert rotate90; do row "$op" "$(ours $op "$src")" "memcpy" "$copy"; done
 o=$(ours rotate90 "$src")

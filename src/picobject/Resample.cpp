@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "picobject/Bands.h"
 #include "picobject/Depth.h"
 
 namespace picobject {
@@ -81,21 +82,6 @@ Filter MakeFilter(int from, int to) {
 
 inline std::uint8_t Clamp(std::int32_t acc) {
     return static_cast<std::uint8_t>(std::clamp(acc >> kFractionBits, 0, 255));
-}
-
-// Runs fn(begin, end) over [0, count) split into bands, one per thread.
-template <class Fn>
-void ForBands(int count, unsigned threads, Fn&& fn) {
-    const int bands = static_cast<int>(std::clamp<unsigned>(threads, 1, static_cast<unsigned>(std::max(1, count / 64))));
-    if (bands == 1) {
-        fn(0, count);
-        return;
-    }
-    std::vector<std::thread> workers;
-    for (int b = 0; b < bands; ++b)
-        workers.emplace_back([&, b] { fn(static_cast<int>(static_cast<long>(count) * b / bands),
-                                          static_cast<int>(static_cast<long>(count) * (b + 1) / bands)); });
-    for (std::thread& t : workers) t.join();
 }
 
 template <int Channels, int Taps>

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "picobject/Bands.h"
 #include "picobject/PictureParts.h"
 
 namespace picobject {
@@ -15,25 +16,32 @@ struct Mapping {
     int y0, dyx, dyy;
 };
 
-// Whole-byte pixels, walked in tiles so that the column-wise reads of a quarter turn stay in cache.
+constexpr int kTile = 64;
+
+// Whole-byte pixels, walked in tiles so that the column-wise reads of a quarter turn stay in cache;
+// bands of tile rows go to threads of their own (the target's first touch included, which is
+// much of the cost of a fresh picture).
 template <int Bytes>
 void RemapBytes(const Image& src, Image& dst, const Mapping& m) {
-    constexpr int kTile = 64;
     const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(src.stride);
     const std::ptrdiff_t step = m.dxx * Bytes + m.dyx * stride;
-    for (int ty = 0; ty < dst.height; ty += kTile) {
-        const int yEnd = std::min(dst.height, ty + kTile);
-        for (int tx = 0; tx < dst.width; tx += kTile) {
-            const int xEnd = std::min(dst.width, tx + kTile);
-            for (int y = ty; y < yEnd; ++y) {
-                const int sx = m.x0 + m.dxx * tx + m.dxy * y;
-                const int sy = m.y0 + m.dyx * tx + m.dyy * y;
-                const std::uint8_t* s = src.row(sy) + static_cast<std::ptrdiff_t>(sx) * Bytes;
-                std::uint8_t* d = dst.row(y) + static_cast<std::ptrdiff_t>(tx) * Bytes;
-                for (int x = tx; x < xEnd; ++x, s += step, d += Bytes) std::memcpy(d, s, Bytes);
+    const int tileRows = (dst.height + kTile - 1) / kTile;
+    ForBands(tileRows, 0, [&](int firstTileRow, int endTileRow) {
+        const int bandEnd = std::min(dst.height, endTileRow * kTile);
+        for (int ty = firstTileRow * kTile; ty < bandEnd; ty += kTile) {
+            const int yEnd = std::min(bandEnd, ty + kTile);
+            for (int tx = 0; tx < dst.width; tx += kTile) {
+                const int xEnd = std::min(dst.width, tx + kTile);
+                for (int y = ty; y < yEnd; ++y) {
+                    const int sx = m.x0 + m.dxx * tx + m.dxy * y;
+                    const int sy = m.y0 + m.dyx * tx + m.dyy * y;
+                    const std::uint8_t* s = src.row(sy) + static_cast<std::ptrdiff_t>(sx) * Bytes;
+                    std::uint8_t* d = dst.row(y) + static_cast<std::ptrdiff_t>(tx) * Bytes;
+                    for (int x = tx; x < xEnd; ++x, s += step, d += Bytes) std::memcpy(d, s, Bytes);
+                }
             }
         }
-    }
+    }, 1);
 }
 
 void RemapIndexes(const Image& src, Image& dst, const Mapping& m) {
