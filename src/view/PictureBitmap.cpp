@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 
-#include "picobject/Resample.h"
 
 namespace view {
 namespace {
@@ -86,11 +85,6 @@ wxImage PictureToWxImage(const picobject::Image& picture, const Rect& part) {
     for (int y = 0; y < r.height; ++y)
         ConvertRow(picture, palette, r.y + y, r.x, r.width, data + rowBytes * static_cast<size_t>(y));
     return image;
-}
-
-wxImage PictureToWxImage(const picobject::Image& picture, int width, int height) {
-    if (width == picture.width && height == picture.height) return PictureToWxImage(picture);
-    return PictureToWxImage(picobject::Stretched(picture, width, height));
 }
 
 }  // namespace view

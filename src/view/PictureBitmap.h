@@ -12,8 +12,5 @@ namespace view {
 wxImage PictureToWxImage(const picobject::Image& picture);
 // Only the part inside `part` (clamped to the picture): what a window shows of a large one.
 wxImage PictureToWxImage(const picobject::Image& picture, const Rect& part);
-// The same at another size, resampled on all cores (area averaging when shrinking); the picture
-// itself is left as it is. Empty when the size is refused.
-wxImage PictureToWxImage(const picobject::Image& picture, int width, int height);
 
 }  // namespace view
