@@ -5,11 +5,11 @@
 #include <wx/print.h>
 #include <wx/utils.h>
 
+#include "picobject/Resample.h"
 #include "resources/ResourceIds.h"
 #include "resources/Strings.h"
 #include "view/ImageOperations.h"
 #include "view/ImagePrintout.h"
-#include "picobject/Resample.h"
 #include "view/PictureBitmap.h"
 #include "view/PictureStatus.h"
 #include "view/ViewGeometry.h"
