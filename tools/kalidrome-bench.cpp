@@ -161,7 +161,8 @@ int Time(int argc, char** argv) {
     } else if (std::sscanf(op.c_str(), "stretch=%dx%d", &w, &h) == 2) {
         ms = BestMs(repeat, copy, [&] { Stretch(work, w, h, threads); });
     } else if (std::sscanf(op.c_str(), "display=%dx%d", &w, &h) == 2) {
-        ms = BestMs(repeat, [] {}, [&] { view::PictureToWxImage(*source, w, h); });
+        // As the view makes its fitted copy: resampled, then converted for display.
+        ms = BestMs(repeat, [] {}, [&] { view::PictureToWxImage(Stretched(*source, w, h)); });
     } else if (op == "median-cut" || op == "popularity" || op == "fixed") {
         const PaletteMethod m = op == "popularity" ? PaletteMethod::Popularity
                                 : op == "fixed"    ? PaletteMethod::Fixed

@@ -106,3 +106,14 @@ row "memory, 4000x3000 JPEG" "$o" "feh" "$(median 2 until_shown $magenta feh "$f
 command -v ristretto >/dev/null &&
     row "memory, 4000x3000 JPEG" "$o" "Ristretto" "$(median 2 until_shown $magenta ristretto "$f" | awk '{ print $1 / 1024 }')" MB
 true
+
+echo "-- peak memory showing a 16000x16000 JPEG at actual size (ratio = peak / the picture's 768 MB)"
+# The picture, one display copy of what shows, nothing at full size twice: at most 1.6x.
+big=$work/m-16000x16000.jpg
+"$build/kalidrome-img" convert "$work/m-640x480.jpg" "$big" --stretch 16000x16000 --quality 90 >/dev/null
+peak_kb() { /usr/bin/time -f %M -o "$work/peak" "$clock" until $magenta "$@" >/dev/null 2>&1 && cat "$work/peak" || echo nan; }
+o=$(for _ in $(seq "$runs"); do peak_kb "$build/kalidrome" "$big"; done | sort -g |
+    awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "nan" }')
+awk -v o="$o" 'BEGIN { bytes = 16000 * 16000 * 3;
+    if (o == "nan") printf "%-34s %9s MB  (not shown)\n", "peak, 16000x16000 JPEG", o;
+    else printf "%-34s %9.1f MB  %-22s %9.1f MB  %6.2fx (target at most 1.6x)\n", "peak, 16000x16000 JPEG", o / 1024, "the picture", bytes / 1048576, o * 1024 / bytes }'

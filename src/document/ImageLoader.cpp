@@ -1,11 +1,17 @@
 #include "document/ImageLoader.h"
 
 #include <exception>
+#include <optional>
 
 namespace {
 
 constexpr const char* kErrorLoading = "Error loading image";
 constexpr const char* kLibraryError = "Library error";
+
+// "Error loading image: 20000 x 20000 is larger than ..." when the library said why.
+std::string WithReason(const char* error, const char* reason) {
+    return *reason ? std::string(error) + ": " + reason : std::string(error);
+}
 
 int LibraryLoad(PicHandle h, const std::string& path) { return Load(h, path.c_str(), nullptr, -1, -1); }
 
@@ -67,6 +73,12 @@ std::string CImageLoader::Error() const {
     return m_strError;
 }
 
+std::string CImageLoader::ReducedNote() const {
+    const int reduction = GetReduction(m_hImage);
+    if (reduction <= 1) return {};
+    return WithReason(("Shown reduced to 1/" + std::to_string(reduction)).c_str(), GetLoadProblem(m_hImage));
+}
+
 void CImageLoader::LoaderThreadProc() {
     for (;;) {
         m_evRequest.Wait();
@@ -82,10 +94,10 @@ void CImageLoader::LoaderThreadProc() {
         }
         PassResult result;
         PicHandle fresh = nullptr;
-        const char* error = nullptr;
+        std::optional<std::string> error;
         try {
             fresh = InitImageObject();
-            if (!m_decode(fresh, path)) error = kErrorLoading;
+            if (!m_decode(fresh, path)) error = WithReason(kErrorLoading, GetLoadProblem(fresh));
         } catch (const std::exception&) {
             // The library itself failed (out of memory, say): nothing of this pass is kept, and
             // the view shows no picture rather than a half-made one.
@@ -93,12 +105,12 @@ void CImageLoader::LoaderThreadProc() {
             fresh = EmptyObject();
             error = kLibraryError;
         }
-        result.failed = error != nullptr;
+        result.failed = error.has_value();
         {
             std::lock_guard lock(m_mutex);
             if (m_hLoaded) DeleteImageObject(m_hLoaded);
             m_hLoaded = fresh;
-            if (error) m_strError = error;
+            if (error) m_strError = std::move(*error);
         }
         m_bError = result.failed ? 1 : 0;
         m_bLoading = 0;

@@ -39,8 +39,13 @@ public:
 
     // The path of the last request: the file shown, or about to be shown.
     std::string Path() const;
-    // "Error loading image" or "Library error" after a failed pass.
+    // "Error loading image" (with the library's reason after a colon when it gave one) or
+    // "Library error" after a failed pass.
     std::string Error() const;
+
+    // Window thread: "Shown reduced to 1/2: 20000 x 20000 is larger than ..." while the shown
+    // picture is a reduction of its file; else empty.
+    std::string ReducedNote() const;
 
     PicHandle m_hImage;                  // the shown picture (window thread only)
     std::atomic<int> m_bLoading{0};      // 1 during a pass

@@ -179,6 +179,12 @@ void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
         if (IsLoaded(h)) SetQuality(h, document::QualityFromValue(quality.m_nValue));
     }
     if (!IsLoaded(h)) return;
+    if (GetReduction(h) > 1 &&
+        wxMessageBox(wxString::Format("The picture is shown reduced to 1/%d and will be written at that reduced "
+                                      "size (%d x %d).\nDo you want to save it?",
+                                      GetReduction(h), GetWidth(h), GetHeight(h)),
+                     res::IDS_APP_TITLE.text, wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, owner) != wxYES)
+        return;
 
     const std::string chosen = dialog.GetPath().utf8_string();
     const document::SaveAsTarget target =

@@ -222,7 +222,7 @@ bool DecodeBmp(ByteReader& in, Image& out) {
     // ratio: a byte of data may stand for at most kRlePixelsPerByte pixels, some 500 times what
     // runs paint (255 pixels per 2 bytes), room for blank rows skipped by line ends and deltas.
     // Blank pixels then cost only the picture's zeroed memory.
-    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > Image::kMaxPixels) return false;
+    if (!Image::FitsLimit(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))) return false;
     if (dataOffset > in.size()) return false;
     const std::uint64_t dataBytes = in.size() - dataOffset;
     const std::uint64_t pixelCount = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);

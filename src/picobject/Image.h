@@ -13,6 +13,16 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+// The size a file asked for that went over Image::kMaxPixels, noted by the decoder on its own
+// thread (like errno: whoever wants it clears it before a decode); 0 x 0 when none was.
+struct Oversize {
+    std::uint64_t width = 0, height = 0;
+};
+inline Oversize& LastOversize() {
+    static thread_local Oversize last;
+    return last;
+}
+
 // A picture's pixel bytes.
 using PixelBytes = std::vector<std::uint8_t, PixelAllocator<std::uint8_t>>;
 
@@ -35,6 +45,7 @@ struct Image {
     std::vector<Rgb> palette;
     int transparentIndex = -1;  // palette pictures: the index shown as transparent (GIF), -1 none
     Format source = Format::None;
+    int reduction = 1;  // 2, 4 or 8: the decoder shrank a picture over kMaxPixels by that much
 
     bool empty() const { return width <= 0 || height <= 0; }
     std::uint8_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * stride; }
@@ -47,7 +58,7 @@ struct Image {
         if (w <= 0 || h <= 0 || (depth != 1 && depth != 4 && depth != 8 && depth != 16 &&
                                  depth != 24 && depth != 32))
             return false;
-        if (static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > kMaxPixels) return false;
+        if (!FitsLimit(static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h))) return false;
         width = w;
         height = h;
         bits = depth;
@@ -63,6 +74,13 @@ struct Image {
 
     // 256 megapixels (1 GiB at 32 bits): far above any camera, far below what a forged header asks.
     static constexpr std::uint64_t kMaxPixels = 1ull << 28;
+
+    // Whether a picture of that size may be held; a size over the limit is noted in LastOversize.
+    static bool FitsLimit(std::uint64_t w, std::uint64_t h) {
+        if (w * h <= kMaxPixels) return true;
+        LastOversize() = {w, h};
+        return false;
+    }
 
     static std::size_t StrideFor(int width, int bits) {
         return ((static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32) * 4;

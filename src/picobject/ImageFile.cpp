@@ -15,6 +15,7 @@ using platform::ByteReader;
 namespace {
 
 std::optional<Image> Decode(ByteReader& in) {
+    LastOversize() = {};
     Image image;
     bool ok = false;
     const Format format = DetectFormat(in);
@@ -33,7 +34,9 @@ std::optional<Image> Decode(ByteReader& in) {
         case Format::None: break;
     }
     if (!ok) return std::nullopt;
+    const int reduction = image.reduction;
     ApplyOrientation(image, orientation);
+    image.reduction = reduction;
     return image;
 }
 
@@ -65,6 +68,12 @@ std::optional<Image> LoadImageFile(const std::string& path) {
 std::optional<Image> LoadImageBytes(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes);
     return Decode(in);
+}
+
+std::string OversizeReason(const Oversize& size) {
+    if (size.width == 0 || size.height == 0) return {};
+    return std::to_string(size.width) + " x " + std::to_string(size.height) + " is larger than the " +
+           std::to_string(Image::kMaxPixels / 1000000) + "-megapixel limit";
 }
 
 Format FormatForPath(const std::string& path) {

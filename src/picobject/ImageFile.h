@@ -12,9 +12,14 @@
 namespace picobject {
 
 // Decodes a file or bytes of any of the six formats; nullopt when it cannot be read in full.
-// Throws std::bad_alloc when memory runs out.
+// A JPEG over Image::kMaxPixels comes reduced (Image::reduction); any other is refused. Either
+// way LastOversize() then holds the size the file asked for. Throws std::bad_alloc when memory
+// runs out.
 std::optional<Image> LoadImageFile(const std::string& path);
 std::optional<Image> LoadImageBytes(std::span<const std::uint8_t> bytes);
+
+// "20000 x 20000 is larger than the 268-megapixel limit"; empty for 0 x 0.
+std::string OversizeReason(const Oversize& size);
 
 // The format an extension names (".bmp", ".gif", ".pcx", ".tga", ".jpg"/".jpeg", ".tif"/".tiff"),
 // compared case-insensitively; None for others.

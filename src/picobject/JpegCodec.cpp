@@ -126,15 +126,28 @@ bool Decode(Decoder& d, ByteReader& in, Image& img) {
     cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
     if (cinfo.image_width > 65535 || cinfo.image_height > 65535) return false;
     if (!BytesCanHoldBlocks(cinfo, in.size())) return false;
+    // A picture over the limit is decoded at the largest of the decoder's own reductions that
+    // fits: shown smaller rather than not at all. 65535 x 65535 fits at 1/8.
+    if (!Image::FitsLimit(cinfo.image_width, cinfo.image_height)) {
+        cinfo.scale_num = 1;
+        for (cinfo.scale_denom = 2;; cinfo.scale_denom *= 2) {
+            jpeg_calc_output_dimensions(&cinfo);
+            if (static_cast<std::uint64_t>(cinfo.output_width) * cinfo.output_height <= Image::kMaxPixels ||
+                cinfo.scale_denom == 8)
+                break;
+        }
+        img.reduction = static_cast<int>(cinfo.scale_denom);
+    }
+    jpeg_calc_output_dimensions(&cinfo);
     // The decoder writes every row straight into the picture; only the padding is ours to clear.
-    if (!img.Allocate(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), grey ? 8 : 24,
+    if (!img.Allocate(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), grey ? 8 : 24,
                       false))
         return false;
     const std::size_t rowBytes = static_cast<std::size_t>(img.width) * (grey ? 1 : 3);
     if (rowBytes < img.stride)
         for (int y = 0; y < img.height; ++y) std::memset(img.row(y) + rowBytes, 0, img.stride - rowBytes);
     if (grey) img.palette = GreyPalette(256);
-    if (cmyk) d.cmykRow.resize(static_cast<std::size_t>(cinfo.image_width) * 4);
+    if (cmyk) d.cmykRow.resize(static_cast<std::size_t>(cinfo.output_width) * 4);
 
     jpeg_start_decompress(&cinfo);
     while (cinfo.output_scanline < cinfo.output_height) {

@@ -14,6 +14,8 @@ struct PicObject {
     picobject::Image image;
     picobject::PaletteMethod palette = picobject::PaletteMethod::MedianCut;
     int quality = 75;
+    int reduction = 1;    // the loaded picture is the file's reduced by this much
+    std::string problem;  // why the last load refused or reduced the file's picture
 };
 
 namespace {
@@ -52,12 +54,20 @@ PicHandle CopyImageObject(PicHandle h) { return h ? new PicObject(*h) : new PicO
 int Load(PicHandle h, const char* path, void*, int, int) {
     if (!h) return 0;
     h->image = {};
+    h->reduction = 1;
+    h->problem.clear();
     if (!path) return 0;
     auto image = picobject::LoadImageFile(path);
+    h->problem = picobject::OversizeReason(picobject::LastOversize());
     if (!image) return 0;
+    h->reduction = image->reduction;
     h->image = std::move(*image);
     return 1;
 }
+
+int GetReduction(PicHandle h) { return Loaded(h) ? h->reduction : 1; }
+
+const char* GetLoadProblem(PicHandle h) { return h ? h->problem.c_str() : ""; }
 
 int IsLoaded(PicHandle h) { return Loaded(h) ? 1 : 0; }
 int GetWidth(PicHandle h) { return Loaded(h) ? h->image.width : 0; }

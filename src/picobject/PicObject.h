@@ -19,6 +19,11 @@ void DeleteImageObject(PicHandle h);
 PicHandle CopyImageObject(PicHandle h);
 
 int Load(PicHandle h, const char* path, void* dc, int, int);
+// A JPEG over the library's pixel limit loads reduced by 2, 4 or 8 (GetReduction; 1 at full size);
+// a larger file of another format is refused. Both say why in GetLoadProblem ("" when nothing
+// was over the limit), until the next Load.
+int GetReduction(PicHandle h);
+const char* GetLoadProblem(PicHandle h);
 int IsLoaded(PicHandle h);
 int GetWidth(PicHandle h);
 int GetHeight(PicHandle h);

@@ -202,7 +202,7 @@ bool ReadTiff(TIFF* tif, std::uint64_t fileBytes, Image& img) {
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
         return false;
     if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX ||
-        std::uint64_t(width) * height > Image::kMaxPixels)
+        !Image::FitsLimit(width, height))
         return false;
     const auto bps = Tag<std::uint16_t>(tif, TIFFTAG_BITSPERSAMPLE, 1);
     const auto spp = Tag<std::uint16_t>(tif, TIFFTAG_SAMPLESPERPIXEL, 1);

@@ -1,10 +1,13 @@
 #include "view/ImageView.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/frame.h>
 #include <wx/print.h>
 #include <wx/utils.h>
 
+#include "picobject/Resample.h"
 #include "resources/ResourceIds.h"
+#include "resources/Strings.h"
 #include "view/ImageOperations.h"
 #include "view/ImagePrintout.h"
 #include "view/PictureBitmap.h"
@@ -18,6 +21,8 @@ namespace {
 
 constexpr int kInfoTimerId = 3565;
 constexpr int kInfoTimerMs = 500;
+// Display bitmaps stay well below the X server's 32767-pixel limit.
+constexpr int kTileSide = 4096;
 
 view::Size PictureSize(PicHandle h) { return {GetWidth(h), GetHeight(h)}; }
 
@@ -83,6 +88,7 @@ void CImageView::OnLoadFinished(const CImageLoader::PassResult& result) {
         m_zoom = 1;
         m_operations->PictureReplaced();
         PictureChanged();
+        ShowReducedNote();
     }
     Refresh();
     Update();
@@ -92,6 +98,19 @@ void CImageView::OnLoadFinished(const CImageLoader::PassResult& result) {
         frame->Raise();
     }
     SetFocus();
+}
+
+// The first pane says when the picture shown is smaller than its file; the next picture takes
+// the note away.
+void CImageView::ShowReducedNote() {
+    auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
+    if (!frame || !frame->GetStatusBar()) return;
+    const std::string note = m_pLoader->ReducedNote();
+    if (!note.empty())
+        frame->SetStatusText(wxString::FromUTF8(note), 0);
+    else if (m_bReducedNoteShown)
+        frame->SetStatusText(res::kIdleMessage, 0);
+    m_bReducedNoteShown = !note.empty();
 }
 
 void CImageView::PictureChanged() {
@@ -106,15 +125,38 @@ void CImageView::UpdateScrollSize() {
     SetVirtualSize(size.width, size.height);
 }
 
-const wxBitmap& CImageView::Bitmap(int width, int height) {
-    if (m_bitmapStale || m_bitmap.GetWidth() != width || m_bitmap.GetHeight() != height) {
-        const picobject::Image* picture = GetPicture(m_pLoader->m_hImage);
-        const wxImage image =
-            picture && !picture->empty() ? view::PictureToWxImage(*picture, width, height) : wxImage();
-        m_bitmap = image.IsOk() ? wxBitmap(image) : wxBitmap();
+const picobject::Image* CImageView::DrawnPicture(view::Size drawn) {
+    const picobject::Image* picture = GetPicture(m_pLoader->m_hImage);
+    if (!picture || picture->empty()) return nullptr;
+    if (m_bitmapStale) {
+        m_scaled = {};
+        m_tiles.clear();
         m_bitmapStale = false;
     }
-    return m_bitmap;
+    if (drawn == view::Size{picture->width, picture->height}) {
+        m_scaled = {};
+        return picture;
+    }
+    if (m_scaled.width != drawn.width || m_scaled.height != drawn.height) {
+        m_tiles.clear();
+        m_scaled = picobject::Stretched(*picture, drawn.width, drawn.height);
+    }
+    return m_scaled.empty() ? nullptr : &m_scaled;
+}
+
+const std::vector<CImageView::Tile>& CImageView::VisibleTiles(const picobject::Image& source, view::Rect visible) {
+    if (m_tiles.empty() || m_tilesSource != &source || m_tilesArea != visible ||
+        m_tilesSize != view::Size{source.width, source.height}) {
+        m_tiles.clear();
+        for (const view::Rect& r : view::Tiles(visible, kTileSide)) {
+            const wxImage image = view::PictureToWxImage(source, r);
+            if (image.IsOk()) m_tiles.push_back({r, wxBitmap(image)});
+        }
+        m_tilesSource = &source;
+        m_tilesArea = visible;
+        m_tilesSize = {source.width, source.height};
+    }
+    return m_tiles;
 }
 
 void CImageView::OnPaint(wxPaintEvent&) {
@@ -145,12 +187,15 @@ void CImageView::OnPaint(wxPaintEvent&) {
     const int oy = view::CentringOffset(size.height, clientSize.height);
     // Enlarged, the picture's own size goes through the DC's scale: only what shows is scaled.
     const bool enlarged = !m_bFitToWindow && m_zoom > 1;
+    const double scale = enlarged ? m_zoom : 1;
     const view::Size drawn = enlarged ? PictureSize(h) : size;
-    const wxBitmap& bitmap = Bitmap(drawn.width, drawn.height);
-    if (bitmap.IsOk()) {
+    // Only what the window shows becomes bitmaps: a picture wider than an X pixmap may be is
+    // drawn all the same, and a large one is not held twice at full size.
+    if (const picobject::Image* source = DrawnPicture(drawn)) {
+        const view::Rect visible = view::VisiblePart(drawn, scale, ox, oy, scroll.x, scroll.y, clientSize);
         dc.SetDeviceOrigin(ox - scroll.x, oy - scroll.y);
-        dc.SetUserScale(enlarged ? m_zoom : 1, enlarged ? m_zoom : 1);
-        dc.DrawBitmap(bitmap, 0, 0, false);
+        dc.SetUserScale(scale, scale);
+        for (const Tile& tile : VisibleTiles(*source, visible)) dc.DrawBitmap(tile.bitmap, tile.area.x, tile.area.y, false);
         dc.SetUserScale(1, 1);
         dc.SetDeviceOrigin(0, 0);
     }

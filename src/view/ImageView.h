@@ -5,9 +5,13 @@
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
 
+#include <vector>
+
 #include "document/ImageLoader.h"
 #include "document/PictureDisplay.h"
+#include "picobject/Image.h"
 #include "view/ViewContextMenu.h"
+#include "view/ViewGeometry.h"
 
 class CImageOperations;
 class CPictureStatus;
@@ -38,6 +42,7 @@ public:
 
 private:
     void OnLoadFinished(const CImageLoader::PassResult& result);
+    void ShowReducedNote();
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnSetFocus(wxFocusEvent& event);
@@ -62,15 +67,28 @@ private:
     void OnDisplayCenter(wxCommandEvent& event);
     void OnDisplayTile(wxCommandEvent& event);
 
-    // The display copy at the size the picture is shown, remade only when the picture or that
-    // size changed.
-    const wxBitmap& Bitmap(int width, int height);
+    // A bitmap of one part of the picture as drawn.
+    struct Tile {
+        view::Rect area;  // in the drawn picture's pixels
+        wxBitmap bitmap;
+    };
+    // The picture at the size it is drawn: itself, or a copy resampled to that size, remade only
+    // when the picture or that size changed. Null when there is none.
+    const picobject::Image* DrawnPicture(view::Size drawn);
+    // Bitmaps of the part of `source` the window shows, remade when that part changed.
+    const std::vector<Tile>& VisibleTiles(const picobject::Image& source, view::Rect visible);
 
     CVantoscopeDoc* m_document;
     CPictureStatus* m_status;
     wxTimer m_infoTimer;  // refreshes the status bar's picture information
-    wxBitmap m_bitmap;  // the display copy: the picture as drawn; the picture itself never changes
+    // The display copies; the picture itself never changes for them.
+    picobject::Image m_scaled;  // the picture resampled to the size drawn, when that is not its own
+    std::vector<Tile> m_tiles;  // bitmaps of what shows
+    const picobject::Image* m_tilesSource = nullptr;
+    view::Rect m_tilesArea;
+    view::Size m_tilesSize;
     bool m_bitmapStale = true;
+    bool m_bReducedNoteShown = false;
     CImageOperations* m_operations;  // the Operations menu's commands on the loader's picture
     view::ContextMenuPlaces m_places;
 

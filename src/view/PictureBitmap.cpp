@@ -1,9 +1,9 @@
 #include "view/PictureBitmap.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
-#include "picobject/Resample.h"
 
 namespace view {
 namespace {
@@ -14,10 +14,10 @@ std::array<picobject::Rgb, 256> FullPalette(const picobject::Image& picture) {
     return palette;
 }
 
-void ConvertRow(const picobject::Image& picture, const std::array<picobject::Rgb, 256>& palette, int y,
-                unsigned char* out) {
+// Pixels [x0, x0 + w) of row y.
+void ConvertRow(const picobject::Image& picture, const std::array<picobject::Rgb, 256>& palette, int y, int x0,
+                int w, unsigned char* out) {
     const std::uint8_t* in = picture.row(y);
-    const int w = picture.width;
     switch (picture.bits) {
         case 1:
         case 4:
@@ -25,7 +25,7 @@ void ConvertRow(const picobject::Image& picture, const std::array<picobject::Rgb
             const int bits = picture.bits;
             const int perByte = 8 / bits;
             const int mask = (1 << bits) - 1;
-            for (int x = 0; x < w; ++x) {
+            for (int x = x0; x < x0 + w; ++x) {
                 const int shift = (perByte - 1 - x % perByte) * bits;
                 const picobject::Rgb& c = palette[(in[x / perByte] >> shift) & mask];
                 *out++ = c.r;
@@ -35,6 +35,7 @@ void ConvertRow(const picobject::Image& picture, const std::array<picobject::Rgb
             break;
         }
         case 16:
+            in += 2 * static_cast<size_t>(x0);
             for (int x = 0; x < w; ++x) {
                 const unsigned v = in[2 * x] | (in[2 * x + 1] << 8);
                 const unsigned r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
@@ -44,6 +45,7 @@ void ConvertRow(const picobject::Image& picture, const std::array<picobject::Rgb
             }
             break;
         case 24:
+            in += 3 * static_cast<size_t>(x0);
             for (int x = 0; x < w; ++x, in += 3) {
                 *out++ = in[2];
                 *out++ = in[1];
@@ -51,6 +53,7 @@ void ConvertRow(const picobject::Image& picture, const std::array<picobject::Rgb
             }
             break;
         case 32:
+            in += 4 * static_cast<size_t>(x0);
             for (int x = 0; x < w; ++x, in += 4) {
                 const unsigned a = in[3];
                 // Over white: c * a + 255 * (255 - a), divided by 255 with rounding.
@@ -68,18 +71,20 @@ void ConvertRow(const picobject::Image& picture, const std::array<picobject::Rgb
 }  // namespace
 
 wxImage PictureToWxImage(const picobject::Image& picture) {
-    if (picture.empty()) return {};
-    wxImage image(picture.width, picture.height, false);
-    const auto palette = FullPalette(picture);
-    unsigned char* data = image.GetData();
-    const size_t rowBytes = static_cast<size_t>(picture.width) * 3;
-    for (int y = 0; y < picture.height; ++y) ConvertRow(picture, palette, y, data + rowBytes * static_cast<size_t>(y));
-    return image;
+    return PictureToWxImage(picture, Rect{0, 0, picture.width, picture.height});
 }
 
-wxImage PictureToWxImage(const picobject::Image& picture, int width, int height) {
-    if (width == picture.width && height == picture.height) return PictureToWxImage(picture);
-    return PictureToWxImage(picobject::Stretched(picture, width, height));
+wxImage PictureToWxImage(const picobject::Image& picture, const Rect& part) {
+    const Rect r{std::max(0, part.x), std::max(0, part.y), std::min(part.width, picture.width - std::max(0, part.x)),
+                 std::min(part.height, picture.height - std::max(0, part.y))};
+    if (picture.empty() || r.width <= 0 || r.height <= 0) return {};
+    wxImage image(r.width, r.height, false);
+    const auto palette = FullPalette(picture);
+    unsigned char* data = image.GetData();
+    const size_t rowBytes = static_cast<size_t>(r.width) * 3;
+    for (int y = 0; y < r.height; ++y)
+        ConvertRow(picture, palette, r.y + y, r.x, r.width, data + rowBytes * static_cast<size_t>(y));
+    return image;
 }
 
 }  // namespace view

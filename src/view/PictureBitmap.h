@@ -3,14 +3,14 @@
 #include <wx/image.h>
 
 #include "picobject/Image.h"
+#include "view/ViewGeometry.h"
 
 namespace view {
 
 // RGB of any depth; palette indexes past the palette read as black, and a picture with alpha is
 // shown over white.
 wxImage PictureToWxImage(const picobject::Image& picture);
-// The same at another size, resampled on all cores (area averaging when shrinking); the picture
-// itself is left as it is. Empty when the size is refused.
-wxImage PictureToWxImage(const picobject::Image& picture, int width, int height);
+// Only the part inside `part` (clamped to the picture): what a window shows of a large one.
+wxImage PictureToWxImage(const picobject::Image& picture, const Rect& part);
 
 }  // namespace view

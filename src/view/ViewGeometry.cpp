@@ -1,6 +1,7 @@
 #include "view/ViewGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace view {
 
@@ -31,6 +32,35 @@ std::vector<Rect> Margins(Size picture, Size client) {
     }
     std::erase_if(margins, [](const Rect& r) { return r.width <= 0 || r.height <= 0; });
     return margins;
+}
+
+namespace {
+
+// [from, from + length) of the client in picture pixels along one axis.
+void VisibleSpan(int drawn, double scale, int offset, int scroll, int length, int& start, int& size) {
+    const double first = (scroll - offset) / scale;
+    const double last = (scroll - offset + length) / scale;
+    const int a = std::clamp(static_cast<int>(std::floor(first)), 0, drawn);
+    const int b = std::clamp(static_cast<int>(std::ceil(last)), 0, drawn);
+    start = a;
+    size = b - a;
+}
+
+}  // namespace
+
+Rect VisiblePart(Size drawn, double scale, int ox, int oy, int scrollX, int scrollY, Size client) {
+    Rect r;
+    VisibleSpan(drawn.width, scale, ox, scrollX, client.width, r.x, r.width);
+    VisibleSpan(drawn.height, scale, oy, scrollY, client.height, r.y, r.height);
+    return r;
+}
+
+std::vector<Rect> Tiles(Rect area, int side) {
+    std::vector<Rect> tiles;
+    for (int y = area.y; y < area.y + area.height; y += side)
+        for (int x = area.x; x < area.x + area.width; x += side)
+            tiles.push_back({x, y, std::min(side, area.x + area.width - x), std::min(side, area.y + area.height - y)});
+    return tiles;
 }
 
 }  // namespace view

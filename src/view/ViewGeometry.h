@@ -25,4 +25,12 @@ int CentringOffset(int picture, int client);
 // The parts of the client around a centred picture, to be painted white.
 std::vector<Rect> Margins(Size picture, Size client);
 
+// The part of a picture drawn `scale` times its size at (ox, oy) minus the scroll position that
+// falls into the client, in the picture's own pixels: whole pixels, clamped to the picture.
+Rect VisiblePart(Size drawn, double scale, int ox, int oy, int scrollX, int scrollY, Size client);
+
+// The rectangle cut into tiles of at most `side` x `side`, row by row: an X server refuses
+// pixmaps wider or higher than 32767.
+std::vector<Rect> Tiles(Rect area, int side);
+
 }  // namespace view

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "support/OversizeFiles.h"
+#include "support/TempFolder.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -117,6 +120,25 @@ TEST(ImageLoader, FailuresAreReportedAndTheNextPassClearsThem) {
         }
     }
     EXPECT_EQ(fake.Started().size(), 4u) << "a raised failure does not end the service";
+}
+
+// With the library itself: the reason for a refusal, and the note of a picture shown reduced.
+TEST(ImageLoader, PicturesOverTheLimitSayWhy) {
+    TempFolder folder;
+    ASSERT_TRUE(picobject::test::WriteBmpHeader(folder / "huge.bmp", 20000, 20000));
+    ASSERT_TRUE(picobject::test::WriteGreyJpeg(folder / "huge.jpg", 20000, 20000));
+    Window window;
+    CImageLoader loader;
+    loader.RequestLoad(folder / "huge.bmp", window.Target());
+    ASSERT_TRUE(window.WaitPasses(1, 20s));
+    EXPECT_EQ(loader.Error(), "Error loading image: 20000 x 20000 is larger than the 268-megapixel limit");
+
+    loader.RequestLoad(folder / "huge.jpg");
+    ASSERT_TRUE(window.WaitPasses(2, 20s));
+    EXPECT_FALSE(window.Failures().back());
+    ASSERT_TRUE(loader.AdoptLoaded());
+    EXPECT_EQ(GetWidth(loader.m_hImage), 10000);
+    EXPECT_EQ(loader.ReducedNote(), "Shown reduced to 1/2: 20000 x 20000 is larger than the 268-megapixel limit");
 }
 
 TEST(ImageLoader, ARequestWithoutATargetIsDropped) {

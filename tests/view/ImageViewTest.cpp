@@ -163,4 +163,48 @@ TEST_F(ImageViewTest, ActualSizeKeepsThePicturesDepth) {
     EXPECT_TRUE(IsWhite(shot, 450, 449));
 }
 
+// X refuses pixmaps over 32767 pixels a side: a wider picture is drawn in parts, so that what
+// the window shows is picture wherever it is scrolled.
+TEST_F(ImageViewTest, AVeryWidePictureShowsItsPixelsAcrossTheWindowScrolledToTheMiddle) {
+    constexpr int kWidth = 40000, kHeight = 60;
+    picobject::Image picture;
+    ASSERT_TRUE(picture.Allocate(kWidth, kHeight, 24));
+    const auto colour = [](int x) {
+        return wxColour(static_cast<unsigned char>(x % 251), static_cast<unsigned char>(x / 251 % 199), 77);
+    };
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const wxColour c = colour(x);
+            std::uint8_t* p = picture.row(y) + 3 * x;
+            p[0] = c.Blue();
+            p[1] = c.Green();
+            p[2] = c.Red();
+        }
+    ASSERT_TRUE(picobject::SaveImageFile(m_folder / "wide.bmp", picture, {}));
+    Open(m_folder / "wide.bmp");
+    Paint();
+    int unitX = 0, unitY = 0;
+    m_view->GetScrollPixelsPerUnit(&unitX, &unitY);
+    ASSERT_GT(unitX, 0);
+    // The middle, and the end, past what one pixmap could hold.
+    for (const int target : {kWidth / 2, kWidth - 700}) {
+        m_view->Scroll(target / unitX, 0);
+        Paint();
+        const int left = m_view->CalcUnscrolledPosition(wxPoint(0, 0)).x;
+        ASSERT_NEAR(left, target, unitX) << "not scrolled";
+
+        const wxImage shot = Shot("wide.png");
+        ASSERT_TRUE(shot.IsOk());
+        const int y = m_view->GetClientSize().y / 2;
+        int wrong = 0;
+        for (int x = 0; x < shot.GetWidth(); ++x) {
+            const wxColour want = colour(left + x);
+            if (shot.GetRed(x, y) != want.Red() || shot.GetGreen(x, y) != want.Green() ||
+                shot.GetBlue(x, y) != want.Blue())
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << "of " << shot.GetWidth() << " pixels at picture x " << left;
+    }
+}
+
 }  // namespace

@@ -43,6 +43,26 @@ TEST(ViewGeometry, CentringAndMargins) {
     EXPECT_TRUE(view::Margins({400, 300}, {400, 300}).empty());
 }
 
+TEST(ViewGeometry, VisiblePartAndTiles) {
+    const struct {
+        Size drawn;
+        double scale;
+        int ox, oy, scrollX, scrollY;
+        Rect visible;
+    } cases[] = {
+        {{40000, 60}, 1, 0, 320, 20000, 0, {20000, 0, 700, 60}},   // scrolled, centred vertically
+        {{40000, 60}, 1, 0, 320, 39500, 0, {39500, 0, 500, 60}},   // clamped at the end
+        {{200, 200}, 1, 250, 250, 0, 0, {0, 0, 200, 200}},         // smaller than the client
+        {{1000, 1000}, 3, 0, 0, 301, 0, {100, 0, 234, 234}},       // enlarged: partial pixels count
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(view::VisiblePart(c.drawn, c.scale, c.ox, c.oy, c.scrollX, c.scrollY, {700, 700}), c.visible)
+            << c.scrollX;
+    EXPECT_EQ(view::Tiles({10, 20, 9000, 30}, 4096),
+              (std::vector<Rect>{{10, 20, 4096, 30}, {4106, 20, 4096, 30}, {8202, 20, 808, 30}}));
+    EXPECT_TRUE(view::Tiles({0, 0, 0, 5}, 4096).empty());
+}
+
 TEST(PictureBitmap, EveryDepthDrawsItsColours) {
     const picobject::Rgb red{255, 0, 0}, green{0, 255, 0};
     struct Case {
@@ -70,6 +90,42 @@ TEST(PictureBitmap, EveryDepthDrawsItsColours) {
         EXPECT_EQ((std::array{image.GetRed(1, 0), image.GetGreen(1, 0), image.GetBlue(1, 0)}),
                   (std::array<unsigned char, 3>{0, 255, 0})) << c.bits << " bits, second pixel";
     }
+}
+
+// A part starting inside a byte of packed pixels, or at any pixel of wider ones, reads from there;
+// a part reaching past the picture is cut to it.
+TEST(PictureBitmap, APartIsThePicturesOwnPixels) {
+    const picobject::Rgb colours[] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    for (const int bits : {1, 4, 8, 24}) {
+        picobject::Image picture;
+        ASSERT_TRUE(picture.Allocate(13, 3, bits));
+        picture.palette.assign(std::begin(colours), std::end(colours));
+        const int kinds = bits == 1 ? 2 : 4;
+        const auto kind = [kinds](int x, int y) { return (x * 7 + y) % kinds; };
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 13; ++x) {
+                std::uint8_t* row = picture.row(y);
+                if (bits == 24) {
+                    const picobject::Rgb& c = colours[kind(x, y)];
+                    row[3 * x] = c.b;
+                    row[3 * x + 1] = c.g;
+                    row[3 * x + 2] = c.r;
+                } else {
+                    const int perByte = 8 / bits, shift = (perByte - 1 - x % perByte) * bits;
+                    row[x / perByte] = static_cast<std::uint8_t>(row[x / perByte] | kind(x, y) << shift);
+                }
+            }
+        const wxImage part = view::PictureToWxImage(picture, Rect{3, 1, 20, 1});
+        ASSERT_TRUE(part.IsOk());
+        ASSERT_EQ(part.GetSize(), wxSize(10, 1)) << bits;
+        for (int x = 0; x < 10; ++x) {
+            const picobject::Rgb& c = colours[kind(x + 3, 1)];
+            EXPECT_EQ((std::array{part.GetRed(x, 0), part.GetGreen(x, 0), part.GetBlue(x, 0)}),
+                      (std::array{c.r, c.g, c.b}))
+                << bits << " bits, x " << x + 3;
+        }
+    }
+    EXPECT_FALSE(view::PictureToWxImage(picobject::Image{}, Rect{0, 0, 5, 5}).IsOk());
 }
 
 TEST(PictureBitmap, AlphaShowsOverWhiteAndShortPalettesReadBlack) {
