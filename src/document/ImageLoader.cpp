@@ -96,8 +96,14 @@ void CImageLoader::LoaderThreadProc() {
         PicHandle fresh = nullptr;
         std::optional<std::string> error;
         try {
-            fresh = InitImageObject();
-            if (!m_decode(fresh, path)) error = WithReason(kErrorLoading, GetLoadProblem(fresh));
+            fresh = m_cache.Take(path);
+            if (!fresh) {
+                fresh = InitImageObject();
+                if (m_decode(fresh, path))
+                    m_cache.Keep(path, fresh);
+                else
+                    error = WithReason(kErrorLoading, GetLoadProblem(fresh));
+            }
         } catch (const std::exception&) {
             // The library itself failed (out of memory, say): nothing of this pass is kept, and
             // the view shows no picture rather than a half-made one.

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "document/DecodedCache.h"
 #include "picobject/PicObject.h"
 #include "platform/AutoResetEvent.h"
 
@@ -55,6 +56,7 @@ private:
     void LoaderThreadProc();
 
     Decoder m_decode;
+    document::DecodedCache m_cache;  // the worker's: Back and Forward come back without a decode
     platform::AutoResetEvent m_evRequest;
     std::atomic<bool> m_quit{false};
     mutable std::mutex m_mutex;  // guards the members below

@@ -13,9 +13,13 @@ check() {  # check DESCRIPTION COMMAND...
 }
 
 # Waits until a top-level window whose name matches the regular expression exists; prints its id.
+# Milliseconds on a steady count (bash's SECONDS ticks whole seconds, which made "3 s" anything
+# from 2 to 3).
+now_ms() { local t=${EPOCHREALTIME/[.,]/}; echo $((10#$t / 1000)); }
+
 wait_window() {  # wait_window REGEX [SECONDS]
-    local deadline=$((SECONDS + ${2:-20})) id
-    while [ $SECONDS -lt $deadline ]; do
+    local deadline=$(($(now_ms) + ${2:-20} * 1000)) id
+    while [ "$(now_ms)" -lt $deadline ]; do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
