@@ -43,9 +43,18 @@ bool EncodeTga(const Image& image, std::vector<std::uint8_t>& out);
 bool DecodeGif(platform::ByteReader& in, Image& out);
 bool EncodeGif(const Image& image, const EncodeOptions& options, std::vector<std::uint8_t>& out);
 
+// A box a picture is to be fitted into (both sides positive); {0, 0} for none.
+struct PreviewBox {
+    int width = 0;
+    int height = 0;
+};
+
 // JPEG: greyscale decodes to 8 bits with a grey palette, CMYK and YCCK to 24 bits, the rest to
 // 24 bits. Writes 24 bits (grey palette pictures as greyscale) at options.quality.
-bool DecodeJpeg(platform::ByteReader& in, Image& out);
+// With a box it decodes a quick look instead: at the largest of the decoder's reductions (1/2,
+// 1/4, 1/8) whose size still covers the picture fitted into the box (Image::reduction says which);
+// false when no reduction would.
+bool DecodeJpeg(platform::ByteReader& in, Image& out, PreviewBox box = {});
 bool EncodeJpeg(const Image& image, const EncodeOptions& options, std::vector<std::uint8_t>& out);
 
 // TIFF: 1, 4, 8 bits palette or grey, RGB and RGBA at 8 or 16 bits per sample (16 scaled to 8),

@@ -14,11 +14,14 @@ using platform::ByteReader;
 
 namespace {
 
-std::optional<Image> Decode(ByteReader& in) {
+// With a box only a JPEG's quick look (DecodeJpeg), nothing of other formats.
+std::optional<Image> Decode(ByteReader& in, PreviewBox box = {}) {
     LastOversize() = {};
     Image image;
     bool ok = false;
     const Format format = DetectFormat(in);
+    const bool preview = box.width > 0 && box.height > 0;
+    if (preview && format != Format::Jpeg) return std::nullopt;
     // Cameras store what the sensor saw and say in EXIF how to turn it: the picture is kept
     // the way it is meant to be seen.
     const int orientation = format == Format::Jpeg   ? ReadJpegOrientation(in.From(0))
@@ -29,7 +32,10 @@ std::optional<Image> Decode(ByteReader& in) {
         case Format::Gif: ok = DecodeGif(in, image); break;
         case Format::Pcx: ok = DecodePcx(in, image); break;
         case Format::Tga: ok = DecodeTga(in, image); break;
-        case Format::Jpeg: ok = DecodeJpeg(in, image); break;
+        case Format::Jpeg:
+            // Turned a quarter by its orientation, the picture meets the box the other way round.
+            ok = DecodeJpeg(in, image, orientation >= 5 ? PreviewBox{box.height, box.width} : box);
+            break;
         case Format::Tiff: ok = DecodeTiff(in, image); break;
         case Format::None: break;
     }
@@ -63,6 +69,14 @@ std::optional<Image> LoadImageFile(const std::string& path) {
     if (!source) return std::nullopt;
     ByteReader in(source);
     return Decode(in);
+}
+
+std::optional<Image> LoadPreviewFile(const std::string& path, PreviewBox box) {
+    if (box.width <= 0 || box.height <= 0) return std::nullopt;
+    auto source = platform::OpenFileSource(path);
+    if (!source) return std::nullopt;
+    ByteReader in(source);
+    return Decode(in, box);
 }
 
 std::optional<Image> LoadImageBytes(std::span<const std::uint8_t> bytes) {

@@ -17,6 +17,9 @@ namespace picobject {
 // runs out.
 std::optional<Image> LoadImageFile(const std::string& path);
 std::optional<Image> LoadImageBytes(std::span<const std::uint8_t> bytes);
+// A quick look at a JPEG for a box (see DecodeJpeg): nullopt for other formats, for a box of
+// no size and when no reduction would do.
+std::optional<Image> LoadPreviewFile(const std::string& path, PreviewBox box);
 
 // "20000 x 20000 is larger than the 268-megapixel limit"; empty for 0 x 0.
 std::string OversizeReason(const Oversize& size);

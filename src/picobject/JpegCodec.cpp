@@ -104,7 +104,27 @@ struct Decoder {
     bool outOfMemory = false;
 };
 
-bool Decode(Decoder& d, ByteReader& in, Image& img) {
+// The picture fitted into the box, as the view fits it (the larger ratio decides).
+bool CoversFitted(std::uint64_t width, std::uint64_t height, JDIMENSION outWidth, JDIMENSION outHeight,
+                  PreviewBox box) {
+    const double scale = std::max(static_cast<double>(width) / box.width, static_cast<double>(height) / box.height);
+    return outWidth >= static_cast<JDIMENSION>(width / scale) && outHeight >= static_cast<JDIMENSION>(height / scale);
+}
+
+// The largest of the decoder's reductions that still covers the fitted size; 1 when none does.
+unsigned PreviewDenominator(jpeg_decompress_struct& cinfo, PreviewBox box) {
+    cinfo.scale_num = 1;
+    for (unsigned denominator : {8u, 4u, 2u}) {
+        cinfo.scale_denom = denominator;
+        jpeg_calc_output_dimensions(&cinfo);
+        if (CoversFitted(cinfo.image_width, cinfo.image_height, cinfo.output_width, cinfo.output_height, box))
+            return denominator;
+    }
+    cinfo.scale_denom = 1;
+    return 1;
+}
+
+bool Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
     jpeg_decompress_struct& cinfo = d.cinfo;
     if (setjmp(d.err.jump)) {
         d.outOfMemory = d.err.pub.msg_code == JERR_OUT_OF_MEMORY;
@@ -126,6 +146,11 @@ bool Decode(Decoder& d, ByteReader& in, Image& img) {
     cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
     if (cinfo.image_width > 65535 || cinfo.image_height > 65535) return false;
     if (!BytesCanHoldBlocks(cinfo, in.size())) return false;
+    unsigned preview = 1;
+    if (box.width > 0 && box.height > 0) {
+        preview = PreviewDenominator(cinfo, box);
+        if (preview == 1) return false;
+    }
     // A picture over the limit is decoded at the largest of the decoder's own reductions that
     // fits: shown smaller rather than not at all. 65535 x 65535 fits at 1/8.
     if (!Image::FitsLimit(cinfo.image_width, cinfo.image_height)) {
@@ -137,6 +162,13 @@ bool Decode(Decoder& d, ByteReader& in, Image& img) {
                 break;
         }
         img.reduction = static_cast<int>(cinfo.scale_denom);
+    }
+    if (preview > static_cast<unsigned>(img.reduction)) {
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = preview;
+        img.reduction = static_cast<int>(preview);
+    } else if (preview > 1) {
+        return false;  // no quicker than the picture itself
     }
     jpeg_calc_output_dimensions(&cinfo);
     // The decoder writes every row straight into the picture; only the padding is ours to clear.
@@ -205,7 +237,7 @@ bool Encode(Encoder& e, const Image& image, int quality) {
 
 }  // namespace
 
-bool DecodeJpeg(ByteReader& in, Image& out) {
+bool DecodeJpeg(ByteReader& in, Image& out, PreviewBox box) {
     auto d = std::make_unique<Decoder>();
     InstallErrors(d->err);
     d->cinfo.err = &d->err.pub;
@@ -213,7 +245,7 @@ bool DecodeJpeg(ByteReader& in, Image& out) {
     Image img;
     bool ok;
     try {
-        ok = Decode(*d, in, img);
+        ok = Decode(*d, in, img, box);
     } catch (...) {
         jpeg_destroy_decompress(&d->cinfo);
         throw;

@@ -51,18 +51,32 @@ void DeleteImageObject(PicHandle h) { delete h; }
 
 PicHandle CopyImageObject(PicHandle h) { return h ? new PicObject(*h) : new PicObject; }
 
-int Load(PicHandle h, const char* path, void*, int, int) {
+namespace {
+
+// Empties the object, then fills it from what read(path) decoded; non-zero when it did.
+template <typename Read>
+int LoadWith(PicHandle h, const char* path, Read read) {
     if (!h) return 0;
     h->image = {};
     h->reduction = 1;
     h->problem.clear();
     if (!path) return 0;
-    auto image = picobject::LoadImageFile(path);
+    auto image = read(path);
     h->problem = picobject::OversizeReason(picobject::LastOversize());
     if (!image) return 0;
     h->reduction = image->reduction;
     h->image = std::move(*image);
     return 1;
+}
+
+}  // namespace
+
+int Load(PicHandle h, const char* path, void*, int, int) {
+    return LoadWith(h, path, [](const char* p) { return picobject::LoadImageFile(p); });
+}
+
+int LoadPreview(PicHandle h, const char* path, int boxWidth, int boxHeight) {
+    return LoadWith(h, path, [&](const char* p) { return picobject::LoadPreviewFile(p, {boxWidth, boxHeight}); });
 }
 
 int GetReduction(PicHandle h) { return Loaded(h) ? h->reduction : 1; }

@@ -1,0 +1,72 @@
+// The quick look at a large JPEG for a fitted view: the largest of the decoder's reductions that
+// still covers the fitted size, the way the picture is meant to be seen.
+#include <gtest/gtest.h>
+
+#include "CodecTestSupport.h"
+#include "picobject/ImageFile.h"
+
+namespace picobject::test {
+namespace {
+
+// An 800 x 600 JPEG; with `orientation`, an EXIF block that asks for it.
+std::string WriteJpeg(const std::string& name, int orientation = 0) {
+    Image picture;
+    picture.Allocate(800, 600, 24);
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(EncodeImage(picture, Format::Jpeg, {}, bytes));
+    if (orientation) {
+        const std::vector<std::uint8_t> exif = {
+            0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0,  // APP1 of 34 bytes
+            'I', 'I', 0x2A, 0x00, 0x08, 0, 0, 0,                // little-endian TIFF header
+            0x01, 0x00, 0x12, 0x01, 0x03, 0x00, 0x01, 0, 0, 0,  // one entry: Orientation, SHORT
+            static_cast<std::uint8_t>(orientation), 0, 0, 0, 0, 0, 0, 0};
+        bytes.insert(bytes.begin() + 2, exif.begin(), exif.end());
+    }
+    const std::string path = (Scratch() / name).string();
+    WriteBytes(path, bytes);
+    return path;
+}
+
+TEST(Preview, TheLargestReductionThatCoversTheFittedSize) {
+    const std::string upright = WriteJpeg("upright.jpg");
+    const std::string turned = WriteJpeg("turned.jpg", 6);  // shown 600 x 800
+    const struct {
+        const std::string& file;
+        PreviewBox box;
+        int width, height;  // 0: no quick look
+    } cases[] = {
+        {upright, {200, 150}, 200, 150},  // 1/4 exactly
+        {upright, {100, 100}, 100, 75},   // 1/8
+        {upright, {400, 300}, 400, 300},  // 1/2
+        {upright, {500, 500}, 0, 0},      // fitted 500 x 375: 1/2 is too small
+        {upright, {2000, 2000}, 0, 0},    // enlarged, not reduced
+        {upright, {0, 0}, 0, 0},
+        // Turned a quarter, the picture meets the box the other way round: fitted 150 x 200.
+        {turned, {600, 200}, 150, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " in " + std::to_string(c.box.width) + " x " + std::to_string(c.box.height));
+        const auto quick = LoadPreviewFile(c.file, c.box);
+        if (c.width == 0) {
+            EXPECT_FALSE(quick);
+            continue;
+        }
+        ASSERT_TRUE(quick);
+        EXPECT_EQ(quick->width, c.width);
+        EXPECT_EQ(quick->height, c.height);
+        EXPECT_EQ(quick->reduction, 800 / std::max(quick->width, quick->height));
+    }
+}
+
+TEST(Preview, OnlyJpegsHaveOne) {
+    Image picture;
+    picture.Allocate(800, 600, 24);
+    const std::string bmp = (Scratch() / "large.bmp").string();
+    ASSERT_TRUE(SaveImageFile(bmp, picture, {}));
+    EXPECT_FALSE(LoadPreviewFile(bmp, {100, 100}));
+    EXPECT_FALSE(LoadPreviewFile((Scratch() / "missing.jpg").string(), {100, 100}));
+    EXPECT_TRUE(LoadImageFile(bmp)) << "the full decode is not affected";
+}
+
+}  // namespace
+}  // namespace picobject::test
