@@ -43,8 +43,10 @@ CVantoscopeApp::~CVantoscopeApp() = default;
 int CVantoscopeApp::Main(int argc, char** argv) {
     m_commandLine = app::JoinCommandLine(argc, argv);
     if (!InitInstance(argc, argv)) {
+        // Shutting the toolkit down deletes this object: what it says is read before.
+        const int exitCode = m_exitCode;
         if (m_guiStarted) wxEntryCleanup();
-        return m_exitCode;
+        return exitCode;
     }
     const int exitCode = OnRun();
     OnExit();
@@ -60,6 +62,7 @@ bool CVantoscopeApp::InitInstance(int argc, char** argv) {
     PrepareFolders();
     if (!HandOffToRunningInstance()) return false;  // handed over: a quiet, successful end
     m_exitCode = 1;
+    ReadCommandLineFileAhead();
 
     // Only the program name goes to GTK: the rest is a path, never toolkit options.
     int guiArgc = argc > 0 ? 1 : 0;
@@ -145,6 +148,15 @@ bool CVantoscopeApp::HandOffToRunningInstance() {
                                   m_channel, !launcherFoundItHung);
 }
 
+// The first picture is decoded while the toolkit starts and the window is built.
+void CVantoscopeApp::ReadCommandLineFileAhead() {
+    m_loader = std::make_unique<CImageLoader>();
+    std::error_code ec;
+    const std::string here = std::filesystem::current_path(ec).string();
+    const std::string file = document::OpenedFile(document::CommandLinePath(m_commandLine, here), here);
+    if (!file.empty()) m_loader->ReadAhead(file);
+}
+
 void CVantoscopeApp::RegisterDocumentTypes() {
     desktop::RegisterDocumentTypes(desktop::DesktopPlaces::FromEnvironment(), platform::ExecutablePath(),
                                    res::DocumentIconPng);
@@ -180,7 +192,7 @@ bool CVantoscopeApp::ProcessShellCommand() {
         });
         m_frame->ListenForHandOffs(std::move(m_channel));
     }
-    if (!m_frame->Create(m_document.get())) return false;
+    if (!m_frame->Create(m_document.get(), std::move(m_loader))) return false;
     SetTopWindow(m_frame);
     m_frame->UpdateRecentFileMenu(m_recentFiles.Files());
 
