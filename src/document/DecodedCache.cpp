@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <new>
 
 #include "picobject/Image.h"
 
@@ -15,16 +14,13 @@ std::size_t PictureBytes(PicHandle h) {
     return picture ? picture->pixels.size() + picture->palette.size() * sizeof(picobject::Rgb) : 0;
 }
 
-// Short of memory the cache only stands aside: the file is decoded (or shown) as without it.
-PicHandle CopyOrNothing(PicHandle h) {
-    try {
-        return CopyImageObject(h);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
 }  // namespace
+
+std::optional<FileIdentity> FileIdentity::Of(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+}
 
 DecodedCache::DecodedCache(std::size_t maxPictures, std::size_t maxBytes)
     : m_maxPictures(maxPictures), m_maxBytes(maxBytes) {}
@@ -33,53 +29,45 @@ DecodedCache::~DecodedCache() {
     for (Entry& entry : m_entries) DeleteImageObject(entry.picture);
 }
 
-bool DecodedCache::Identify(const std::string& path, FileIdentity& file) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    file = {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-    return true;
+std::deque<DecodedCache::Entry>::iterator DecodedCache::Find(const std::string& path) {
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.path == path; });
+    if (found == m_entries.end()) return found;
+    // The file changed: what was kept is no longer its picture.
+    if (FileIdentity::Of(path) != found->file) {
+        Drop(found);
+        return m_entries.end();
+    }
+    return found;
+}
+
+void DecodedCache::Drop(std::deque<Entry>::iterator entry) {
+    m_bytes -= entry->bytes;
+    DeleteImageObject(entry->picture);
+    m_entries.erase(entry);
 }
 
 PicHandle DecodedCache::Take(const std::string& path) {
-    FileIdentity now;
-    if (!Identify(path, now)) return nullptr;
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.path == path; });
+    const auto found = Find(path);
     if (found == m_entries.end()) return nullptr;
-    if (!(found->file == now)) {
-        // The file changed: what was kept is no longer its picture.
-        m_bytes -= found->bytes;
-        DeleteImageObject(found->picture);
-        m_entries.erase(found);
-        return nullptr;
-    }
-    // The most recently used goes last, so the oldest is dropped first.
-    Entry entry = *found;
+    PicHandle picture = found->picture;
+    m_bytes -= found->bytes;
     m_entries.erase(found);
-    m_entries.push_back(entry);
-    return CopyOrNothing(entry.picture);
+    return picture;
 }
 
-void DecodedCache::Keep(const std::string& path, PicHandle picture) {
-    FileIdentity file;
+bool DecodedCache::Holds(const std::string& path) { return Find(path) != m_entries.end(); }
+
+void DecodedCache::Keep(const std::string& path, const FileIdentity& file, PicHandle picture) {
     const std::size_t bytes = PictureBytes(picture);
-    if (bytes == 0 || bytes > m_maxBytes || !Identify(path, file)) return;
-    const auto same = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.path == path; });
-    if (same != m_entries.end()) {
-        m_bytes -= same->bytes;
-        DeleteImageObject(same->picture);
-        m_entries.erase(same);
+    if (bytes == 0 || bytes > m_maxBytes) {
+        DeleteImageObject(picture);
+        return;
     }
-    PicHandle copy = CopyOrNothing(picture);
-    if (!copy) return;
-    m_entries.push_back({path, file, copy, bytes});
+    const auto same = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.path == path; });
+    if (same != m_entries.end()) Drop(same);
+    m_entries.push_back({path, file, picture, bytes});
     m_bytes += bytes;
-    while (m_entries.size() > m_maxPictures || m_bytes > m_maxBytes) DropOldest();
-}
-
-void DecodedCache::DropOldest() {
-    m_bytes -= m_entries.front().bytes;
-    DeleteImageObject(m_entries.front().picture);
-    m_entries.pop_front();
+    while (m_entries.size() > m_maxPictures || m_bytes > m_maxBytes) Drop(m_entries.begin());
 }
 
 }  // namespace document

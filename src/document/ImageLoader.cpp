@@ -1,7 +1,7 @@
 #include "document/ImageLoader.h"
 
 #include <exception>
-#include <optional>
+#include <utility>
 
 namespace {
 
@@ -15,6 +15,10 @@ std::string WithReason(const char* error, const char* reason) {
 
 int LibraryLoad(PicHandle h, const std::string& path) { return Load(h, path.c_str(), nullptr, -1, -1); }
 
+int LibraryPreview(PicHandle h, const std::string& path, int width, int height) {
+    return LoadPreview(h, path.c_str(), width, height);
+}
+
 // Null when even an empty object cannot be had; the shown picture then stays.
 PicHandle EmptyObject() noexcept {
     try {
@@ -24,43 +28,106 @@ PicHandle EmptyObject() noexcept {
     }
 }
 
+// Null when there is no quick look to be had, the library failing included: the full decode
+// then tells.
+PicHandle QuickLook(const CImageLoader::PreviewDecoder& preview, const std::string& path, CImageLoader::Box fit) {
+    PicHandle quick = nullptr;
+    try {
+        quick = InitImageObject();
+        if (preview(quick, path, fit.width, fit.height)) return quick;
+    } catch (const std::exception&) {
+    }
+    if (quick) DeleteImageObject(quick);
+    return nullptr;
+}
+
 }  // namespace
 
-CImageLoader::CImageLoader(Decoder decoder)
-    : m_hImage(InitImageObject()), m_decode(decoder ? std::move(decoder) : Decoder(LibraryLoad)) {
+CImageLoader::CImageLoader(Decoder decoder, PreviewDecoder preview)
+    : m_hImage(InitImageObject()),
+      m_decode(decoder ? std::move(decoder) : Decoder(LibraryLoad)),
+      m_preview(preview ? std::move(preview) : PreviewDecoder(LibraryPreview)) {
     m_worker = std::thread(&CImageLoader::LoaderThreadProc, this);
 }
 
 CImageLoader::~CImageLoader() {
-    m_quit = true;
-    m_evRequest.Set();
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_wake.notify_all();
     m_worker.join();
-    if (m_hLoaded) DeleteImageObject(m_hLoaded);
+    Discard(m_loaded);
     DeleteImageObject(m_hImage);
 }
 
-int CImageLoader::RequestLoad(const std::string& path, Target target) {
+void CImageLoader::Discard(Decoded& decoded) {
+    if (decoded.picture) DeleteImageObject(decoded.picture);
+    decoded = {};
+}
+
+int CImageLoader::RequestLoad(const std::string& path, Target target, Box fit) {
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         if (target) m_target = std::move(target);
         if (!m_target) return 1;
         m_strPath = path;
+        m_fit = fit;
+        if (m_readAhead != path) m_readAhead.clear();
+        m_bLoading = 1;
+        // Kept, and no older pass left to overtake it: served on the spot.
+        if (!m_passRunning && !m_requestWaiting) {
+            if (PicHandle kept = m_cache.Take(path)) {
+                m_passRunning = true;
+                Deliver({kept, path, document::FileIdentity::Of(path)}, std::nullopt, lock);
+                return 1;
+            }
+        }
+        m_requestWaiting = true;
     }
-    m_evRequest.Set();
+    m_wake.notify_all();
     return 1;
 }
 
-bool CImageLoader::AdoptLoaded() {
-    PicHandle loaded;
+void CImageLoader::ReadAhead(const std::string& path) {
     {
         std::lock_guard lock(m_mutex);
-        loaded = m_hLoaded;
-        m_hLoaded = nullptr;
+        m_readAhead = path;
     }
-    if (!loaded) return false;
-    DeleteImageObject(m_hImage);
-    m_hImage = loaded;
+    m_wake.notify_all();
+}
+
+bool CImageLoader::AdoptLoaded() {
+    std::lock_guard lock(m_mutex);
+    if (!m_loaded.picture) return false;
+    // The picture leaving the screen is kept for a return, when it is still its file's.
+    if (m_shown.file && !m_shown.preview && m_shown.path != m_loaded.path)
+        m_cache.Keep(m_shown.path, *m_shown.file, m_hImage);
+    else
+        DeleteImageObject(m_hImage);
+    m_hImage = m_loaded.picture;
+    m_shown = std::exchange(m_loaded, {});
     return true;
+}
+
+bool CImageLoader::FullPictureComing() const {
+    std::lock_guard lock(m_mutex);
+    return m_shown.preview && m_shown.path == m_strPath;
+}
+
+bool CImageLoader::WaitForFullPicture() {
+    std::unique_lock lock(m_mutex);
+    if (!m_shown.preview || m_shown.path != m_strPath) return false;
+    m_passEnd.wait(lock, [this] { return m_quit || !m_passRunning || (m_loaded.picture && !m_loaded.preview); });
+    return m_loaded.picture && !m_loaded.preview && m_loaded.path == m_shown.path;
+}
+
+void CImageLoader::ReplaceShown(PicHandle changed) {
+    std::lock_guard lock(m_mutex);
+    DeleteImageObject(m_hImage);
+    m_hImage = changed;
+    m_shown.file.reset();
+    m_shown.preview = false;
 }
 
 std::string CImageLoader::Path() const {
@@ -75,52 +142,108 @@ std::string CImageLoader::Error() const {
 
 std::string CImageLoader::ReducedNote() const {
     const int reduction = GetReduction(m_hImage);
-    if (reduction <= 1) return {};
+    if (reduction <= 1 || m_shown.preview) return {};
     return WithReason(("Shown reduced to 1/" + std::to_string(reduction)).c_str(), GetLoadProblem(m_hImage));
 }
 
 void CImageLoader::LoaderThreadProc() {
+    std::unique_lock lock(m_mutex);
     for (;;) {
-        m_evRequest.Wait();
+        m_wake.wait(lock, [this] { return m_quit || m_requestWaiting || !m_readAhead.empty(); });
         if (m_quit) return;
-        m_bLoading = 1;
-        m_bError = 0;
-        std::string path;
-        Target target;
-        {
-            std::lock_guard lock(m_mutex);
-            path = m_strPath;
-            target = m_target;
+        if (m_requestWaiting) {
+            m_requestWaiting = false;
+            m_passRunning = true;
+            ServeRequest(m_strPath, m_fit, lock);
+        } else {
+            ReadAheadPass(std::exchange(m_readAhead, {}), lock);
         }
-        PassResult result;
-        PicHandle fresh = nullptr;
-        std::optional<std::string> error;
-        try {
-            fresh = m_cache.Take(path);
-            if (!fresh) {
-                fresh = InitImageObject();
-                if (m_decode(fresh, path))
-                    m_cache.Keep(path, fresh);
-                else
-                    error = WithReason(kErrorLoading, GetLoadProblem(fresh));
-            }
-        } catch (const std::exception&) {
-            // The library itself failed (out of memory, say): nothing of this pass is kept, and
-            // the view shows no picture rather than a half-made one.
-            if (fresh) DeleteImageObject(fresh);
-            fresh = EmptyObject();
-            error = kLibraryError;
-        }
-        result.failed = error.has_value();
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_hLoaded) DeleteImageObject(m_hLoaded);
-            m_hLoaded = fresh;
-            if (error) m_strError = std::move(*error);
-        }
-        m_bError = result.failed ? 1 : 0;
-        m_bLoading = 0;
-        if (target) target(result);
-        if (m_quit) return;
     }
+}
+
+// Called and left with the lock held; decodes without it.
+void CImageLoader::ServeRequest(const std::string& path, Box fit, std::unique_lock<std::mutex>& lock) {
+    m_bError = 0;
+    if (PicHandle kept = m_cache.Take(path)) {
+        Deliver({kept, path, document::FileIdentity::Of(path)}, std::nullopt, lock);
+        return;
+    }
+    lock.unlock();
+    if (fit.width > 0 && fit.height > 0) {
+        if (PicHandle quick = QuickLook(m_preview, path, fit)) {
+            lock.lock();
+            Deliver({quick, path, std::nullopt, true}, std::nullopt, lock);
+            // Gone elsewhere meanwhile: the full picture is not wanted any more.
+            if (m_requestWaiting || m_quit) {
+                m_passRunning = false;
+                m_passEnd.notify_all();
+                return;
+            }
+            lock.unlock();
+        }
+    }
+    std::optional<std::string> error;
+    Decoded full = DecodeFile(path, error);
+    lock.lock();
+    Deliver(std::move(full), std::move(error), lock);
+}
+
+CImageLoader::Decoded CImageLoader::DecodeFile(const std::string& path, std::optional<std::string>& error) {
+    Decoded decoded{nullptr, path, document::FileIdentity::Of(path)};
+    try {
+        decoded.picture = InitImageObject();
+        if (!m_decode(decoded.picture, path)) {
+            error = WithReason(kErrorLoading, GetLoadProblem(decoded.picture));
+            decoded.file.reset();
+        }
+    } catch (const std::exception&) {
+        // The library itself failed (out of memory, say): nothing of this pass is kept, and
+        // the view shows no picture rather than a half-made one.
+        if (decoded.picture) DeleteImageObject(decoded.picture);
+        decoded.picture = EmptyObject();
+        decoded.file.reset();
+        error = kLibraryError;
+    }
+    return decoded;
+}
+
+void CImageLoader::Deliver(Decoded decoded, std::optional<std::string> error, std::unique_lock<std::mutex>& lock) {
+    PassResult result;
+    result.failed = error.has_value();
+    result.preview = decoded.preview;
+    Discard(m_loaded);
+    m_loaded = std::move(decoded);
+    if (error) m_strError = std::move(*error);
+    m_bError = result.failed ? 1 : 0;
+    if (!result.preview) {
+        m_passRunning = false;
+        if (!m_requestWaiting) m_bLoading = 0;
+    }
+    m_passEnd.notify_all();
+    const Target target = m_target;
+    lock.unlock();
+    if (target) target(result);
+    lock.lock();
+}
+
+// Called and left with the lock held; decodes without it.
+void CImageLoader::ReadAheadPass(const std::string& path, std::unique_lock<std::mutex>& lock) {
+    if (m_cache.Holds(path) || (m_shown.file && m_shown.path == path) || m_loaded.path == path) return;
+    lock.unlock();
+    const std::optional<document::FileIdentity> file = document::FileIdentity::Of(path);
+    PicHandle fresh = nullptr;
+    bool decoded = false;
+    if (file) {
+        try {
+            fresh = InitImageObject();
+            decoded = m_decode(fresh, path) != 0;
+        } catch (const std::exception&) {
+            // Short of memory a read-ahead only stands aside; the request decodes and tells.
+        }
+    }
+    lock.lock();
+    if (decoded)
+        m_cache.Keep(path, *file, fresh);
+    else if (fresh)
+        DeleteImageObject(fresh);
 }

@@ -5,38 +5,64 @@
 // makes exactly one more pass, with the latest path. Each pass decodes into a fresh image object;
 // the window thread adopts it (AdoptLoaded) when told the pass is done, so painting and commands
 // never see a half-decoded picture and never wait for a decode. Only the window thread touches
-// m_hImage.
+// m_hImage; a changed picture takes its place through ReplaceShown.
+//
+// Pictures shown before, and files read ahead, are kept decoded (DecodedCache, two pictures
+// besides the shown one), so going back or on to them needs no decode.
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "document/DecodedCache.h"
 #include "picobject/PicObject.h"
-#include "platform/AutoResetEvent.h"
 
 class CImageLoader {
 public:
     struct PassResult {
-        bool failed = false;  // the file could not be read, or the library failed
+        bool failed = false;   // the file could not be read, or the library failed
+        bool preview = false;  // a quick look at the file: its full picture follows
     };
-    // Called on the worker thread after every pass; hands the news to the window thread.
+    // Called after every pass (on the worker thread, or on the caller's when the request was
+    // served at once from what was kept); hands the news to the window thread.
     using Target = std::function<void(const PassResult&)>;
     // Reads a file into an object; 0 when it cannot. The library's Load unless a test says else.
     using Decoder = std::function<int(PicHandle, const std::string&)>;
+    // Reads a quick look at a file for a box; 0 when there is none. The library's LoadPreview.
+    using PreviewDecoder = std::function<int(PicHandle, const std::string&, int, int)>;
+    // The box a picture is fitted into; {0, 0} when it is shown at its own size.
+    struct Box {
+        int width;
+        int height;
+    };
 
-    explicit CImageLoader(Decoder decoder = {});
+    explicit CImageLoader(Decoder decoder = {}, PreviewDecoder preview = {});
     virtual ~CImageLoader();
     CImageLoader(const CImageLoader&) = delete;
     CImageLoader& operator=(const CImageLoader&) = delete;
 
     // A non-empty target replaces the current one. Without any target the request is dropped.
-    // Always returns 1.
-    int RequestLoad(const std::string& path, Target target = {});
+    // With a fit box, a JPEG much larger than the box is first shown as a quick look decoded at
+    // a reduced scale (a pass with `preview`), then in full. Always returns 1.
+    int RequestLoad(const std::string& path, Target target = {}, Box fit = {0, 0});
+    // Decodes path when no request waits, and keeps it for a later request: the file named on
+    // the command line while the window is built, the slide show's next picture. A request for
+    // another file drops a read-ahead not begun yet.
+    void ReadAhead(const std::string& path);
 
     // Window thread: swaps the last finished pass's picture in. False when there was none.
     bool AdoptLoaded();
+    // Window thread: the shown picture is a quick look, and its full picture is on the way.
+    bool FullPictureComing() const;
+    // Window thread: waits for the full picture FullPictureComing promised; true when it is
+    // there to adopt.
+    bool WaitForFullPicture();
+    // Window thread: changed (an operation's result) replaces the shown picture, which is then
+    // no longer its file's and is not kept.
+    void ReplaceShown(PicHandle changed);
 
     // The path of the last request: the file shown, or about to be shown.
     std::string Path() const;
@@ -49,20 +75,40 @@ public:
     std::string ReducedNote() const;
 
     PicHandle m_hImage;                  // the shown picture (window thread only)
-    std::atomic<int> m_bLoading{0};      // 1 during a pass
+    std::atomic<int> m_bLoading{0};      // 1 from a request until its full picture is decoded
     std::atomic<int> m_bError{0};        // 1 when the last pass failed
 
 private:
+    // A decoded picture and where it came from.
+    struct Decoded {
+        PicHandle picture = nullptr;
+        std::string path;
+        std::optional<document::FileIdentity> file;  // none: not its file's picture as decoded
+        bool preview = false;
+    };
     void LoaderThreadProc();
+    void ServeRequest(const std::string& path, Box fit, std::unique_lock<std::mutex>& lock);
+    void ReadAheadPass(const std::string& path, std::unique_lock<std::mutex>& lock);
+    Decoded DecodeFile(const std::string& path, std::optional<std::string>& error);
+    // Hands a pass's picture to the window thread and tells the target.
+    void Deliver(Decoded decoded, std::optional<std::string> error, std::unique_lock<std::mutex>& lock);
+    void Discard(Decoded& decoded);
 
     Decoder m_decode;
-    document::DecodedCache m_cache;  // the worker's: Back and Forward come back without a decode
-    platform::AutoResetEvent m_evRequest;
-    std::atomic<bool> m_quit{false};
+    PreviewDecoder m_preview;
     mutable std::mutex m_mutex;  // guards the members below
+    std::condition_variable m_wake;    // a request, a read-ahead or the end
+    std::condition_variable m_passEnd;
+    bool m_quit = false;
+    bool m_requestWaiting = false;
+    bool m_passRunning = false;  // a request's pass
     std::string m_strPath;
+    Box m_fit{0, 0};
+    std::string m_readAhead;  // waiting, empty when none
     std::string m_strError;
     Target m_target;
-    PicHandle m_hLoaded = nullptr;  // finished, not yet adopted
+    Decoded m_loaded;  // finished, not yet adopted
+    Decoded m_shown;   // what m_hImage came from
+    document::DecodedCache m_cache;
     std::thread m_worker;
 };

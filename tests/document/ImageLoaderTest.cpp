@@ -7,6 +7,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/OversizeFiles.h"
@@ -151,6 +152,94 @@ TEST(ImageLoader, ARequestWithoutATargetIsDropped) {
     loader.RequestLoad("later", window.Target());
     ASSERT_TRUE(window.WaitPasses(1));
     EXPECT_EQ(fake.Started(), (std::vector<std::string>{"later"}));
+}
+
+TEST(ImageLoader, ARequestForAnotherFileDropsAReadAheadNotBegun) {
+    FakeDecoder fake;
+    Window window;
+    CImageLoader loader(Using(fake));
+    fake.Hold(true);
+    loader.RequestLoad("shown", window.Target());
+    ASSERT_TRUE(fake.WaitStarted(1));
+    loader.ReadAhead("next");
+    loader.RequestLoad("elsewhere");
+    fake.Hold(false);
+    ASSERT_TRUE(window.WaitPasses(2));
+    EXPECT_FALSE(fake.WaitStarted(3, 300ms));
+    EXPECT_EQ(fake.Started(), (std::vector<std::string>{"shown", "elsewhere"}));
+}
+
+// Fitted, a large picture shows first as a quick look; the full picture follows and is what the
+// commands get.
+TEST(ImageLoader, AQuickLookIsFollowedByTheFullPicture) {
+    FakeDecoder fake;
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> boxes;
+    std::vector<bool> previews;
+    CImageLoader loader(Using(fake), [&](PicHandle, const std::string&, int w, int h) {
+        std::lock_guard lock(mutex);
+        boxes.emplace_back(w, h);
+        return 1;
+    });
+    Window window;
+    auto target = [&, inner = window.Target()](const CImageLoader::PassResult& r) {
+        {
+            std::lock_guard lock(mutex);
+            previews.push_back(r.preview);
+        }
+        inner(r);
+    };
+    fake.Hold(true);
+    loader.RequestLoad("large.jpg", target, {800, 600});
+    ASSERT_TRUE(window.WaitPasses(1));
+    ASSERT_TRUE(loader.AdoptLoaded());
+    EXPECT_TRUE(loader.FullPictureComing());
+    EXPECT_EQ(loader.m_bLoading, 1) << "loading until the full picture is there";
+    std::thread release([&] {
+        std::this_thread::sleep_for(100ms);
+        fake.Hold(false);
+    });
+    EXPECT_TRUE(loader.WaitForFullPicture());
+    release.join();
+    ASSERT_TRUE(loader.AdoptLoaded());
+    EXPECT_FALSE(loader.FullPictureComing());
+    EXPECT_EQ(loader.m_bLoading, 0);
+    EXPECT_FALSE(loader.WaitForFullPicture()) << "nothing more to wait for";
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(boxes, (std::vector<std::pair<int, int>>{{800, 600}}));
+        EXPECT_EQ(previews, (std::vector<bool>{true, false}));
+    }
+
+    // Without a box, no quick look.
+    loader.RequestLoad("small.jpg");
+    ASSERT_TRUE(window.WaitPasses(3));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST(ImageLoader, GoneElsewhereAfterAQuickLookTheFullDecodeIsDropped) {
+    FakeDecoder fake;
+    Window window;
+    CImageLoader* self = nullptr;
+    CImageLoader loader(Using(fake), [](PicHandle, const std::string&, int, int) { return 1; });
+    self = &loader;
+    bool asked = false;
+    loader.RequestLoad(
+        "large.jpg",
+        [&, inner = window.Target()](const CImageLoader::PassResult& r) {
+            // The user moves on while the quick look is on its way to the screen.
+            if (r.preview && !asked) {
+                asked = true;
+                self->RequestLoad("other.jpg");
+            }
+            inner(r);
+        },
+        {640, 480});
+    ASSERT_TRUE(window.WaitPasses(2));
+    EXPECT_FALSE(window.WaitPasses(3, 300ms));
+    EXPECT_EQ(fake.Started(), (std::vector<std::string>{"other.jpg"}));
+    EXPECT_EQ(loader.Path(), "other.jpg");
 }
 
 TEST(ImageLoader, DestroyedInTheMiddleOfALoad) {
