@@ -8,6 +8,7 @@
 #include <string>
 
 #include "collections/CollectionStore.h"
+#include "document/ImageLoader.h"
 #include "document/RecentFileList.h"
 
 namespace app {
@@ -57,6 +58,7 @@ private:
     void LoadStdProfileSettings(std::size_t maxFiles);
     void PrepareFolders();
     bool HandOffToRunningInstance();
+    void ReadCommandLineFileAhead();
     void RegisterDocumentTypes();
     bool ProcessShellCommand();
     void AcceptDroppedFiles();
@@ -72,6 +74,9 @@ private:
     // This instance's channel from the hand-off check until the frame takes it.
     std::unique_ptr<platform::InstanceListener> m_channel;
     std::unique_ptr<CVantoscopeDoc> m_document;
+    // Made before the display is opened, reading the command line's file meanwhile; the view
+    // takes it over.
+    std::unique_ptr<CImageLoader> m_loader;
     CMainFrame* m_frame = nullptr;
     std::unique_ptr<app::EndSignals> m_endSignals;
     bool m_guiStarted = false;

@@ -34,6 +34,10 @@ std::string NormalizeOpenPath(const std::string& text, const std::string& cwd) {
     return p.lexically_normal().string();
 }
 
+std::string OpenedFile(const std::string& text, const std::string& cwd) {
+    return ResolveIfShortcut(NormalizeOpenPath(text, cwd));
+}
+
 std::string ImageFileWildcard() {
     return platform::CaseInsensitiveWildcard(res::kImageFileFilter, res::kImagePatternAliases);
 }

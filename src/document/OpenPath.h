@@ -14,6 +14,10 @@ std::string CommandLinePath(const std::string& text, const std::string& cwd);
 // names the empty document.
 std::string NormalizeOpenPath(const std::string& text, const std::string& cwd);
 
+// The file the open route shows for a text (a command line's path or a chosen one): made
+// absolute against `cwd`, a shortcut replaced by its target. Empty for an empty text.
+std::string OpenedFile(const std::string& text, const std::string& cwd);
+
 // The wildcard of the Open and Save As dialogs: the program's filter list, matching names in any
 // case and the other spellings of JPEG and TIFF names (.jpeg, .jpe, .tiff).
 std::string ImageFileWildcard();

@@ -9,6 +9,8 @@ public:
     // Asks the loader for a file; the display repaints when the pass is done.
     virtual void RequestLoad(const wxString& path) = 0;
     virtual CImageLoader& Loader() = 0;
+    // The picture of the shown file in full: what is saved or changed is never a quick look.
+    virtual void CompleteLoad() = 0;
     // Anything that changed the picture in place (a reload) calls this; the display repaints.
     virtual void PictureChanged() = 0;
 

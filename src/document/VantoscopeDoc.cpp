@@ -88,8 +88,7 @@ void CVantoscopeDoc::SetPathName(const wxString& path) {
 bool CVantoscopeDoc::OpenDocumentFile(const wxString& text, const std::string& baseFolder) {
     std::error_code ec;
     const std::string base = baseFolder.empty() ? std::filesystem::current_path(ec).string() : baseFolder;
-    const wxString path = wxString::FromUTF8(
-        document::ResolveIfShortcut(document::NormalizeOpenPath(text.utf8_string(), base)));
+    const wxString path = wxString::FromUTF8(document::OpenedFile(text.utf8_string(), base));
     // What the view shows, which after Back or Forward is not the document's path. File names
     // are case-sensitive here: only the very same path is "already shown".
     const wxString shown = m_display ? wxString::FromUTF8(m_display->Loader().Path()) : m_strPathName;
@@ -166,6 +165,7 @@ void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
     if (dialog.ShowModal() != wxID_OK) return;
     g_nSaveFilterIndex = dialog.GetFilterIndex() + 1;
 
+    m_display->CompleteLoad();
     PicHandle h = m_display->Loader().m_hImage;
     if (g_nSaveFilterIndex == document::kJpegFilterIndex) {
         if (GetNumBits(h) != 24) {

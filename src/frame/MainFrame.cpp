@@ -116,7 +116,7 @@ void CMainFrame::ListenForHandOffs(std::unique_ptr<platform::InstanceListener> c
     m_instanceChannel = std::move(channel);
 }
 
-bool CMainFrame::Create(CVantoscopeDoc* document) {
+bool CMainFrame::Create(CVantoscopeDoc* document, std::unique_ptr<CImageLoader> loader) {
     if (!wxFrame::Create(nullptr, wxID_ANY, res::IDS_APP_TITLE.text, wxDefaultPosition, wxSize(800, 600)))
         return false;
     SetMenuBar(res::CreateMainMenu());
@@ -136,7 +136,7 @@ bool CMainFrame::Create(CVantoscopeDoc* document) {
     ShowChosenCollection();
 
     m_pDocument = document;
-    m_pView = new CImageView(this, document, this);
+    m_pView = new CImageView(this, document, this, std::move(loader));
     m_pView->SetContextMenuPlaces({m_folders.favourites,
                                    desktop::WallpaperFolder(platform::DataHome(),
                                                             platform::BaseNameWithoutExtension(platform::ExecutablePath())),
@@ -145,7 +145,7 @@ bool CMainFrame::Create(CVantoscopeDoc* document) {
     InstallKeyboardHelp(this);
     InstallFullScreen(this, m_pView);
     InstallZoomControl(this, m_pView);
-    m_scan = std::make_unique<CScanAndPlay>(this, this, m_folders.history);
+    m_scan = std::make_unique<CScanAndPlay>(this, this, m_folders.history, m_pView->m_pLoader);
     document->Attach(this, m_pView, m_scan.get());
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include "collections/CollectionStore.h"
 #include "document/DocumentObserver.h"
+#include "document/ImageLoader.h"
 #include "slideshow/SlideShowHost.h"
 #include "view/PictureStatus.h"
 
@@ -37,7 +38,8 @@ public:
 
     // Creates the window with its bars and controls and the view of the document, and attaches
     // itself to the document.
-    bool Create(CVantoscopeDoc* document);
+    // The view takes the loader over when one is given (see CImageView).
+    bool Create(CVantoscopeDoc* document, std::unique_ptr<CImageLoader> loader = {});
     // The channel later starts hand their files over on; the frame stops it before it goes.
     void ListenForHandOffs(std::unique_ptr<platform::InstanceListener> channel);
     // A later start handed its command line over: open it (a relative path means a file in the

@@ -8,12 +8,19 @@
 #include "view/PaletteTypeDlg.h"
 #include "view/RotateDlg.h"
 
-CImageOperations::CImageOperations(wxWindow* owner, CImageLoader& loader, std::function<void()> shown)
-    : m_owner(owner), m_loader(loader), m_shown(std::move(shown)) {}
+CImageOperations::CImageOperations(wxWindow* owner, CImageLoader& loader, std::function<void()> shown,
+                                   std::function<void()> complete)
+    : m_owner(owner), m_loader(loader), m_shown(std::move(shown)), m_complete(std::move(complete)) {}
 
-bool CImageOperations::CanRun() const { return !m_loader.m_bLoading && !m_worker.Busy(); }
+bool CImageOperations::CanRun() const {
+    return (!m_loader.m_bLoading || m_loader.FullPictureComing()) && !m_worker.Busy();
+}
 
-bool CImageOperations::Ready() const { return CanRun() && IsLoaded(m_loader.m_hImage); }
+bool CImageOperations::Ready() {
+    if (!CanRun()) return false;
+    if (m_complete) m_complete();
+    return !m_loader.m_bLoading && !m_worker.Busy() && IsLoaded(m_loader.m_hImage);
+}
 
 wxWindow* CImageOperations::DialogParent() const {
     wxWindow* frame = wxGetTopLevelParent(m_owner);
@@ -82,7 +89,6 @@ void CImageOperations::Finished() {
         DeleteImageObject(changed);
         return;
     }
-    std::swap(m_loader.m_hImage, changed);
-    DeleteImageObject(changed);
+    m_loader.ReplaceShown(changed);
     if (m_shown) m_shown();
 }

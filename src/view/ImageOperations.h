@@ -17,10 +17,13 @@
 
 class CImageOperations : public wxEvtHandler {
 public:
-    // `shown` is called on the window thread after the picture changed.
-    CImageOperations(wxWindow* owner, CImageLoader& loader, std::function<void()> shown);
+    // `shown` is called on the window thread after the picture changed; `complete` shows the
+    // full picture when a quick look of it is shown.
+    CImageOperations(wxWindow* owner, CImageLoader& loader, std::function<void()> shown,
+                     std::function<void()> complete);
 
-    // False while the loader decodes or an operation runs: the commands wait for both.
+    // False while the loader decodes another picture or an operation runs. Chosen while a quick
+    // look shows, a command waits for the full picture and works on it.
     bool CanRun() const;
     // The loader's last pass replaced the picture.
     void PictureReplaced() { m_replaced = true; }
@@ -33,7 +36,7 @@ public:
     void OnPaletteCreationType();
 
 private:
-    bool Ready() const;  // runnable, with a picture to work on
+    bool Ready();  // runnable, with the full picture to work on
     wxWindow* DialogParent() const;
     void Run(const view::PictureOperation& op);
     void Finished();
@@ -41,6 +44,7 @@ private:
     wxWindow* m_owner;
     CImageLoader& m_loader;
     std::function<void()> m_shown;
+    std::function<void()> m_complete;
     view::COperationWorker m_worker;
     std::unique_ptr<wxBusyCursor> m_busyCursor;
     bool m_replaced = false;

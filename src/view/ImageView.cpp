@@ -3,6 +3,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/frame.h>
 #include <wx/print.h>
+#include <wx/thread.h>
 #include <wx/utils.h>
 
 #include "picobject/Resample.h"
@@ -57,10 +58,13 @@ wxBEGIN_EVENT_TABLE(CImageView, wxScrolledCanvas)
     EVT_MENU(res::ID_DISPLAY_TILE, CImageView::OnDisplayTile)
 wxEND_EVENT_TABLE()
 
-CImageView::CImageView(wxWindow* parent, CVantoscopeDoc* document, CPictureStatus* status)
+CImageView::CImageView(wxWindow* parent, CVantoscopeDoc* document, CPictureStatus* status,
+                       std::unique_ptr<CImageLoader> loader)
     : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL),
-      m_pLoader(new CImageLoader), m_document(document), m_status(status), m_infoTimer(this, kInfoTimerId),
-      m_operations(new CImageOperations(this, *m_pLoader, [this] { ShowOperationResult(); })) {
+      m_pLoader(loader ? loader.release() : new CImageLoader), m_document(document), m_status(status),
+      m_infoTimer(this, kInfoTimerId),
+      m_operations(new CImageOperations(this, *m_pLoader, [this] { ShowOperationResult(); },
+                                        [this] { CompleteLoad(); })) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(*wxWHITE);
     SetVirtualSize(100, 100);
@@ -75,16 +79,34 @@ CImageView::~CImageView() {
 }
 
 void CImageView::RequestLoad(const wxString& path) {
-    // The worker's news comes back as a copy, to be handled on the window thread.
-    m_pLoader->RequestLoad(path.utf8_string(), [this](const CImageLoader::PassResult& result) {
-        CallAfter([this, result] { OnLoadFinished(result); });
-    });
+    // Fitted, a large JPEG shows first as a quick look decoded for the window's size.
+    CImageLoader::Box fit{0, 0};
+    if (m_bFitToWindow) {
+        const wxSize client = GetClientSize();
+        fit = {client.x, client.y};
+    }
+    // The worker's news is handled on the window thread; a picture kept from before comes at
+    // once, on this thread.
+    m_pLoader->RequestLoad(
+        path.utf8_string(),
+        [this](const CImageLoader::PassResult&) {
+            if (wxThread::IsMain())
+                OnLoadFinished();
+            else
+                CallAfter(&CImageView::OnLoadFinished);
+        },
+        fit);
 }
 
-void CImageView::OnLoadFinished(const CImageLoader::PassResult& result) {
-    if (result.failed) wxBell();
-    // Every new picture comes at actual size (or fitted); a zoom was a look at the last one.
+void CImageView::CompleteLoad() {
+    if (m_pLoader->WaitForFullPicture()) OnLoadFinished();
+}
+
+// Several passes may have finished by now: the latest is shown, once.
+void CImageView::OnLoadFinished() {
     if (m_pLoader->AdoptLoaded()) {
+        if (m_pLoader->m_bError) wxBell();
+        // Every new picture comes at actual size (or fitted); a zoom was a look at the last one.
         m_zoom = 1;
         m_operations->PictureReplaced();
         PictureChanged();
@@ -92,8 +114,10 @@ void CImageView::OnLoadFinished(const CImageLoader::PassResult& result) {
     }
     Refresh();
     Update();
-    // Every finished load brings the main window to the front, also during a slide show.
-    if (wxTopLevelWindow* frame = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow)) {
+    // Every finished load brings the main window to the front, also during a slide show; not
+    // before the window is first shown, which would show it early.
+    auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow);
+    if (frame && frame->IsShown()) {
         if (frame->IsIconized()) frame->Iconize(false);
         frame->Raise();
     }
@@ -236,6 +260,7 @@ void CImageView::OnUpdateImageToFrame(wxUpdateUIEvent& event) {
 }
 
 void CImageView::OnFilePrint(wxCommandEvent&) {
+    CompleteLoad();
     PicHandle h = m_pLoader->m_hImage;
     if (!IsLoaded(h)) return;
     wxPrinter printer;
@@ -282,7 +307,10 @@ void CImageView::OnContextMenu(wxContextMenuEvent& event) {
 
 void CImageView::OnAddToFavourites(wxCommandEvent&) { view::AddToFavourites(m_places, m_pLoader->Path()); }
 
-void CImageView::OnCopyToClipboard(wxCommandEvent&) { view::CopyToClipboard(m_pLoader->m_hImage); }
+void CImageView::OnCopyToClipboard(wxCommandEvent&) {
+    CompleteLoad();
+    view::CopyToClipboard(m_pLoader->m_hImage);
+}
 
 void CImageView::OnDisplayCenter(wxCommandEvent&) { view::SetAsWallpaper(this, m_places, m_pLoader->Path(), 0); }
 

@@ -5,6 +5,7 @@
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
 
+#include <memory>
 #include <vector>
 
 #include "document/ImageLoader.h"
@@ -20,7 +21,9 @@ class CVantoscopeDoc;
 class CImageView : public wxScrolledCanvas, public CPictureDisplay {
 public:
     // status shows the picture's information; it outlives the view (it is the parent window).
-    CImageView(wxWindow* parent, CVantoscopeDoc* document, CPictureStatus* status);
+    // The loader may come made, already reading the first file; without one the view makes it.
+    CImageView(wxWindow* parent, CVantoscopeDoc* document, CPictureStatus* status,
+               std::unique_ptr<CImageLoader> loader = {});
     ~CImageView() override;
 
     CVantoscopeDoc* GetDocument() const { return m_document; }
@@ -28,6 +31,8 @@ public:
     // Asks the loader for a file; the view repaints when the pass is done.
     void RequestLoad(const wxString& path) override;
     CImageLoader& Loader() override { return *m_pLoader; }
+    // Shown a quick look, waits for the full picture and shows it.
+    void CompleteLoad() override;
     // To be called after anything changed the picture in place (operations, a reload).
     void PictureChanged() override;
     // The scrollable size follows the picture's present size.
@@ -41,7 +46,7 @@ public:
     double m_zoom = 1;  // the scale of the picture when not fitted
 
 private:
-    void OnLoadFinished(const CImageLoader::PassResult& result);
+    void OnLoadFinished();
     void ShowReducedNote();
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);

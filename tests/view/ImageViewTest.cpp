@@ -6,9 +6,13 @@
 #include <wx/utils.h>
 
 #include <cstdint>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "document/ImageLoader.h"
+#include "resources/ResourceIds.h"
 #include "picobject/Image.h"
 #include "picobject/ImageFile.h"
 #include "support/ScreenGrab.h"
@@ -205,6 +209,59 @@ TEST_F(ImageViewTest, AVeryWidePictureShowsItsPixelsAcrossTheWindowScrolledToThe
         }
         EXPECT_EQ(wrong, 0) << "of " << shot.GetWidth() << " pixels at picture x " << left;
     }
+}
+
+// Fitted, a large JPEG shows first as a quick look; a command chosen before the full picture is
+// there waits for it and works on the full picture.
+TEST_F(ImageViewTest, AnOperationChosenOnAQuickLookWorksOnTheFullPicture) {
+    picobject::Image picture;
+    ASSERT_TRUE(picture.Allocate(1600, 1200, 24));
+    for (int y = 0; y < 1200; ++y)
+        for (int x = 0; x < 1600; ++x) picture.row(y)[3 * x + (x < 800 ? 0 : 2)] = 255;  // blue, then red
+    const std::string path = m_folder / "large.jpg";
+    ASSERT_TRUE(picobject::SaveImageFile(path, picture, {}));
+
+    // The full decode waits until the test lets it go.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool go = false;
+    auto loader = std::make_unique<CImageLoader>([&](PicHandle h, const std::string& file) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return go; });
+        return Load(h, file.c_str(), nullptr, -1, -1);
+    });
+    m_view->Destroy();
+    m_view = new CImageView(m_frame, nullptr, &m_status, std::move(loader));
+    m_frame->SendSizeEvent();
+    SetClient(700, 700);
+    m_view->m_bFitToWindow = 1;
+    Open(path);
+    PicHandle h = m_view->m_pLoader->m_hImage;
+    EXPECT_EQ(GetWidth(h), 800) << "1/2 still covers the 700 x 525 fitted size";
+    ASSERT_TRUE(m_view->m_pLoader->FullPictureComing());
+
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::lock_guard lock(mutex);
+        go = true;
+        changed.notify_all();
+    });
+    wxCommandEvent reverse(wxEVT_MENU, res::ID_REVERSE);
+    m_view->ProcessWindowEvent(reverse);
+    release.join();
+    auto leftIsRed = [&] {
+        const picobject::Image* shown = GetPicture(m_view->m_pLoader->m_hImage);
+        return shown && shown->width == 1600 && shown->row(600)[2] > 200 && shown->row(600)[0] < 50;
+    };
+    for (int i = 0; i < 500 && !leftIsRed(); ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    h = m_view->m_pLoader->m_hImage;
+    EXPECT_EQ(GetWidth(h), 1600);
+    EXPECT_EQ(GetHeight(h), 1200);
+    EXPECT_TRUE(leftIsRed()) << "mirrored: the red half is now on the left";
+    EXPECT_FALSE(m_view->m_pLoader->FullPictureComing());
 }
 
 }  // namespace
