@@ -9,6 +9,8 @@
 #include <wx/utils.h>
 
 #include "collections/CollectionStore.h"
+#include "document/ImageLoader.h"
+#include "document/OpenPath.h"
 #include "platform/ExecutablePath.h"
 #include "platform/ProgramStart.h"
 #include "resources/ResourceIds.h"
@@ -17,8 +19,8 @@
 #include "slideshow/SlideShowHost.h"
 #include "slideshow/SlidePacing.h"
 
-CScanAndPlay::CScanAndPlay(wxFrame* frame, CSlideShowHost* host, std::string historyDir)
-    : m_frame(frame), m_host(host), m_historyDir(std::move(historyDir)) {}
+CScanAndPlay::CScanAndPlay(wxFrame* frame, CSlideShowHost* host, std::string historyDir, CImageLoader* loader)
+    : m_frame(frame), m_host(host), m_historyDir(std::move(historyDir)), m_loader(loader) {}
 
 CScanAndPlay::~CScanAndPlay() { End(); }
 
@@ -58,6 +60,12 @@ void CScanAndPlay::Start(const std::string& folder) {
                                                                const std::function<bool()>& stopped) {
         platform::StartProgramAndWait(program, path, in, stopped);
     };
+    // Through the window thread, after the hand-off's own request: the picture shown now is
+    // decoded first, the next one after it.
+    if (CImageLoader* loader = m_loader)
+        callbacks.readAhead = [frame, loader](const std::string& next) {
+            frame->CallAfter([loader, file = document::ResolveIfShortcut(next)] { loader->ReadAhead(file); });
+        };
     callbacks.finished = [this, frame, scan] { frame->CallAfter([this, scan] { OnFinished(scan); }); };
     m_worker = std::make_unique<slideshow::ScanWorker>(folder, slideshow::g_advanceEvent, std::move(callbacks));
     m_active = true;

@@ -9,6 +9,7 @@
 
 #include "document/ScanControl.h"
 
+class CImageLoader;
 class CSlideShowHost;
 class wxFrame;
 namespace slideshow {
@@ -19,8 +20,9 @@ class CScanAndPlay : public CScanControl {
 public:
     // frame is the window of the toolbar's scan button and the owner of the boxes; host is the
     // same window as the show sees it. Both outlive this object. Shortcuts to scanned folders go
-    // into historyDir.
-    CScanAndPlay(wxFrame* frame, CSlideShowHost* host, std::string historyDir);
+    // into historyDir. The next picture of the walk is read ahead into loader, which outlives
+    // this object too (none: no read-ahead).
+    CScanAndPlay(wxFrame* frame, CSlideShowHost* host, std::string historyDir, CImageLoader* loader = nullptr);
     ~CScanAndPlay();
     CScanAndPlay(const CScanAndPlay&) = delete;
     CScanAndPlay& operator=(const CScanAndPlay&) = delete;
@@ -45,6 +47,7 @@ private:
     wxFrame* m_frame;
     CSlideShowHost* m_host;
     std::string m_historyDir;
+    CImageLoader* m_loader;
     std::unique_ptr<slideshow::ScanWorker> m_worker;
     unsigned m_scan = 0;    // numbers the scans, so news of an older one is known as such
     bool m_active = false;  // started and not stopped

@@ -48,7 +48,8 @@ private:
     WalkEnd WalkListing(const std::string& folder, int includeSubfolders) {
         m_hooks.status(folder);
         const std::vector<platform::FolderEntry> entries = platform::ListFolder(folder);
-        for (const platform::FolderEntry& entry : entries) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const platform::FolderEntry& entry = entries[i];
             if (m_hooks.stopped()) return WalkEnd::Stopped;
             const std::string path = JoinPath(folder, entry.name);
             if (entry.isFolder) {
@@ -60,15 +61,34 @@ private:
             }
             // A pipe, device or socket is no picture, and opening one could hang the viewer.
             if (!entry.isRegularFile) continue;
-            for (const std::string& candidate : HandOffsFor(path)) {
+            const std::vector<std::string> handOffs = HandOffsFor(path);
+            for (std::size_t k = 0; k < handOffs.size(); ++k) {
                 if (m_hooks.stopped()) return WalkEnd::Stopped;
                 m_hooks.status(folder);
-                m_hooks.handOff(candidate, folder);
+                m_hooks.handOff(handOffs[k], folder);
+                // A file handed over twice is the same picture: nothing to read ahead for it.
+                if (m_hooks.readAhead && k + 1 == handOffs.size())
+                    if (const std::string next = NextInListing(folder, entries, i + 1); !next.empty())
+                        m_hooks.readAhead(next);
                 // Also after the last entry of a listing: every picture stays for its interval.
                 if (!m_hooks.waitForAdvance()) return WalkEnd::Stopped;
             }
         }
         return WalkEnd::Completed;
+    }
+
+    // The next file of the listing from `from` on that is handed over, when no folder comes
+    // first; a look at a few entries only, so that a folder of other files costs nothing.
+    static std::string NextInListing(const std::string& folder, const std::vector<platform::FolderEntry>& entries,
+                                     std::size_t from) {
+        constexpr std::size_t kLook = 32;
+        for (std::size_t i = from; i < entries.size() && i < from + kLook; ++i) {
+            if (entries[i].isFolder) return {};
+            if (!entries[i].isRegularFile) continue;
+            const std::vector<std::string> handOffs = HandOffsFor(JoinPath(folder, entries[i].name));
+            if (!handOffs.empty()) return handOffs.front();
+        }
+        return {};
     }
 
     const ScanHooks& m_hooks;

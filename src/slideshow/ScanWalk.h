@@ -20,6 +20,9 @@ struct ScanHooks {
     // Has the viewer show path; folder is the one that holds it. Returns once the viewer has it
     // (or the scan was stopped meanwhile), so pictures reach it in the walk's order.
     std::function<void(const std::string& path, const std::string& folder)> handOff;
+    // Told, after a hand-off, the path the walk will hand over next from the same listing, so the
+    // viewer can decode it meanwhile. Optional.
+    std::function<void(const std::string& next)> readAhead;
     // Blocks until the next advance; false when the scan was stopped meanwhile.
     std::function<bool()> waitForAdvance;
     std::function<bool()> stopped;  // true once the scan is stopped

@@ -36,6 +36,7 @@ void ScanWorker::ScanThreadProc(std::string folder) {
         hooks.handOff = [this, &stopped](const std::string& path, const std::string& in) {
             m_callbacks.handOff(path, in, stopped);
         };
+        hooks.readAhead = m_callbacks.readAhead;
         hooks.stopped = stopped;
         hooks.waitForAdvance = [this, &stopped] { return m_advance.WaitUnless(stopped); };
         if (ScanFolder(folder, 1, hooks) == WalkEnd::Stopped)

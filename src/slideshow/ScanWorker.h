@@ -21,6 +21,8 @@ public:
         // Has the viewer show path (see ScanHooks), giving up once stopped() is true.
         std::function<void(const std::string& path, const std::string& folder, const std::function<bool()>& stopped)>
             handOff;
+        // See ScanHooks; optional.
+        std::function<void(const std::string& next)> readAhead;
         // The walk went through to its end (not called after a stop or a failure).
         std::function<void()> finished;
     };

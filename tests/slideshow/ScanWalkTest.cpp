@@ -102,6 +102,37 @@ TEST(ScanFolder, WalksTheTreeInOrderAndWaitsBetweenHandOffs) {
     EXPECT_EQ(recorder.Log(), expected);
 }
 
+// The viewer is told the next file of the listing, to decode it during the interval; never a
+// file of another folder, never the same picture again.
+TEST(ScanFolder, EachHandOffNamesTheNextFileOfItsListing) {
+    ScanTree tree;
+    for (const char* folder : {"old.gif", "sub", "x.jpg"}) std::filesystem::create_directories(tree / folder);
+    for (const char* file : {"old.gif/a.bmp", "old.gif/b.txt", "photo.jpeg", "photo.JPG", "photo.jpg.lnk",
+                             "scan.tiff", "sub/inner.pcx", "x.jpg/readme.txt", "z.tga"})
+        tree.File(file);
+    ASSERT_TRUE(platform::CreateShortcut("/elsewhere/beach.tga", tree / "trip.lnk"));
+
+    Recorder recorder(tree.path());
+    Log log;
+    const std::string root = tree.path() + "/";
+    slideshow::ScanHooks hooks = HooksFor(recorder);
+    hooks.handOff = [&](const std::string& path, const std::string&) { log.push_back("hand:" + path.substr(root.size())); };
+    hooks.readAhead = [&](const std::string& next) { log.push_back("ahead:" + next.substr(root.size())); };
+    EXPECT_EQ(slideshow::ScanFolder(tree.path(), 1, hooks), WalkEnd::Completed);
+    const Log expected = {
+        "hand:old.gif/a.bmp", "hand:old.gif/a.bmp", "ahead:old.gif/b.txt",  // once, after the second
+        "hand:old.gif/b.txt",                                                // the end of its listing
+        "hand:photo.JPG", "ahead:photo.jpg.lnk",
+        "hand:photo.jpg.lnk", "ahead:scan.tiff",
+        "hand:scan.tiff",  // a folder comes next
+        "hand:sub/inner.pcx",
+        "hand:trip.lnk",
+        "hand:x.jpg/readme.txt",
+        "hand:z.tga",
+    };
+    EXPECT_EQ(log, expected);
+}
+
 TEST(ScanFolder, WithoutSubfoldersAndWithNothingToList) {
     ScanTree tree;
     std::filesystem::create_directories(tree / "sub");
