@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "app/CommandLine.h"
 #include "app/EndSignals.h"
 #include "app/FolderLayout.h"
+#include "app/FontWarmUp.h"
 #include "app/InstanceHandOff.h"
 #include "app/Launch.h"
 #include "desktop/DocumentTypes.h"
@@ -63,6 +65,7 @@ bool CVantoscopeApp::InitInstance(int argc, char** argv) {
     if (!HandOffToRunningInstance()) return false;  // handed over: a quiet, successful end
     m_exitCode = 1;
     ReadCommandLineFileAhead();
+    std::optional<app::FontWarmUp> fonts(std::in_place);
 
     // Only the program name goes to GTK: the rest is a path, never toolkit options.
     int guiArgc = argc > 0 ? 1 : 0;
@@ -74,6 +77,7 @@ bool CVantoscopeApp::InitInstance(int argc, char** argv) {
         return false;
     }
     m_guiStarted = true;
+    fonts.reset();
     if (!CallOnInit()) return false;
     m_exitCode = 0;
     return true;
@@ -81,7 +85,6 @@ bool CVantoscopeApp::InitInstance(int argc, char** argv) {
 
 // The part of start-up that needs the display.
 bool CVantoscopeApp::OnInit() {
-    RegisterDocumentTypes();
     if (!ProcessShellCommand()) return false;
     // Asked to end by the system or by Ctrl+C in a terminal: from now on the same end as closing
     // the window (before it there is nothing to close).
@@ -165,7 +168,12 @@ void CVantoscopeApp::RegisterDocumentTypes() {
 void CVantoscopeApp::OnFirstPaint(wxPaintEvent& event) {
     event.Skip();
     m_frame->GetActiveView()->Unbind(wxEVT_PAINT, &CVantoscopeApp::OnFirstPaint, this);
-    m_frame->CallAfter([this] { RunFileTypesDialogOnFirstStart(); });
+    // The desktop's entries are brought up to date once the picture is on the screen: they are
+    // for later starts, and this one need not wait for them.
+    m_frame->CallAfter([this] {
+        RegisterDocumentTypes();
+        RunFileTypesDialogOnFirstStart();
+    });
 }
 
 // Only "BMP" decides whether the file types were ever chosen. With settings that cannot be saved

@@ -19,7 +19,7 @@ check "the same process runs the viewer" test "$(readlink -f /proc/$pid/exe)" = 
 check "settings under the launcher's name" grep -q "^ClassName=kalidrome-" "$ini"
 check "data folder under the launcher's name" test -d "$XDG_DATA_HOME/kalidrome/RootDir"
 check "nothing under the viewer's name" test ! -e "$XDG_CONFIG_HOME/kalidrome-viewer" -a ! -e "$XDG_DATA_HOME/kalidrome-viewer"
-check "desktop entries start the launcher" grep -qxF "Exec=$launcher %f" "$XDG_DATA_HOME/applications/JPG.Vantoscope.Document.desktop"
+check "desktop entries start the launcher" eventually grep -qxF "Exec=$launcher %f" "$XDG_DATA_HOME/applications/JPG.Vantoscope.Document.desktop"
 
 # A copy of the launcher under another name, with the viewer beside it: its own settings, its
 # own instance; hand-offs go to the instance of the same name only.
@@ -33,7 +33,7 @@ check "the copy starts its own instance" window_title_is "Zero - Kalidrome"
 check "the copy's settings and channel" grep -qx "ClassName=other-instance" "$XDG_CONFIG_HOME/other/Kalidrome.ini"
 check "the copy's data folder" test -d "$XDG_DATA_HOME/other/RootDir"
 check "the copy's desktop entries start the copy" \
-    grep -qxF "Exec=$work/bin/other %f" "$XDG_DATA_HOME/applications/JPG.Vantoscope.Document.desktop"
+    eventually grep -qxF "Exec=$work/bin/other %f" "$XDG_DATA_HOME/applications/JPG.Vantoscope.Document.desktop"
 check "hand-off to the copy ends at once" env -u DISPLAY timeout 5 "$work/bin/other" "$work/blue.jpg"
 check "the copy shows it" window_title_is "blue.jpg - Kalidrome"
 check "the first instance keeps its file" window_title_is "red.jpg - Kalidrome" 1

@@ -27,6 +27,16 @@ wait_window() {  # wait_window REGEX [SECONDS]
     return 1
 }
 
+# True once COMMAND succeeds, tried for up to 5 seconds: for what the viewer does after its
+# window is on the screen.
+eventually() {  # eventually COMMAND...
+    local deadline=$(($(now_ms) + 5000))
+    until "$@"; do
+        [ "$(now_ms)" -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
 # True once no visible window's name matches the regular expression (within 5 seconds).
 wait_gone() {  # wait_gone REGEX
     local deadline=$((SECONDS + 5))
