@@ -17,7 +17,9 @@ if [ -z "${KALIDROME_VIEWER_BENCH_X:-}" ]; then
     export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data \
         XDG_CACHE_HOME=$scratch/cache XDG_RUNTIME_DIR=$scratch/runtime GSETTINGS_BACKEND=memory \
         DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1 KALIDROME_VIEWER_BENCH_X=1
+    # The rows are measured by this script again, inside the private X server; the trap stays.
     xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" "$0" "$build"
+    exit
 fi
 
 runs=${RUNS:-5}
