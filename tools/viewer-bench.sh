@@ -131,6 +131,56 @@ row "next picture 4000x3000, fit" "$o" "feh --scale-down (space)" \
 command -v ristretto >/dev/null &&
     row "next picture 4000x3000, fit" "$o" "Ristretto (Right)" "$(median 1 next_picture true 10 Right ristretto "${pair[0]}")" ms
 
+echo "-- slide show at a 1 s interval over $((runs + 1)) 4000x3000 pictures, magenta and green in turn"
+# Per advance, the time from when it was due until the next picture is drawn, and the time
+# between two pictures. When an advance is due is seen from outside, as the first file the viewer
+# opens after the picture before was drawn: feh's timer reads the next picture at once; our
+# show's tick starts the launcher, build/kalidrome, to hand the next picture over. The time
+# between two pictures less the interval is no measure of ours: our interval starts again when a
+# hand-off arrives, before the picture is read, so the reading falls within the interval.
+show=$work/show
+mkdir -p "$show"
+in_turn=(m g)
+for i in $(seq 0 "$runs"); do cp "$work/${in_turn[i % 2]}-4000x3000.jpg" "$show/$(printf %03d "$i").jpg"; done
+# Lines "LATENCY_MS GAP_MS", one an advance.
+advances() {  # advances OPENED_PATH PROGRAM...
+    local opened=$1; shift
+    "$clock" advances $magenta $green "$runs" --opened "$opened" "$@" 2>/dev/null || true
+}
+# The first visible window whose name matches, within ten seconds.
+window_named() {  # window_named REGEX
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep . && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# Our show, up to the last key: the empty viewer's Scan and play button (found by its colour),
+# then the folder typed into the chooser's location field (Ctrl+L; Delete drops the field's
+# inline completion of a subfolder's name). Return, which starts the show, is left to the clock.
+scan_button="rgb(232,184,48)"
+choose_show_folder() {
+    window_named "^Zero - Kalidrome\$" >/dev/null || return 1
+    sleep 0.5
+    local w h x y chooser
+    IFS='x+' read -r w h x y < <("$im" x:root -alpha off -fill black +opaque "$scan_button" \
+        -fill white -opaque "$scan_button" -format %@ info:)
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+    chooser=$(window_named "^Choise sliding folder and press OK button\$") || return 1
+    sleep 0.5
+    xdotool windowfocus --sync "$chooser" key ctrl+l sleep 0.5 type "$show/"
+    xdotool sleep 1 key Delete sleep 0.3
+}
+ours_show() {
+    "$build/kalidrome" >/dev/null 2>&1 & viewer=$!
+    ! choose_show_folder || advances "$build/kalidrome" xdotool key Return
+    stop_viewer
+}
+ours=$(ours_show)
+feh=$(advances "$show" feh -D 1 --sort filename "$show")
+row "slide-show advance 4000x3000" "$(column_median 1 <<<"$ours")" "feh -D 1" "$(column_median 1 <<<"$feh")" ms
+row "slide-show gap, 1 s interval" "$(column_median 2 <<<"$ours")" "feh -D 1" "$(column_median 2 <<<"$feh")" ms
+
 echo "-- second start: a hand-off to the running instance until the launcher ends"
 read -r _ _ viewer < <(until_shown $magenta --keep "$build/kalidrome" "$work/m-640x480.jpg")
 second=$(unset DISPLAY; "$clock" runs 41 "$build/kalidrome" "$work/m-640x480.jpg")
