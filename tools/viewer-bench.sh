@@ -126,14 +126,14 @@ command -v ristretto >/dev/null &&
         "$(median 1 next_picture ristretto_actual_size 0 Right ristretto "${pair[0]}")" ms
 echo "-- the same, fitted to the window: ours after \"Image to frame\"; until the whole picture shows"
 o=$(median 1 next_picture ours_fit 10 hand-off "$build/kalidrome" "$work/m-4000x3000.jpg")
-row "next picture 4000x3000, fit" "$o" "feh --scale-down (space)" \
+row "next picture 4000x3000, fit" "$o" "feh --scale-down" \
     "$(median 1 next_picture true 10 space feh --scale-down "${pair[@]}")" ms
 command -v ristretto >/dev/null &&
     row "next picture 4000x3000, fit" "$o" "Ristretto (Right)" "$(median 1 next_picture true 10 Right ristretto "${pair[0]}")" ms
 
 echo "-- slide show at a 1 s interval over $((runs + 1)) 4000x3000 pictures, magenta and green in turn"
-# Per advance, the time from when it was due until the next picture is drawn, and the time
-# between two pictures. When an advance is due is seen from outside, as the first file the viewer
+# Per advance, the time from when it was due until the next picture is drawn; and the time
+# between two pictures, the pace the show comes to. When an advance is due is seen from outside, as the first file the viewer
 # opens after the picture before was drawn: feh's timer reads the next picture at once; our
 # show's tick starts the launcher, build/kalidrome, to hand the next picture over. The time
 # between two pictures less the interval is no measure of ours: our interval starts again when a
