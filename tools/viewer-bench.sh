@@ -17,7 +17,9 @@ if [ -z "${KALIDROME_VIEWER_BENCH_X:-}" ]; then
     export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data \
         XDG_CACHE_HOME=$scratch/cache XDG_RUNTIME_DIR=$scratch/runtime GSETTINGS_BACKEND=memory \
         DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1 KALIDROME_VIEWER_BENCH_X=1
+    # The rows are measured by this script again, inside the private X server; the trap stays.
     xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" "$0" "$build"
+    exit
 fi
 
 runs=${RUNS:-5}
@@ -44,13 +46,15 @@ mkdir -p "$work/pair"
 cp "$work/m-4000x3000.jpg" "$work/pair/1.jpg"
 cp "$work/g-4000x3000.jpg" "$work/pair/2.jpg"
 
-# Median of the first field of RUNS runs of a command that prints "MS RSS PID".
+# The median of the numbers read, one a line ("nan" when none); of field FIELD of the lines read.
+median_of() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "nan" }'; }
+column_median() { awk -v f="$1" '{ print $f }' | median_of; }  # column_median FIELD
+# Median of field FIELD of RUNS runs of a command.
 median() {  # median FIELD COMMAND...
     local field=$1; shift
-    for _ in $(seq "$runs"); do "$@" | awk -v f="$field" '{ print $f }'; done | sort -g |
-        awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "nan" }'
+    for _ in $(seq "$runs"); do "$@"; done | column_median "$field"
 }
-until_shown() { "$clock" until "$@" 2>/dev/null || echo "nan nan 0"; }
+until_shown() { "$clock" until "$@" 2>/dev/null || echo "nan nan"; }
 row() {  # row WHAT OURS PEER PEER_VALUE UNIT
     awk -v what="$1" -v o="$2" -v ref="$3" -v r="$4" -v u="$5" 'BEGIN {
         if (r == "nan" || o == "nan" || r == "" || o == "") printf "%-34s %9s %-3s %-22s %9s %-3s %7s\n", what, o, u, ref, r, u, "-";
@@ -69,34 +73,119 @@ for size in 640x480 4000x3000; do
         row "start, $size JPEG, actual size" "$o" "Ristretto (fit)" "$(median 1 until_shown $magenta ristretto "$f")" ms
 done
 
+# A viewer started on the magenta picture and kept: $viewer, its process. Its window gets the
+# focus (without a window manager nothing has it), then PREPARE (a command) runs, all untimed. A
+# second to settle: Ristretto lists the picture's folder only after showing it, and its Right
+# key does nothing until then. With STRIPES, the magenta picture must show that many stripes
+# across the screen (the whole picture: the fit has taken).
+viewer=
+open_on_magenta() {  # open_on_magenta PREPARE STRIPES PROGRAM...
+    local prepare=$1 stripes=$2; shift 2
+    read -r _ _ viewer < <(until_shown $magenta --keep "$@")
+    [ -n "$viewer" ] || return 1
+    xdotool windowfocus --sync "$(xdotool search --onlyvisible --pid "$viewer" | head -n 1)" || return 1
+    $prepare
+    sleep 1
+    [ "$stripes" = 0 ] || "$clock" until $magenta --stripes "$stripes" true >/dev/null
+}
+# Ends $viewer, within five seconds (a box of its own may hold a viewer up).
+stop_viewer() {
+    [ -n "$viewer" ] || return 0
+    kill "$viewer" 2>/dev/null || true
+    for _ in $(seq 100); do kill -0 "$viewer" 2>/dev/null || break; sleep 0.05; done
+    kill -KILL "$viewer" 2>/dev/null || true
+    viewer=
+}
+# The time from a step to the next picture, the green one (with STRIPES of it, as above): the
+# step is a hand-off to our running instance (a second start on the green picture's file) or
+# KEY, sent by xdotool.
+next_picture() {  # next_picture PREPARE STRIPES hand-off|KEY PROGRAM...
+    local prepare=$1 stripes=$2 step=$3; shift 3
+    if open_on_magenta "$prepare" "$stripes" "$@"; then
+        if [ "$step" = hand-off ]; then
+            until_shown $green --stripes "$stripes" "$build/kalidrome" "$work/g-4000x3000.jpg"
+        else
+            until_shown $green --stripes "$stripes" xdotool key "$step"
+        fi
+    else
+        echo nan
+    fi
+    stop_viewer
+}
+# "Image to frame", the first item of our Operations menu, by the keyboard.
+ours_fit() { xdotool key alt+o sleep 0.7 key Return; }
+# Ristretto's Default Zoom set to Normal Size: the next picture comes at actual size.
+ristretto_actual_size() { xdotool key alt+0; }
+pair=("$work/pair/1.jpg" "$work/pair/2.jpg")
+
 echo "-- the next 4000x3000 picture: ours a hand-off to the running instance, the peers their key"
-handoff() {  # one hand-off from the magenta picture to the green one
-    local pid
-    read -r _ _ pid < <(until_shown $magenta --keep "$build/kalidrome" "$work/m-4000x3000.jpg")
-    until_shown $green --keep "$build/kalidrome" "$work/g-4000x3000.jpg"
-    kill "$pid" 2>/dev/null || true
-    while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
-}
-next_key() {  # next_key KEY PROGRAM...: its next picture after KEY, sent by xdotool (its start counted)
-    local key=$1 pid; shift
-    read -r _ _ pid < <(until_shown $magenta --keep "$@")
-    # Without a window manager nothing has the focus: give it to the viewer, untimed.
-    xdotool search --onlyvisible --pid "$pid" windowfocus --sync >/dev/null 2>&1 || true
-    sleep 0.3
-    until_shown $green xdotool key "$key" | awk '{ print $1 }'
-    kill "$pid" 2>/dev/null || true
-    while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
-}
-o=$(median 1 handoff)
-row "next picture 4000x3000" "$o" "feh (space)" "$(median 1 next_key space feh "$work/pair/1.jpg" "$work/pair/2.jpg")" ms
+o=$(median 1 next_picture true 0 hand-off "$build/kalidrome" "$work/m-4000x3000.jpg")
+row "next picture 4000x3000" "$o" "feh (space)" "$(median 1 next_picture true 0 space feh "${pair[@]}")" ms
 command -v ristretto >/dev/null &&
-    row "next picture 4000x3000" "$o" "Ristretto (Right)" "$(median 1 next_key Right ristretto "$work/pair/1.jpg")" ms
+    row "next picture 4000x3000" "$o" "Ristretto (1:1, Right)" \
+        "$(median 1 next_picture ristretto_actual_size 0 Right ristretto "${pair[0]}")" ms
+echo "-- the same, fitted to the window: ours after \"Image to frame\"; until the whole picture shows"
+o=$(median 1 next_picture ours_fit 10 hand-off "$build/kalidrome" "$work/m-4000x3000.jpg")
+row "next picture 4000x3000, fit" "$o" "feh --scale-down" \
+    "$(median 1 next_picture true 10 space feh --scale-down "${pair[@]}")" ms
+command -v ristretto >/dev/null &&
+    row "next picture 4000x3000, fit" "$o" "Ristretto (Right)" "$(median 1 next_picture true 10 Right ristretto "${pair[0]}")" ms
+
+echo "-- slide show at a 1 s interval over $((runs + 1)) 4000x3000 pictures, magenta and green in turn"
+# Per advance, the time from when it was due until the next picture is drawn; and the time
+# between two pictures, the pace the show comes to. When an advance is due is seen from outside, as the first file the viewer
+# opens after the picture before was drawn: feh's timer reads the next picture at once; our
+# show's tick starts the launcher, build/kalidrome, to hand the next picture over. The time
+# between two pictures less the interval is no measure of ours: our interval starts again when a
+# hand-off arrives, before the picture is read, so the reading falls within the interval.
+show=$work/show
+mkdir -p "$show"
+in_turn=(m g)
+for i in $(seq 0 "$runs"); do cp "$work/${in_turn[i % 2]}-4000x3000.jpg" "$show/$(printf %03d "$i").jpg"; done
+# Lines "LATENCY_MS GAP_MS", one an advance.
+advances() {  # advances OPENED_PATH PROGRAM...
+    local opened=$1; shift
+    "$clock" advances $magenta $green "$runs" --opened "$opened" "$@" 2>/dev/null || true
+}
+# The first visible window whose name matches, within ten seconds.
+window_named() {  # window_named REGEX
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep . && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# Our show, up to the last key: the empty viewer's Scan and play button (found by its colour),
+# then the folder typed into the chooser's location field (Ctrl+L; Delete drops the field's
+# inline completion of a subfolder's name). Return, which starts the show, is left to the clock.
+scan_button="rgb(232,184,48)"
+choose_show_folder() {
+    window_named "^Zero - Kalidrome\$" >/dev/null || return 1
+    sleep 0.5
+    local w h x y chooser
+    IFS='x+' read -r w h x y < <("$im" x:root -alpha off -fill black +opaque "$scan_button" \
+        -fill white -opaque "$scan_button" -format %@ info:)
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+    chooser=$(window_named "^Choise sliding folder and press OK button\$") || return 1
+    sleep 0.5
+    xdotool windowfocus --sync "$chooser" key ctrl+l sleep 0.5 type "$show/"
+    xdotool sleep 1 key Delete sleep 0.3
+}
+ours_show() {
+    "$build/kalidrome" >/dev/null 2>&1 & viewer=$!
+    ! choose_show_folder || advances "$build/kalidrome" xdotool key Return
+    stop_viewer
+}
+ours=$(ours_show)
+feh=$(advances "$show" feh -D 1 --sort filename "$show")
+row "slide-show advance 4000x3000" "$(column_median 1 <<<"$ours")" "feh -D 1" "$(column_median 1 <<<"$feh")" ms
+row "slide-show gap, 1 s interval" "$(column_median 2 <<<"$ours")" "feh -D 1" "$(column_median 2 <<<"$feh")" ms
 
 echo "-- second start: a hand-off to the running instance until the launcher ends"
-read -r _ _ pid < <(until_shown $magenta --keep "$build/kalidrome" "$work/m-640x480.jpg")
+read -r _ _ viewer < <(until_shown $magenta --keep "$build/kalidrome" "$work/m-640x480.jpg")
 second=$(unset DISPLAY; "$clock" runs 41 "$build/kalidrome" "$work/m-640x480.jpg")
 bare=$(unset DISPLAY; "$clock" runs 41 /bin/true)
-kill "$pid"
+stop_viewer
 awk -v o="$second" -v t="$bare" 'BEGIN { printf "%-34s %9.2f ms  %-22s %9.2f ms  %6.2fx (target at most 5x)\n", "second start (hand-off)", o, "/bin/true", t, o / t }'
 
 echo "-- resident memory after showing the 4000x3000 JPEG (ratio = theirs / ours)"
@@ -112,8 +201,7 @@ echo "-- peak memory showing a 16000x16000 JPEG at actual size (ratio = peak / t
 big=$work/m-16000x16000.jpg
 "$build/kalidrome-img" convert "$work/m-640x480.jpg" "$big" --stretch 16000x16000 --quality 90 >/dev/null
 peak_kb() { /usr/bin/time -f %M -o "$work/peak" "$clock" until $magenta "$@" >/dev/null 2>&1 && cat "$work/peak" || echo nan; }
-o=$(for _ in $(seq "$runs"); do peak_kb "$build/kalidrome" "$big"; done | sort -g |
-    awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "nan" }')
+o=$(for _ in $(seq "$runs"); do peak_kb "$build/kalidrome" "$big"; done | median_of)
 awk -v o="$o" 'BEGIN { bytes = 16000 * 16000 * 3;
     if (o == "nan") printf "%-34s %9s MB  (not shown)\n", "peak, 16000x16000 JPEG", o;
     else printf "%-34s %9.1f MB  %-22s %9.1f MB  %6.2fx (target at most 1.6x)\n", "peak, 16000x16000 JPEG", o / 1024, "the picture", bytes / 1048576, o * 1024 / bytes }'
