@@ -15,8 +15,8 @@ std::string WithReason(const char* error, const char* reason) {
 
 int LibraryLoad(PicHandle h, const std::string& path) { return Load(h, path.c_str(), nullptr, -1, -1); }
 
-int LibraryPreview(PicHandle h, const std::string& path, int width, int height) {
-    return LoadPreview(h, path.c_str(), width, height);
+int LibraryPreview(PicHandle h, const std::string& path, int width, int height, bool actualSize) {
+    return LoadPreview(h, path.c_str(), width, height, actualSize ? 1 : 0);
 }
 
 // Null when even an empty object cannot be had; the shown picture then stays.
@@ -30,11 +30,11 @@ PicHandle EmptyObject() noexcept {
 
 // Null when there is no quick look to be had, the library failing included: the full decode
 // then tells.
-PicHandle QuickLook(const CImageLoader::PreviewDecoder& preview, const std::string& path, CImageLoader::Box fit) {
+PicHandle QuickLook(const CImageLoader::PreviewDecoder& preview, const std::string& path, CImageLoader::Box window) {
     PicHandle quick = nullptr;
     try {
         quick = InitImageObject();
-        if (preview(quick, path, fit.width, fit.height)) return quick;
+        if (preview(quick, path, window.width, window.height, window.actualSize)) return quick;
     } catch (const std::exception&) {
     }
     if (quick) DeleteImageObject(quick);
@@ -66,13 +66,13 @@ void CImageLoader::Discard(Decoded& decoded) {
     decoded = {};
 }
 
-int CImageLoader::RequestLoad(const std::string& path, Target target, Box fit) {
+int CImageLoader::RequestLoad(const std::string& path, Target target, Box window) {
     {
         std::unique_lock lock(m_mutex);
         if (target) m_target = std::move(target);
         if (!m_target) return 1;
         m_strPath = path;
-        m_fit = fit;
+        m_window = window;
         if (m_readAhead != path) m_readAhead.clear();
         m_bLoading = 1;
         // Kept, and no older pass left to overtake it: served on the spot.
@@ -154,7 +154,7 @@ void CImageLoader::LoaderThreadProc() {
         if (m_requestWaiting) {
             m_requestWaiting = false;
             m_passRunning = true;
-            ServeRequest(m_strPath, m_fit, lock);
+            ServeRequest(m_strPath, m_window, lock);
         } else {
             ReadAheadPass(std::exchange(m_readAhead, {}), lock);
         }
@@ -162,15 +162,15 @@ void CImageLoader::LoaderThreadProc() {
 }
 
 // Called and left with the lock held; decodes without it.
-void CImageLoader::ServeRequest(const std::string& path, Box fit, std::unique_lock<std::mutex>& lock) {
+void CImageLoader::ServeRequest(const std::string& path, Box window, std::unique_lock<std::mutex>& lock) {
     m_bError = 0;
     if (PicHandle kept = m_cache.Take(path)) {
         Deliver({kept, path, document::FileIdentity::Of(path)}, std::nullopt, lock);
         return;
     }
     lock.unlock();
-    if (fit.width > 0 && fit.height > 0) {
-        if (PicHandle quick = QuickLook(m_preview, path, fit)) {
+    if (window.width > 0 && window.height > 0) {
+        if (PicHandle quick = QuickLook(m_preview, path, window)) {
             lock.lock();
             Deliver({quick, path, std::nullopt, true}, std::nullopt, lock);
             // Gone elsewhere meanwhile: the full picture is not wanted any more.

@@ -31,12 +31,14 @@ public:
     using Target = std::function<void(const PassResult&)>;
     // Reads a file into an object; 0 when it cannot. The library's Load unless a test says else.
     using Decoder = std::function<int(PicHandle, const std::string&)>;
-    // Reads a quick look at a file for a box; 0 when there is none. The library's LoadPreview.
-    using PreviewDecoder = std::function<int(PicHandle, const std::string&, int, int)>;
-    // The box a picture is fitted into; {0, 0} when it is shown at its own size.
+    // Reads a quick look at a file for a window; 0 when there is none. The library's LoadPreview.
+    using PreviewDecoder = std::function<int(PicHandle, const std::string&, int, int, bool)>;
+    // The window a picture is shown in: fitted into it, or at actual size from its top; {0, 0}
+    // for no quick look.
     struct Box {
         int width;
         int height;
+        bool actualSize;
     };
 
     explicit CImageLoader(Decoder decoder = {}, PreviewDecoder preview = {});
@@ -45,9 +47,10 @@ public:
     CImageLoader& operator=(const CImageLoader&) = delete;
 
     // A non-empty target replaces the current one. Without any target the request is dropped.
-    // With a fit box, a JPEG much larger than the box is first shown as a quick look decoded at
-    // a reduced scale (a pass with `preview`), then in full. Always returns 1.
-    int RequestLoad(const std::string& path, Target target = {}, Box fit = {0, 0});
+    // With a window, a JPEG much larger than it is first shown as a quick look (a pass with
+    // `preview`: fitted, decoded at a reduced scale; at actual size, the rows the window shows),
+    // then in full. Always returns 1.
+    int RequestLoad(const std::string& path, Target target = {}, Box window = {0, 0, false});
     // Decodes path when no request waits, and keeps it for a later request: the file named on
     // the command line while the window is built, the slide show's next picture. A request for
     // another file drops a read-ahead not begun yet.
@@ -87,7 +90,7 @@ private:
         bool preview = false;
     };
     void LoaderThreadProc();
-    void ServeRequest(const std::string& path, Box fit, std::unique_lock<std::mutex>& lock);
+    void ServeRequest(const std::string& path, Box window, std::unique_lock<std::mutex>& lock);
     void ReadAheadPass(const std::string& path, std::unique_lock<std::mutex>& lock);
     Decoded DecodeFile(const std::string& path, std::optional<std::string>& error);
     // Hands a pass's picture to the window thread and tells the target.
@@ -103,7 +106,7 @@ private:
     bool m_requestWaiting = false;
     bool m_passRunning = false;  // a request's pass
     std::string m_strPath;
-    Box m_fit{0, 0};
+    Box m_window{0, 0, false};
     std::string m_readAhead;  // waiting, empty when none
     std::string m_strError;
     Target m_target;

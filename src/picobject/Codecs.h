@@ -43,17 +43,20 @@ bool EncodeTga(const Image& image, std::vector<std::uint8_t>& out);
 bool DecodeGif(platform::ByteReader& in, Image& out);
 bool EncodeGif(const Image& image, const EncodeOptions& options, std::vector<std::uint8_t>& out);
 
-// A box a picture is to be fitted into (both sides positive); {0, 0} for none.
+// The window a quick look is for (both sides positive); {0, 0} for none. Fitted, the picture
+// is scaled into it; at actual size it shows the picture's top rows.
 struct PreviewBox {
     int width = 0;
     int height = 0;
+    bool actualSize = false;
 };
 
 // JPEG: greyscale decodes to 8 bits with a grey palette, CMYK and YCCK to 24 bits, the rest to
 // 24 bits. Writes 24 bits (grey palette pictures as greyscale) at options.quality.
-// With a box it decodes a quick look instead: at the largest of the decoder's reductions (1/2,
-// 1/4, 1/8) whose size still covers the picture fitted into the box (Image::reduction says which);
-// false when no reduction would.
+// With a box it decodes a quick look instead: fitted, at the largest of the decoder's reductions
+// (1/2, 1/4, 1/8) whose size still covers the picture fitted into the box (Image::reduction says
+// which); at actual size, the whole picture with only the rows the box shows decoded and the rest
+// white. False when the quick look would not be much quicker than the picture.
 bool DecodeJpeg(platform::ByteReader& in, Image& out, PreviewBox box = {});
 bool EncodeJpeg(const Image& image, const EncodeOptions& options, std::vector<std::uint8_t>& out);
 

@@ -33,8 +33,10 @@ std::optional<Image> Decode(ByteReader& in, PreviewBox box = {}) {
         case Format::Pcx: ok = DecodePcx(in, image); break;
         case Format::Tga: ok = DecodeTga(in, image); break;
         case Format::Jpeg:
-            // Turned a quarter by its orientation, the picture meets the box the other way round.
-            ok = DecodeJpeg(in, image, orientation >= 5 ? PreviewBox{box.height, box.width} : box);
+            // Turned by its orientation, the picture's top rows are not the file's; turned a
+            // quarter, it meets a fitted box the other way round.
+            if (preview && box.actualSize && orientation != 1) return std::nullopt;
+            ok = DecodeJpeg(in, image, orientation >= 5 ? PreviewBox{box.height, box.width, box.actualSize} : box);
             break;
         case Format::Tiff: ok = DecodeTiff(in, image); break;
         case Format::None: break;

@@ -146,8 +146,14 @@ bool Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
     cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
     if (cinfo.image_width > 65535 || cinfo.image_height > 65535) return false;
     if (!BytesCanHoldBlocks(cinfo, in.size())) return false;
+    const bool quick = box.width > 0 && box.height > 0;
     unsigned preview = 1;
-    if (box.width > 0 && box.height > 0) {
+    // At actual size the rows below the window wait for the full decode; worth it for a picture
+    // well over twice the window's height.
+    if (quick && box.actualSize && (cinfo.image_height <= 2u * static_cast<unsigned>(box.height) ||
+                                    !Image::FitsLimit(cinfo.image_width, cinfo.image_height)))
+        return false;
+    if (quick && !box.actualSize) {
         preview = PreviewDenominator(cinfo, box);
         if (preview == 1) return false;
     }
@@ -182,7 +188,8 @@ bool Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
     if (cmyk) d.cmykRow.resize(static_cast<std::size_t>(cinfo.output_width) * 4);
 
     jpeg_start_decompress(&cinfo);
-    while (cinfo.output_scanline < cinfo.output_height) {
+    const JDIMENSION rows = quick && box.actualSize ? static_cast<JDIMENSION>(box.height) : cinfo.output_height;
+    while (cinfo.output_scanline < rows) {
         const int y = static_cast<int>(cinfo.output_scanline);
         if (cmyk) {
             JSAMPROW row = d.cmykRow.data();
@@ -194,6 +201,12 @@ bool Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
             for (; count < 4 && y + static_cast<int>(count) < img.height; ++count) rows[count] = img.row(y + count);
             jpeg_read_scanlines(&cinfo, rows, count);
         }
+    }
+    if (rows < cinfo.output_height) {
+        // White (the grey palette's last entry) below what the window shows.
+        for (int y = static_cast<int>(cinfo.output_scanline); y < img.height; ++y) std::memset(img.row(y), 0xFF, rowBytes);
+        jpeg_abort_decompress(&cinfo);
+        return true;
     }
     jpeg_finish_decompress(&cinfo);
     return true;

@@ -75,8 +75,10 @@ int Load(PicHandle h, const char* path, void*, int, int) {
     return LoadWith(h, path, [](const char* p) { return picobject::LoadImageFile(p); });
 }
 
-int LoadPreview(PicHandle h, const char* path, int boxWidth, int boxHeight) {
-    return LoadWith(h, path, [&](const char* p) { return picobject::LoadPreviewFile(p, {boxWidth, boxHeight}); });
+int LoadPreview(PicHandle h, const char* path, int boxWidth, int boxHeight, int actualSize) {
+    return LoadWith(h, path, [&](const char* p) {
+        return picobject::LoadPreviewFile(p, {boxWidth, boxHeight, actualSize != 0});
+    });
 }
 
 int GetReduction(PicHandle h) { return Loaded(h) ? h->reduction : 1; }

@@ -23,9 +23,10 @@ int Load(PicHandle h, const char* path, void* dc, int, int);
 // a larger file of another format is refused. Both say why in GetLoadProblem ("" when nothing
 // was over the limit), until the next Load.
 int GetReduction(PicHandle h);
-// A quick look at a JPEG for the box a view fits it into (see picobject::DecodeJpeg): 0, and the
-// object empty, for another format or when the picture is not much larger than the box.
-int LoadPreview(PicHandle h, const char* path, int boxWidth, int boxHeight);
+// A quick look at a JPEG for the window a view shows it in, fitted or at actual size (see
+// picobject::DecodeJpeg): 0, and the object empty, for another format or when the picture is not
+// much larger than the window.
+int LoadPreview(PicHandle h, const char* path, int boxWidth, int boxHeight, int actualSize);
 const char* GetLoadProblem(PicHandle h);
 int IsLoaded(PicHandle h);
 int GetWidth(PicHandle h);

@@ -79,12 +79,12 @@ CImageView::~CImageView() {
 }
 
 void CImageView::RequestLoad(const wxString& path) {
-    // Fitted, a large JPEG shows first as a quick look decoded for the window's size.
-    CImageLoader::Box fit{0, 0};
-    if (m_bFitToWindow) {
-        const wxSize client = GetClientSize();
-        fit = {client.x, client.y};
-    }
+    // A large JPEG shows first as a quick look for the window: fitted, decoded at a reduced
+    // scale; at actual size, the rows the window shows, when it shows the picture's top (a
+    // new picture keeps the scroll bars' place).
+    const wxSize client = GetClientSize();
+    CImageLoader::Box window{client.x, client.y, !m_bFitToWindow};
+    if (window.actualSize && GetViewStart().y != 0) window = {0, 0, false};
     // The worker's news is handled on the window thread; a picture kept from before comes at
     // once, on this thread.
     m_pLoader->RequestLoad(
@@ -95,7 +95,7 @@ void CImageView::RequestLoad(const wxString& path) {
             else
                 CallAfter(&CImageView::OnLoadFinished);
         },
-        fit);
+        window);
 }
 
 void CImageView::CompleteLoad() {

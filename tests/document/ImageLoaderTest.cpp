@@ -176,7 +176,7 @@ TEST(ImageLoader, AQuickLookIsFollowedByTheFullPicture) {
     std::mutex mutex;
     std::vector<std::pair<int, int>> boxes;
     std::vector<bool> previews;
-    CImageLoader loader(Using(fake), [&](PicHandle, const std::string&, int w, int h) {
+    CImageLoader loader(Using(fake), [&](PicHandle, const std::string&, int w, int h, bool) {
         std::lock_guard lock(mutex);
         boxes.emplace_back(w, h);
         return 1;
@@ -222,7 +222,7 @@ TEST(ImageLoader, GoneElsewhereAfterAQuickLookTheFullDecodeIsDropped) {
     FakeDecoder fake;
     Window window;
     CImageLoader* self = nullptr;
-    CImageLoader loader(Using(fake), [](PicHandle, const std::string&, int, int) { return 1; });
+    CImageLoader loader(Using(fake), [](PicHandle, const std::string&, int, int, bool) { return 1; });
     self = &loader;
     bool asked = false;
     loader.RequestLoad(

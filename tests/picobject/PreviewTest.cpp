@@ -58,6 +58,21 @@ TEST(Preview, TheLargestReductionThatCoversTheFittedSize) {
     }
 }
 
+// At actual size: the whole picture, its top rows decoded (the picture is black), the rest white.
+TEST(Preview, AtActualSizeTheRowsTheWindowShows) {
+    const std::string upright = WriteJpeg("upright.jpg");
+    const auto quick = LoadPreviewFile(upright, {1000, 200, true});
+    ASSERT_TRUE(quick);
+    ASSERT_EQ(quick->width, 800);
+    ASSERT_EQ(quick->height, 600);
+    EXPECT_EQ(quick->reduction, 1);
+    for (const int y : {0, 199}) EXPECT_LT(quick->row(y)[3 * 400], 16) << "row " << y;
+    for (const int y : {200, 599}) EXPECT_EQ(quick->row(y)[3 * 799 + 2], 255) << "row " << y;
+
+    EXPECT_FALSE(LoadPreviewFile(upright, {1000, 300, true})) << "half the picture shows: no quicker";
+    EXPECT_FALSE(LoadPreviewFile(WriteJpeg("turned.jpg", 6), {1000, 100, true})) << "its top is not the file's";
+}
+
 TEST(Preview, OnlyJpegsHaveOne) {
     Image picture;
     picture.Allocate(800, 600, 24);

@@ -211,57 +211,67 @@ TEST_F(ImageViewTest, AVeryWidePictureShowsItsPixelsAcrossTheWindowScrolledToThe
     }
 }
 
-// Fitted, a large JPEG shows first as a quick look; a command chosen before the full picture is
-// there waits for it and works on the full picture.
+// A large JPEG shows first as a quick look (fitted: decoded at half size; at actual size: the
+// rows the window shows); a command chosen before the full picture is there waits for it and
+// works on the full picture.
 TEST_F(ImageViewTest, AnOperationChosenOnAQuickLookWorksOnTheFullPicture) {
     picobject::Image picture;
-    ASSERT_TRUE(picture.Allocate(1600, 1200, 24));
-    for (int y = 0; y < 1200; ++y)
+    ASSERT_TRUE(picture.Allocate(1600, 1600, 24));
+    for (int y = 0; y < 1600; ++y)
         for (int x = 0; x < 1600; ++x) picture.row(y)[3 * x + (x < 800 ? 0 : 2)] = 255;  // blue, then red
     const std::string path = m_folder / "large.jpg";
     ASSERT_TRUE(picobject::SaveImageFile(path, picture, {}));
 
-    // The full decode waits until the test lets it go.
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool go = false;
-    auto loader = std::make_unique<CImageLoader>([&](PicHandle h, const std::string& file) {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return go; });
-        return Load(h, file.c_str(), nullptr, -1, -1);
-    });
-    m_view->Destroy();
-    m_view = new CImageView(m_frame, nullptr, &m_status, std::move(loader));
-    m_frame->SendSizeEvent();
-    SetClient(700, 700);
-    m_view->m_bFitToWindow = 1;
-    Open(path);
-    PicHandle h = m_view->m_pLoader->m_hImage;
-    EXPECT_EQ(GetWidth(h), 800) << "1/2 still covers the 700 x 525 fitted size";
-    ASSERT_TRUE(m_view->m_pLoader->FullPictureComing());
+    for (const bool fitted : {true, false}) {
+        SCOPED_TRACE(fitted ? "fitted" : "actual size");
+        // The full decode waits until the test lets it go.
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool go = false;
+        auto loader = std::make_unique<CImageLoader>([&](PicHandle h, const std::string& file) {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return go; });
+            return Load(h, file.c_str(), nullptr, -1, -1);
+        });
+        m_view->Destroy();
+        m_view = new CImageView(m_frame, nullptr, &m_status, std::move(loader));
+        m_frame->SendSizeEvent();
+        SetClient(700, 700);
+        m_view->m_bFitToWindow = fitted;
+        Open(path);
+        const picobject::Image* quick = GetPicture(m_view->m_pLoader->m_hImage);
+        ASSERT_TRUE(quick);
+        if (fitted) {
+            EXPECT_EQ(quick->width, 800) << "1/2 still covers the 700 x 700 fitted size";
+        } else {
+            ASSERT_EQ(quick->width, 1600);
+            EXPECT_EQ(quick->row(1599)[0], 255) << "white below the window";
+            EXPECT_LT(quick->row(0)[2], 50) << "blue at the top left";
+        }
+        ASSERT_TRUE(m_view->m_pLoader->FullPictureComing());
 
-    std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        std::lock_guard lock(mutex);
-        go = true;
-        changed.notify_all();
-    });
-    wxCommandEvent reverse(wxEVT_MENU, res::ID_REVERSE);
-    m_view->ProcessWindowEvent(reverse);
-    release.join();
-    auto leftIsRed = [&] {
-        const picobject::Image* shown = GetPicture(m_view->m_pLoader->m_hImage);
-        return shown && shown->width == 1600 && shown->row(600)[2] > 200 && shown->row(600)[0] < 50;
-    };
-    for (int i = 0; i < 500 && !leftIsRed(); ++i) {
-        wxYield();
-        wxMilliSleep(10);
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::lock_guard lock(mutex);
+            go = true;
+            changed.notify_all();
+        });
+        wxCommandEvent reverse(wxEVT_MENU, res::ID_REVERSE);
+        m_view->ProcessWindowEvent(reverse);
+        release.join();
+        // Mirrored: the red half is now on the left, all the way down.
+        auto mirrored = [&] {
+            const picobject::Image* shown = GetPicture(m_view->m_pLoader->m_hImage);
+            return shown && shown->width == 1600 && shown->row(1500)[2] > 200 && shown->row(1500)[0] < 50;
+        };
+        for (int i = 0; i < 500 && !mirrored(); ++i) {
+            wxYield();
+            wxMilliSleep(10);
+        }
+        EXPECT_TRUE(mirrored());
+        EXPECT_EQ(GetHeight(m_view->m_pLoader->m_hImage), 1600);
+        EXPECT_FALSE(m_view->m_pLoader->FullPictureComing());
     }
-    h = m_view->m_pLoader->m_hImage;
-    EXPECT_EQ(GetWidth(h), 1600);
-    EXPECT_EQ(GetHeight(h), 1200);
-    EXPECT_TRUE(leftIsRed()) << "mirrored: the red half is now on the left";
-    EXPECT_FALSE(m_view->m_pLoader->FullPictureComing());
 }
 
 }  // namespace
