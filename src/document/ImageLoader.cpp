@@ -41,6 +41,8 @@ PicHandle QuickLook(const CImageLoader::PreviewDecoder& preview, const std::stri
     return nullptr;
 }
 
+bool Fitted(CImageLoader::Box window) { return window.width > 0 && window.height > 0 && !window.actualSize; }
+
 }  // namespace
 
 CImageLoader::CImageLoader(Decoder decoder, PreviewDecoder preview)
@@ -75,8 +77,9 @@ int CImageLoader::RequestLoad(const std::string& path, Target target, Box window
         m_window = window;
         if (m_readAhead != path) m_readAhead.clear();
         m_bLoading = 1;
-        // Kept, and no older pass left to overtake it: served on the spot.
-        if (!m_passRunning && !m_requestWaiting) {
+        // Kept, and no older pass left to overtake it: served on the spot, unless a fitted
+        // window needs its display copy made first.
+        if (!m_passRunning && !m_requestWaiting && !Fitted(window)) {
             if (PicHandle kept = m_cache.Take(path)) {
                 m_passRunning = true;
                 Deliver({kept, path, document::FileIdentity::Of(path)}, std::nullopt, lock);
@@ -87,6 +90,11 @@ int CImageLoader::RequestLoad(const std::string& path, Target target, Box window
     }
     m_wake.notify_all();
     return 1;
+}
+
+void CImageLoader::SetDisplayCopyMaker(DisplayCopyMaker make) {
+    std::lock_guard lock(m_mutex);
+    m_makeDisplayCopy = std::move(make);
 }
 
 void CImageLoader::ReadAhead(const std::string& path) {
@@ -106,6 +114,7 @@ bool CImageLoader::AdoptLoaded() {
     else
         DeleteImageObject(m_hImage);
     m_hImage = m_loaded.picture;
+    m_shownDisplay = std::move(m_loaded.display);
     m_shown = std::exchange(m_loaded, {});
     return true;
 }
@@ -126,6 +135,7 @@ void CImageLoader::ReplaceShown(PicHandle changed) {
     std::lock_guard lock(m_mutex);
     DeleteImageObject(m_hImage);
     m_hImage = changed;
+    m_shownDisplay = {};
     m_shown.file.reset();
     m_shown.preview = false;
 }
@@ -165,14 +175,18 @@ void CImageLoader::LoaderThreadProc() {
 void CImageLoader::ServeRequest(const std::string& path, Box window, std::unique_lock<std::mutex>& lock) {
     m_bError = 0;
     if (PicHandle kept = m_cache.Take(path)) {
-        Deliver({kept, path, document::FileIdentity::Of(path)}, std::nullopt, lock);
+        Decoded decoded{kept, path, document::FileIdentity::Of(path)};
+        MakeDisplayCopy(decoded, window, lock);
+        Deliver(std::move(decoded), std::nullopt, lock);
         return;
     }
     lock.unlock();
     if (window.width > 0 && window.height > 0) {
         if (PicHandle quick = QuickLook(m_preview, path, window)) {
+            Decoded decoded{quick, path, std::nullopt, true};
             lock.lock();
-            Deliver({quick, path, std::nullopt, true}, std::nullopt, lock);
+            MakeDisplayCopy(decoded, window, lock);
+            Deliver(std::move(decoded), std::nullopt, lock);
             // Gone elsewhere meanwhile: the full picture is not wanted any more.
             if (m_requestWaiting || m_quit) {
                 m_passRunning = false;
@@ -185,6 +199,7 @@ void CImageLoader::ServeRequest(const std::string& path, Box window, std::unique
     std::optional<std::string> error;
     Decoded full = DecodeFile(path, error);
     lock.lock();
+    if (!error) MakeDisplayCopy(full, window, lock);
     Deliver(std::move(full), std::move(error), lock);
 }
 
@@ -205,6 +220,20 @@ CImageLoader::Decoded CImageLoader::DecodeFile(const std::string& path, std::opt
         error = kLibraryError;
     }
     return decoded;
+}
+
+// Called and left with the lock held; resamples without it.
+void CImageLoader::MakeDisplayCopy(Decoded& decoded, Box window, std::unique_lock<std::mutex>& lock) {
+    const picobject::Image* picture = GetPicture(decoded.picture);
+    if (!Fitted(window) || !m_makeDisplayCopy || !picture || picture->empty()) return;
+    const DisplayCopyMaker make = m_makeDisplayCopy;
+    lock.unlock();
+    try {
+        decoded.display = make(*picture, window);
+    } catch (const std::exception&) {
+        // Short of memory the window makes it when it draws.
+    }
+    lock.lock();
 }
 
 void CImageLoader::Deliver(Decoded decoded, std::optional<std::string> error, std::unique_lock<std::mutex>& lock) {

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "document/DecodedCache.h"
+#include "picobject/Image.h"
 #include "picobject/PicObject.h"
 
 class CImageLoader {
@@ -41,6 +42,10 @@ public:
         bool actualSize;
     };
 
+    // Makes the picture as a fitted window draws it; run by the worker, so that the window
+    // thread never resamples a whole picture.
+    using DisplayCopyMaker = std::function<picobject::Image(const picobject::Image& picture, Box window)>;
+
     explicit CImageLoader(Decoder decoder = {}, PreviewDecoder preview = {});
     virtual ~CImageLoader();
     CImageLoader(const CImageLoader&) = delete;
@@ -56,8 +61,14 @@ public:
     // another file drops a read-ahead not begun yet.
     void ReadAhead(const std::string& path);
 
+    // Set by the view before its first request.
+    void SetDisplayCopyMaker(DisplayCopyMaker make);
+
     // Window thread: swaps the last finished pass's picture in. False when there was none.
     bool AdoptLoaded();
+    // Window thread: the shown picture as the fitted window of its request draws it, made by the
+    // worker; null when there is none (at actual size, or the picture changed since).
+    const picobject::Image* DisplayCopy() const { return m_shownDisplay.empty() ? nullptr : &m_shownDisplay; }
     // Window thread: the shown picture is a quick look, and its full picture is on the way.
     bool FullPictureComing() const;
     // Window thread: waits for the full picture FullPictureComing promised; true when it is
@@ -88,11 +99,14 @@ private:
         std::string path;
         std::optional<document::FileIdentity> file;  // none: not its file's picture as decoded
         bool preview = false;
+        picobject::Image display;  // see DisplayCopy
     };
     void LoaderThreadProc();
     void ServeRequest(const std::string& path, Box window, std::unique_lock<std::mutex>& lock);
     void ReadAheadPass(const std::string& path, std::unique_lock<std::mutex>& lock);
     Decoded DecodeFile(const std::string& path, std::optional<std::string>& error);
+    // Gives decoded its display copy for a fitted window, when a maker is set.
+    void MakeDisplayCopy(Decoded& decoded, Box window, std::unique_lock<std::mutex>& lock);
     // Hands a pass's picture to the window thread and tells the target.
     void Deliver(Decoded decoded, std::optional<std::string> error, std::unique_lock<std::mutex>& lock);
     void Discard(Decoded& decoded);
@@ -112,6 +126,8 @@ private:
     Target m_target;
     Decoded m_loaded;  // finished, not yet adopted
     Decoded m_shown;   // what m_hImage came from
+    picobject::Image m_shownDisplay;
+    DisplayCopyMaker m_makeDisplayCopy;
     document::DecodedCache m_cache;
     std::thread m_worker;
 };

@@ -65,6 +65,12 @@ CImageView::CImageView(wxWindow* parent, CVantoscopeDoc* document, CPictureStatu
       m_infoTimer(this, kInfoTimerId),
       m_operations(new CImageOperations(this, *m_pLoader, [this] { ShowOperationResult(); },
                                         [this] { CompleteLoad(); })) {
+    // A fitted picture's display copy is made by the loader's worker, not by the window thread.
+    m_pLoader->SetDisplayCopyMaker([](const picobject::Image& picture, CImageLoader::Box window) {
+        const view::Size fitted = view::FitSize({picture.width, picture.height}, {window.width, window.height});
+        if (fitted == view::Size{picture.width, picture.height}) return picobject::Image();
+        return picobject::Stretched(picture, fitted.width, fitted.height);
+    });
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(*wxWHITE);
     SetVirtualSize(100, 100);
@@ -160,6 +166,10 @@ const picobject::Image* CImageView::DrawnPicture(view::Size drawn) {
     if (drawn == view::Size{picture->width, picture->height}) {
         m_scaled = {};
         return picture;
+    }
+    if (const picobject::Image* made = m_pLoader->DisplayCopy(); made && drawn == view::Size{made->width, made->height}) {
+        m_scaled = {};
+        return made;
     }
     if (m_scaled.width != drawn.width || m_scaled.height != drawn.height) {
         m_tiles.clear();

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "picobject/Image.h"
 #include "support/OversizeFiles.h"
 #include "support/TempFolder.h"
 
@@ -240,6 +241,42 @@ TEST(ImageLoader, GoneElsewhereAfterAQuickLookTheFullDecodeIsDropped) {
     EXPECT_FALSE(window.WaitPasses(3, 300ms));
     EXPECT_EQ(fake.Started(), (std::vector<std::string>{"other.jpg"}));
     EXPECT_EQ(loader.Path(), "other.jpg");
+}
+
+// Fitted, the picture's display copy is made on the worker, never on the window thread, also for
+// a picture kept from before; at actual size and after a change there is none.
+TEST(ImageLoader, TheWorkerMakesAFittedWindowsDisplayCopy) {
+    std::mutex mutex;
+    std::vector<std::thread::id> makers;
+    Window window;
+    CImageLoader loader;
+    loader.SetDisplayCopyMaker([&](const picobject::Image& picture, CImageLoader::Box box) {
+        std::lock_guard lock(mutex);
+        makers.push_back(std::this_thread::get_id());
+        picobject::Image copy;
+        copy.Allocate(box.width, picture.height, 24);
+        return copy;
+    });
+    const std::string first = KALIDROME_FIXTURES "/bmp24.bmp", second = KALIDROME_FIXTURES "/bmp8.bmp";
+    size_t passes = 0;
+    auto show = [&](const std::string& path, CImageLoader::Box box) {
+        loader.RequestLoad(path, window.Target(), box);
+        EXPECT_TRUE(window.WaitPasses(++passes)) << path;
+        EXPECT_TRUE(loader.AdoptLoaded()) << path;
+    };
+    show(first, {7, 7, false});
+    ASSERT_NE(loader.DisplayCopy(), nullptr);
+    EXPECT_EQ(loader.DisplayCopy()->width, 7);
+    show(second, {0, 0, false});
+    EXPECT_EQ(loader.DisplayCopy(), nullptr) << "at actual size";
+    show(first, {9, 9, false});  // kept from before
+    ASSERT_NE(loader.DisplayCopy(), nullptr);
+    EXPECT_EQ(loader.DisplayCopy()->width, 9);
+    loader.ReplaceShown(CopyImageObject(loader.m_hImage));
+    EXPECT_EQ(loader.DisplayCopy(), nullptr) << "a changed picture is drawn from itself";
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(makers.size(), 2u);
+    for (const std::thread::id id : makers) EXPECT_NE(id, std::this_thread::get_id());
 }
 
 TEST(ImageLoader, DestroyedInTheMiddleOfALoad) {
