@@ -60,6 +60,7 @@ CImageLoader::~CImageLoader() {
     m_wake.notify_all();
     m_worker.join();
     Discard(m_loaded);
+    Discard(m_ahead);
     DeleteImageObject(m_hImage);
 }
 
@@ -174,6 +175,13 @@ void CImageLoader::LoaderThreadProc() {
 // Called and left with the lock held; decodes without it.
 void CImageLoader::ServeRequest(const std::string& path, Box window, std::unique_lock<std::mutex>& lock) {
     m_bError = 0;
+    if (m_ahead.picture && m_ahead.path != path) Discard(m_ahead);
+    if (m_ahead.picture) {
+        Decoded decoded = std::exchange(m_ahead, {});
+        MakeDisplayCopy(decoded, window, lock);
+        Deliver(std::move(decoded), std::nullopt, lock);
+        return;
+    }
     if (PicHandle kept = m_cache.Take(path)) {
         Decoded decoded{kept, path, document::FileIdentity::Of(path)};
         MakeDisplayCopy(decoded, window, lock);
@@ -271,7 +279,11 @@ void CImageLoader::ReadAheadPass(const std::string& path, std::unique_lock<std::
         }
     }
     lock.lock();
-    if (decoded)
+    // Asked for meanwhile (the command line's file, say), it goes to the request as it is: a
+    // picture over the cache's limit is not decoded twice.
+    if (decoded && m_requestWaiting && m_strPath == path)
+        m_ahead = {fresh, path, file};
+    else if (decoded)
         m_cache.Keep(path, *file, fresh);
     else if (fresh)
         DeleteImageObject(fresh);

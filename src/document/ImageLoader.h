@@ -125,6 +125,7 @@ private:
     std::string m_strError;
     Target m_target;
     Decoded m_loaded;  // finished, not yet adopted
+    Decoded m_ahead;   // read ahead for the request that came meanwhile, whatever its size
     Decoded m_shown;   // what m_hImage came from
     picobject::Image m_shownDisplay;
     DisplayCopyMaker m_makeDisplayCopy;

@@ -149,9 +149,12 @@ bool Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
     const bool quick = box.width > 0 && box.height > 0;
     unsigned preview = 1;
     // At actual size the rows below the window wait for the full decode; worth it for a picture
-    // well over twice the window's height.
-    if (quick && box.actualSize && (cinfo.image_height <= 2u * static_cast<unsigned>(box.height) ||
-                                    !Image::FitsLimit(cinfo.image_width, cinfo.image_height)))
+    // well over twice the window's height. The quick look is a second full-size picture for a
+    // moment: not for a very large one.
+    constexpr std::uint64_t kMaxQuickLookBytes = std::uint64_t{128} << 20;
+    if (quick && box.actualSize &&
+        (cinfo.image_height <= 2u * static_cast<unsigned>(box.height) ||
+         std::uint64_t{cinfo.image_width} * cinfo.image_height * 3 > kMaxQuickLookBytes))
         return false;
     if (quick && !box.actualSize) {
         preview = PreviewDenominator(cinfo, box);

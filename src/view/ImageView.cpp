@@ -105,6 +105,8 @@ void CImageView::RequestLoad(const wxString& path) {
 }
 
 void CImageView::CompleteLoad() {
+    if (!m_pLoader->FullPictureComing()) return;
+    const wxBusyCursor busy;
     if (m_pLoader->WaitForFullPicture()) OnLoadFinished();
 }
 

@@ -162,12 +162,30 @@ TEST(ImageLoader, ARequestForAnotherFileDropsAReadAheadNotBegun) {
     fake.Hold(true);
     loader.RequestLoad("shown", window.Target());
     ASSERT_TRUE(fake.WaitStarted(1));
-    loader.ReadAhead("next");
+    loader.ReadAhead(KALIDROME_FIXTURES "/bmp24.bmp");  // a file: it would be read
     loader.RequestLoad("elsewhere");
     fake.Hold(false);
     ASSERT_TRUE(window.WaitPasses(2));
     EXPECT_FALSE(fake.WaitStarted(3, 300ms));
     EXPECT_EQ(fake.Started(), (std::vector<std::string>{"shown", "elsewhere"}));
+}
+
+// The command line's file read ahead while the window is built: the request that comes meanwhile
+// takes that pass's picture, also one the cache would not keep (the fake's are empty).
+TEST(ImageLoader, ARequestDuringTheReadAheadOfItsFileTakesItsPicture) {
+    FakeDecoder fake;
+    Window window;
+    CImageLoader loader(Using(fake));
+    const std::string file = KALIDROME_FIXTURES "/bmp24.bmp";  // read ahead only when it is a file
+    fake.Hold(true);
+    loader.ReadAhead(file);
+    ASSERT_TRUE(fake.WaitStarted(1));
+    loader.RequestLoad(file, window.Target());
+    fake.Hold(false);
+    ASSERT_TRUE(window.WaitPasses(1));
+    EXPECT_FALSE(window.Failures().front());
+    EXPECT_FALSE(fake.WaitStarted(2, 300ms));
+    EXPECT_EQ(fake.Started(), (std::vector<std::string>{file}));
 }
 
 // Fitted, a large picture shows first as a quick look; the full picture follows and is what the

@@ -4,6 +4,7 @@
 
 #include "CodecTestSupport.h"
 #include "picobject/ImageFile.h"
+#include "support/OversizeFiles.h"
 
 namespace picobject::test {
 namespace {
@@ -71,6 +72,11 @@ TEST(Preview, AtActualSizeTheRowsTheWindowShows) {
 
     EXPECT_FALSE(LoadPreviewFile(upright, {1000, 300, true})) << "half the picture shows: no quicker";
     EXPECT_FALSE(LoadPreviewFile(WriteJpeg("turned.jpg", 6), {1000, 100, true})) << "its top is not the file's";
+    // 7000 x 7000: a second full-size picture of 140 MB, even for a moment, is too much.
+    const std::string large = (Scratch() / "large.jpg").string();
+    ASSERT_TRUE(WriteGreyJpeg(large, 7000, 7000));
+    EXPECT_FALSE(LoadPreviewFile(large, {1000, 700, true}));
+    EXPECT_TRUE(LoadPreviewFile(large, {1000, 700, false})) << "fitted, it is an eighth of the size";
 }
 
 TEST(Preview, OnlyJpegsHaveOne) {
