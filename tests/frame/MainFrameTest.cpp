@@ -34,6 +34,8 @@
 #include "resources/ResourceIds.h"
 #include "slideshow/SlidePacing.h"
 #include "support/ScreenGrab.h"
+#include "picobject/Image.h"
+#include "picobject/ImageFile.h"
 #include "support/TempFolder.h"
 #include "view/ImageView.h"
 
@@ -340,6 +342,32 @@ TEST_F(MainFrameTest, InformationPanesFollowTheLoader) {
 
     m_frame->UpdateImageInfo(nullptr);  // no view: nothing happens
     EXPECT_EQ(bar->GetGlyph(), frame::kGlyphError);
+}
+
+// Fitted, a 4000 x 3000 JPEG shows first as a quick look at a reduced scale; the panel never
+// gives the quick look's size, and ends with the picture's own.
+TEST_F(MainFrameTest, APictureShownFirstAsAQuickLookEndsInFull) {
+    picobject::Image picture;
+    ASSERT_TRUE(picture.Allocate(4000, 3000, 24));
+    ASSERT_TRUE(picobject::SaveImageFile(m_folder / "large.jpg", picture, {}));
+    CImageView* view = m_frame->GetActiveView();
+    view->m_bFitToWindow = 1;
+    ASSERT_TRUE(m_document->OpenDocumentFile(wxString::FromUTF8(m_folder / "large.jpg")));
+    CInfoStatusBar* bar = m_frame->m_wndStatusBar;
+    bool sawQuickLook = false;
+    for (int i = 0; i < 500; ++i) {
+        wxYield();
+        const int width = GetWidth(view->m_pLoader->m_hImage);
+        sawQuickLook |= width > 0 && width < 4000;
+        m_frame->UpdateImageInfo(view);
+        const wxString text = bar->GetStatusText(CInfoStatusBar::kInfoPane);
+        EXPECT_TRUE(text == " " || text == "JPG 4000:3000  24 Bpp") << text;
+        if (width == 4000 && !view->m_pLoader->m_bLoading) break;
+        wxMilliSleep(5);
+    }
+    EXPECT_TRUE(sawQuickLook);
+    EXPECT_EQ(bar->GetStatusText(CInfoStatusBar::kInfoPane), "JPG 4000:3000  24 Bpp");
+    EXPECT_EQ(GetHeight(view->m_pLoader->m_hImage), 3000);
 }
 
 TEST_F(MainFrameTest, InfoPaneHoldsALargePictureText) {
