@@ -220,6 +220,7 @@ TEST(ImageLoader, AQuickLookIsFollowedByTheFullPicture) {
     });
     EXPECT_TRUE(loader.WaitForFullPicture());
     release.join();
+    ASSERT_TRUE(window.WaitPasses(2)) << "the full picture's pass is told too";
     ASSERT_TRUE(loader.AdoptLoaded());
     EXPECT_FALSE(loader.FullPictureComing());
     EXPECT_EQ(loader.m_bLoading, 0);
