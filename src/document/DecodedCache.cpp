@@ -29,8 +29,12 @@ DecodedCache::~DecodedCache() {
     for (Entry& entry : m_entries) DeleteImageObject(entry.picture);
 }
 
+std::deque<DecodedCache::Entry>::iterator DecodedCache::Position(const std::string& path) {
+    return std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.path == path; });
+}
+
 std::deque<DecodedCache::Entry>::iterator DecodedCache::Find(const std::string& path) {
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.path == path; });
+    const auto found = Position(path);
     if (found == m_entries.end()) return found;
     // The file changed: what was kept is no longer its picture.
     if (FileIdentity::Of(path) != found->file) {
@@ -63,8 +67,7 @@ void DecodedCache::Keep(const std::string& path, const FileIdentity& file, PicHa
         DeleteImageObject(picture);
         return;
     }
-    const auto same = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.path == path; });
-    if (same != m_entries.end()) Drop(same);
+    if (const auto same = Position(path); same != m_entries.end()) Drop(same);
     m_entries.push_back({path, file, picture, bytes});
     m_bytes += bytes;
     while (m_entries.size() > m_maxPictures || m_bytes > m_maxBytes) Drop(m_entries.begin());

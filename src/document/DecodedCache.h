@@ -49,6 +49,7 @@ private:
         PicHandle picture;
         std::size_t bytes;
     };
+    std::deque<Entry>::iterator Position(const std::string& path);
     // The entry for path, when it still matches the file; a stale one is dropped.
     std::deque<Entry>::iterator Find(const std::string& path);
     void Drop(std::deque<Entry>::iterator entry);

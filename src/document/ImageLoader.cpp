@@ -81,9 +81,9 @@ int CImageLoader::RequestLoad(const std::string& path, Target target, Box window
         // Kept, and no older pass left to overtake it: served on the spot, unless a fitted
         // window needs its display copy made first.
         if (!m_passRunning && !m_requestWaiting && !Fitted(window)) {
-            if (PicHandle kept = m_cache.Take(path)) {
+            if (Decoded kept = TakeKept(path); kept.picture) {
                 m_passRunning = true;
-                Deliver({kept, path, document::FileIdentity::Of(path)}, std::nullopt, lock);
+                Deliver(std::move(kept), std::nullopt, lock);
                 return 1;
             }
         }
@@ -175,23 +175,15 @@ void CImageLoader::LoaderThreadProc() {
 // Called and left with the lock held; decodes without it.
 void CImageLoader::ServeRequest(const std::string& path, Box window, std::unique_lock<std::mutex>& lock) {
     m_bError = 0;
-    if (m_ahead.picture && m_ahead.path != path) Discard(m_ahead);
-    if (m_ahead.picture) {
-        Decoded decoded = std::exchange(m_ahead, {});
-        MakeDisplayCopy(decoded, window, lock);
-        Deliver(std::move(decoded), std::nullopt, lock);
-        return;
-    }
-    if (PicHandle kept = m_cache.Take(path)) {
-        Decoded decoded{kept, path, document::FileIdentity::Of(path)};
-        MakeDisplayCopy(decoded, window, lock);
-        Deliver(std::move(decoded), std::nullopt, lock);
+    if (Decoded kept = TakeKept(path); kept.picture) {
+        MakeDisplayCopy(kept, window, lock);
+        Deliver(std::move(kept), std::nullopt, lock);
         return;
     }
     lock.unlock();
     if (window.width > 0 && window.height > 0) {
         if (PicHandle quick = QuickLook(m_preview, path, window)) {
-            Decoded decoded{quick, path, std::nullopt, true};
+            Decoded decoded{quick, path, std::nullopt, true, {}};
             lock.lock();
             MakeDisplayCopy(decoded, window, lock);
             Deliver(std::move(decoded), std::nullopt, lock);
@@ -211,8 +203,16 @@ void CImageLoader::ServeRequest(const std::string& path, Box window, std::unique
     Deliver(std::move(full), std::move(error), lock);
 }
 
+// The picture read ahead for this request, or the one the cache keeps; none (null) else.
+CImageLoader::Decoded CImageLoader::TakeKept(const std::string& path) {
+    if (m_ahead.picture && m_ahead.path == path) return std::exchange(m_ahead, {});
+    Discard(m_ahead);
+    PicHandle kept = m_cache.Take(path);
+    return kept ? Decoded{kept, path, document::FileIdentity::Of(path), false, {}} : Decoded{};
+}
+
 CImageLoader::Decoded CImageLoader::DecodeFile(const std::string& path, std::optional<std::string>& error) {
-    Decoded decoded{nullptr, path, document::FileIdentity::Of(path)};
+    Decoded decoded{nullptr, path, document::FileIdentity::Of(path), false, {}};
     try {
         decoded.picture = InitImageObject();
         if (!m_decode(decoded.picture, path)) {
@@ -266,25 +266,19 @@ void CImageLoader::Deliver(Decoded decoded, std::optional<std::string> error, st
 // Called and left with the lock held; decodes without it.
 void CImageLoader::ReadAheadPass(const std::string& path, std::unique_lock<std::mutex>& lock) {
     if (m_cache.Holds(path) || (m_shown.file && m_shown.path == path) || m_loaded.path == path) return;
+    // Only a regular file: a pipe or device could hold the worker.
+    if (!document::FileIdentity::Of(path)) return;
     lock.unlock();
-    const std::optional<document::FileIdentity> file = document::FileIdentity::Of(path);
-    PicHandle fresh = nullptr;
-    bool decoded = false;
-    if (file) {
-        try {
-            fresh = InitImageObject();
-            decoded = m_decode(fresh, path) != 0;
-        } catch (const std::exception&) {
-            // Short of memory a read-ahead only stands aside; the request decodes and tells.
-        }
-    }
+    std::optional<std::string> error;
+    Decoded decoded = DecodeFile(path, error);
     lock.lock();
+    // A file that cannot be read is left for the request to report.
+    if (error)
+        Discard(decoded);
     // Asked for meanwhile (the command line's file, say), it goes to the request as it is: a
     // picture over the cache's limit is not decoded twice.
-    if (decoded && m_requestWaiting && m_strPath == path)
-        m_ahead = {fresh, path, file};
-    else if (decoded)
-        m_cache.Keep(path, *file, fresh);
-    else if (fresh)
-        DeleteImageObject(fresh);
+    else if (m_requestWaiting && m_strPath == path)
+        m_ahead = std::move(decoded);
+    else
+        m_cache.Keep(path, *decoded.file, std::exchange(decoded.picture, nullptr));
 }

@@ -104,6 +104,7 @@ private:
     void LoaderThreadProc();
     void ServeRequest(const std::string& path, Box window, std::unique_lock<std::mutex>& lock);
     void ReadAheadPass(const std::string& path, std::unique_lock<std::mutex>& lock);
+    Decoded TakeKept(const std::string& path);
     Decoded DecodeFile(const std::string& path, std::optional<std::string>& error);
     // Gives decoded its display copy for a fitted window, when a maker is set.
     void MakeDisplayCopy(Decoded& decoded, Box window, std::unique_lock<std::mutex>& lock);

@@ -209,7 +209,7 @@ TEST(ImageLoader, AQuickLookIsFollowedByTheFullPicture) {
         inner(r);
     };
     fake.Hold(true);
-    loader.RequestLoad("large.jpg", target, {800, 600});
+    loader.RequestLoad("large.jpg", target, {800, 600, false});
     ASSERT_TRUE(window.WaitPasses(1));
     ASSERT_TRUE(loader.AdoptLoaded());
     EXPECT_TRUE(loader.FullPictureComing());
@@ -255,7 +255,7 @@ TEST(ImageLoader, GoneElsewhereAfterAQuickLookTheFullDecodeIsDropped) {
             }
             inner(r);
         },
-        {640, 480});
+        {640, 480, false});
     ASSERT_TRUE(window.WaitPasses(2));
     EXPECT_FALSE(window.WaitPasses(3, 300ms));
     EXPECT_EQ(fake.Started(), (std::vector<std::string>{"other.jpg"}));
