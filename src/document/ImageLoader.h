@@ -74,6 +74,9 @@ public:
     // Window thread: waits for the full picture FullPictureComing promised; true when it is
     // there to adopt.
     bool WaitForFullPicture();
+    // Window thread: the request's full picture is not on screen yet; it may be decoded already
+    // while its quick look still shows.
+    bool Busy() const { return m_bLoading || FullPictureComing(); }
     // Window thread: changed (an operation's result) replaces the shown picture, which is then
     // no longer its file's and is not kept.
     void ReplaceShown(PicHandle changed);

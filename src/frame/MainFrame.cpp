@@ -286,7 +286,7 @@ void CMainFrame::UpdateImageInfo(CImageView* view) {
     if (!view || !view->m_pLoader || !m_wndStatusBar || IsBeingDeleted()) return;
     CImageLoader& loader = *view->m_pLoader;
     frame::LoaderState state;
-    state.loading = loader.m_bLoading != 0;
+    state.loading = loader.Busy();
     state.error = loader.m_bError != 0;
     if (state.error) state.errorText = loader.Error();
     // The figures of the picture on screen: asking the file again would decode it a second time
@@ -474,7 +474,7 @@ void CMainFrame::OnOpenFailedQuietly(const wxString& message) {
     if (m_wndStatusBar) m_wndStatusBar->SetStatusText(message, CInfoStatusBar::kMessagePane);
 }
 
-bool CMainFrame::LoaderBusy() const { return m_pView && m_pView->m_pLoader && m_pView->m_pLoader->m_bLoading; }
+bool CMainFrame::LoaderBusy() const { return m_pView && m_pView->m_pLoader && m_pView->m_pLoader->Busy(); }
 
 // The tick timer starts again with the count, so the interval is whole ticks from now.
 void CMainFrame::RestartInterval() {

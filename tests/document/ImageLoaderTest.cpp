@@ -221,8 +221,11 @@ TEST(ImageLoader, AQuickLookIsFollowedByTheFullPicture) {
     EXPECT_TRUE(loader.WaitForFullPicture());
     release.join();
     ASSERT_TRUE(window.WaitPasses(2)) << "the full picture's pass is told too";
+    EXPECT_EQ(loader.m_bLoading, 0);
+    EXPECT_TRUE(loader.Busy()) << "the quick look is still on screen";
     ASSERT_TRUE(loader.AdoptLoaded());
     EXPECT_FALSE(loader.FullPictureComing());
+    EXPECT_FALSE(loader.Busy());
     EXPECT_EQ(loader.m_bLoading, 0);
     EXPECT_FALSE(loader.WaitForFullPicture()) << "nothing more to wait for";
     {
