@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "collections/FolderMenu.h"
-#include "picobject/ImageFile.h"
 #include "platform/ShellLink.h"
 #include "resources/ResourceIds.h"
+#include "support/PictureFiles.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -44,12 +44,6 @@ std::vector<std::string> Describe(const std::vector<MenuItem>& items) {
     return lines;
 }
 
-void WritePicture(const std::string& path) {
-    picobject::Image image;
-    ASSERT_TRUE(image.Allocate(2, 2, 24));
-    ASSERT_TRUE(picobject::SaveImageFile(path, image, {}));
-}
-
 // The standard layout under a root whose own path contains both folder names, which must not
 // make every file an entry of both lists.
 class FolderMenuTest : public testing::Test {
@@ -66,7 +60,7 @@ protected:
         ASSERT_TRUE(AddToCollection(folders.favourites, pics + "/b.gif"));
         ASSERT_TRUE(AddToCollection(folders.collections + "/Trip.2020/Trips", pics + "/c.jpg"));
         // Not shortcuts: a picture (by its content, whatever its name), a text, a broken shortcut.
-        WritePicture(folders.collections + "/Trip.2020/d.bmp");
+        picobject::test::WritePicture(folders.collections + "/Trip.2020/d.bmp", 2, 2);
         fs::rename(folders.collections + "/Trip.2020/d.bmp", folders.collections + "/Trip.2020/d.dat");
         std::ofstream(folders.collections + "/Trip.2020/notes.txt") << "a text file";
         std::ofstream(folders.favourites + "/broken.jpg.lnk") << "not a shortcut";

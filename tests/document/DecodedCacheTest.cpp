@@ -13,20 +13,14 @@
 #include <vector>
 
 #include "document/ImageLoader.h"
-#include "picobject/Image.h"
-#include "picobject/ImageFile.h"
+#include "support/PictureFiles.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-std::string WritePicture(const std::string& path, int width, int height) {
-    picobject::Image picture;
-    picture.Allocate(width, height, 24);
-    EXPECT_TRUE(picobject::SaveImageFile(path, picture, {}));
-    return path;
-}
+using picobject::test::WritePicture;
 
 // The library's own decoding, counted; the window thread's part done by the test.
 class CountingLoader {

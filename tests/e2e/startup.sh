@@ -29,26 +29,22 @@ check "opened file in the recent-file list" grep -qxF "File1=$work/my pics/pic o
 stop_viewer $pid
 
 # File, Open: the chosen file becomes the document.
+open_chosen() {  # open_chosen MAIN_WINDOW PATH
+    xdotool windowfocus --sync "$1" key ctrl+o
+    local dialog
+    dialog=$(wait_window "^Open\$") || return 1
+    # Typing a path that starts with "/" opens the chooser's location field.
+    xdotool windowfocus --sync "$dialog" type --delay 10 "$2"
+    sleep 0.3
+    xdotool key Return
+}
 convert -size 32x32 xc:blue "$work/blue.bmp"
 "$KALIDROME" & pid=$!
-if main=$(wait_window "^Zero - Kalidrome\$"); then
-    xdotool windowfocus --sync "$main" key ctrl+o
-    if dialog=$(wait_window "^Open\$"); then
-        # Typing a path that starts with "/" opens the chooser's location field.
-        xdotool windowfocus --sync "$dialog" type --delay 10 "$work/blue.bmp"
-        sleep 0.3
-        xdotool key Return
-    fi
-fi
+main=$(wait_window "^Zero - Kalidrome\$") && open_chosen "$main" "$work/blue.bmp"
 check "Open dialog opens the chosen file" window_title_is "blue.bmp - Kalidrome"
 # A name with double quotes: the path is taken as it is.
 convert -size 32x32 xc:green "$work/say \"hi\".jpg"
-xdotool windowfocus --sync "$main" key ctrl+o
-if dialog=$(wait_window "^Open\$"); then
-    xdotool windowfocus --sync "$dialog" type --delay 10 "$work/say \"hi\".jpg"
-    sleep 0.3
-    xdotool key Return
-fi
+open_chosen "$main" "$work/say \"hi\".jpg"
 check "Open dialog opens a name with quotes" window_title_is "say \"hi\".jpg - Kalidrome"
 stop_viewer $pid
 "$KALIDROME" "$work/say \"hi\".jpg" & pid=$!

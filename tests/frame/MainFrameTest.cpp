@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,8 +33,7 @@
 #include "resources/ResourceIds.h"
 #include "slideshow/SlidePacing.h"
 #include "support/ScreenGrab.h"
-#include "picobject/Image.h"
-#include "picobject/ImageFile.h"
+#include "support/PictureFiles.h"
 #include "support/TempFolder.h"
 #include "view/ImageView.h"
 
@@ -51,27 +49,7 @@ void Settle() {
     }
 }
 
-// A 24-bit BMP of width x height pixels, all of one colour.
-void WriteBmp(const std::string& path, int width, int height) {
-    const int row = (width * 3 + 3) / 4 * 4;
-    const std::uint32_t size = 54 + static_cast<std::uint32_t>(row * height);
-    std::vector<std::uint8_t> bytes(size, 0);
-    auto put = [&](std::size_t at, std::uint32_t value, int count) {
-        for (int i = 0; i < count; ++i) bytes[at + static_cast<std::size_t>(i)] = (value >> (8 * i)) & 0xff;
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put(2, size, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, static_cast<std::uint32_t>(width), 4);
-    put(22, static_cast<std::uint32_t>(height), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) bytes[54 + static_cast<std::size_t>(y * row + x * 3 + 2)] = 200;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), size);
-}
+using picobject::test::WritePicture;
 
 class MainFrameTest : public testing::Test {
 protected:
@@ -298,7 +276,7 @@ TEST_F(MainFrameTest, InformationPanesFollowTheLoader) {
     const wxColour bmpBand(47, 111, 208);  // the BMP glyph's colour
     EXPECT_FALSE(TypePaneShows(bmpBand));
 
-    WriteBmp(m_folder / "cat.bmp", 4, 3);
+    WritePicture(m_folder / "cat.bmp", 4, 3);
     Load(m_folder / "cat.bmp");
     m_frame->UpdateImageInfo(view);
     EXPECT_EQ(bar->GetGlyph(), 0);
@@ -307,14 +285,14 @@ TEST_F(MainFrameTest, InformationPanesFollowTheLoader) {
 
     // The type is the file's own, whatever its name says: a JPEG named cat.jpeg or README, a BMP
     // in a folder named A.TIFF.
-    WriteBmp(m_folder / "six.bmp", 6, 5);
+    WritePicture(m_folder / "six.bmp", 6, 5);
     PicHandle jpeg = InitImageObject((m_folder / "six.bmp").c_str(), nullptr, 0, 0);
     ASSERT_TRUE(Save(jpeg, (m_folder / "six.jpg").c_str(), 0));
     DeleteImageObject(jpeg);
     std::filesystem::copy_file(m_folder / "six.jpg", m_folder / "cat.jpeg");
     std::filesystem::copy_file(m_folder / "six.jpg", m_folder / "README");
     std::filesystem::create_directory(m_folder / "A.TIFF");
-    WriteBmp(m_folder / "A.TIFF/X.BMP", 3, 2);
+    WritePicture(m_folder / "A.TIFF/X.BMP", 3, 2);
     const struct {
         const char* name;
         int glyph;
@@ -347,9 +325,7 @@ TEST_F(MainFrameTest, InformationPanesFollowTheLoader) {
 // Fitted, a 4000 x 3000 JPEG shows first as a quick look at a reduced scale; the panel never
 // gives the quick look's size, and ends with the picture's own.
 TEST_F(MainFrameTest, APictureShownFirstAsAQuickLookEndsInFull) {
-    picobject::Image picture;
-    ASSERT_TRUE(picture.Allocate(4000, 3000, 24));
-    ASSERT_TRUE(picobject::SaveImageFile(m_folder / "large.jpg", picture, {}));
+    WritePicture(m_folder / "large.jpg", 4000, 3000);
     CImageView* view = m_frame->GetActiveView();
     view->m_bFitToWindow = 1;
     ASSERT_TRUE(m_document->OpenDocumentFile(wxString::FromUTF8(m_folder / "large.jpg")));
@@ -386,7 +362,7 @@ TEST_F(MainFrameTest, BackAndForwardWalkTheOpenedFiles) {
     const std::string names[] = {"a.bmp", "b.bmp", "c.bmp"};
     for (int i = 0; i < 3; ++i) {
         const std::string path = m_folder / names[i];
-        WriteBmp(path, 10 * (i + 1), 5);
+        WritePicture(path, 10 * (i + 1), 5);
         ASSERT_TRUE(m_document->OnOpenDocument(wxString::FromUTF8(path)));
         m_document->SetPathName(wxString::FromUTF8(path));
         ASSERT_TRUE(ShownWidthBecomes(10 * (i + 1))) << names[i];
@@ -417,7 +393,7 @@ TEST_F(MainFrameTest, SaveAndSaveAsWaitForAPicture) {
     EXPECT_FALSE(Enabled(res::ID_FILE_SAVE_AS)) << "nothing loaded";
     EXPECT_FALSE(Enabled(res::ID_FILE_SAVE)) << "nothing loaded";
     const std::string path = m_folder / "a.bmp";
-    WriteBmp(path, 12, 5);
+    WritePicture(path, 12, 5);
     ASSERT_TRUE(m_document->OpenDocumentFile(wxString::FromUTF8(path)));
     ASSERT_TRUE(ShownWidthBecomes(12));
     EXPECT_TRUE(Enabled(res::ID_FILE_SAVE_AS));
@@ -428,8 +404,8 @@ TEST_F(MainFrameTest, SaveAndSaveAsWaitForAPicture) {
 TEST_F(MainFrameTest, OpenRouteKeepsQuotesInNamesAndComparesWithWhatIsShown) {
     const std::string a = m_folder / "a.bmp";
     const std::string quoted = m_folder / "say \"hi\".bmp";
-    WriteBmp(a, 10, 5);
-    WriteBmp(quoted, 20, 5);
+    WritePicture(a, 10, 5);
+    WritePicture(quoted, 20, 5);
     ASSERT_TRUE(m_document->OpenDocumentFile(wxString::FromUTF8(a)));
     ASSERT_TRUE(ShownWidthBecomes(10));
     ASSERT_TRUE(m_document->OpenDocumentFile(wxString::FromUTF8(quoted)));
@@ -524,7 +500,7 @@ TEST_F(SlideShowControlsTest, EachPictureGetsAWholeInterval) {
     RunFor(1000);
     EXPECT_TRUE(AdvanceSignalled());
 
-    WriteBmp(m_folder / "a.bmp", 8, 8);
+    WritePicture(m_folder / "a.bmp", 8, 8);
     RunFor(800);
     m_frame->OnOpenLoadingFile(m_folder / "a.bmp", m_folder.path());
     RunFor(600);
