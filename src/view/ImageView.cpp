@@ -298,6 +298,7 @@ void CImageView::ShowOperationResult() {
     Update();
     if (m_status) m_status->UpdateImageInfo(this);
 }
+
 void CImageView::OnRButtonDown(wxMouseEvent& event) {
     view::SendToMainWindow(this, res::ID_SUSPEND_SLIDESHOW);
     event.Skip();
