@@ -19,6 +19,8 @@
 
 namespace res {
 
+const wxColour kHistoryArrowColour(40, 120, 210);
+
 namespace {
 
 // Solid interiors keep these exact colours on screen; the end-to-end tests look for them.
@@ -27,6 +29,7 @@ const wxColour kScanArrow(46, 158, 62);
 const wxColour kNextColour(30, 100, 200);
 const wxColour kPauseColour(180, 40, 30);
 const wxColour kOutline(90, 90, 90);
+const wxColour kArrowRim(20, 60, 130);
 
 enum class Face { Normal, Pressed, Focused, Disabled };
 
@@ -72,6 +75,24 @@ void DrawScanAndPlay(wxGraphicsContext& gc) {
 void DrawNext(wxGraphicsContext& gc) {
     FillPolygon(gc, kNextColour, {{2, 1}, {2, 14}, {10, 7.5}});
     FillRect(gc, kNextColour, 11, 1, 3, 13);
+}
+
+// Back and Forward: a broad arrow with a dark rim, pointing left for Back. The theme's arrows
+// looked the same greyed or not; GTK dims this one clearly when its command is disabled.
+void DrawHistoryArrow(wxGraphicsContext& gc, bool back) {
+    const auto x = [back](double v) { return back ? v : kToolBitmapWidth - v; };
+    wxGraphicsPath path = gc.CreatePath();
+    path.MoveToPoint(x(1), 7.5);
+    path.AddLineToPoint(x(8), 0.5);
+    path.AddLineToPoint(x(8), 4.5);
+    path.AddLineToPoint(x(15), 4.5);
+    path.AddLineToPoint(x(15), 10.5);
+    path.AddLineToPoint(x(8), 10.5);
+    path.AddLineToPoint(x(8), 14.5);
+    path.CloseSubpath();
+    gc.SetPen(wxPen(kArrowRim));
+    gc.SetBrush(wxBrush(kHistoryArrowColour));
+    gc.DrawPath(path);
 }
 
 // Pause: two bars.
@@ -223,8 +244,10 @@ wxBitmap ToolBarBitmap(int command) {
     switch (command) {
         case ID_FILE_OPEN: return ThemeIcon(wxART_FILE_OPEN);
         case ID_FILE_SAVE: return ThemeIcon(wxART_FILE_SAVE);
-        case ID_BACK_IMAGE: return ThemeIcon(wxART_GO_BACK);
-        case ID_FORWARD_IMAGE: return ThemeIcon(wxART_GO_FORWARD);
+        case ID_BACK_IMAGE:
+            return Paint(kToolBitmapWidth, kToolBitmapHeight, [](wxGraphicsContext& gc) { DrawHistoryArrow(gc, true); });
+        case ID_FORWARD_IMAGE:
+            return Paint(kToolBitmapWidth, kToolBitmapHeight, [](wxGraphicsContext& gc) { DrawHistoryArrow(gc, false); });
         case ID_APP_ABOUT: return ThemeIcon(wxART_INFORMATION);
         case ID_SCAN_AND_PLAY: return Paint(kToolBitmapWidth, kToolBitmapHeight, DrawScanAndPlay);
         case ID_NEXT_IMAGE: return Paint(kToolBitmapWidth, kToolBitmapHeight, DrawNext);

@@ -2,9 +2,13 @@
 // The program's pictures. Standard actions take the desktop theme's icons; everything else is
 // our own artwork, drawn once at the size its resource has always had.
 #include <wx/bitmap.h>
+#include <wx/colour.h>
 #include <wx/icon.h>
 
 namespace res {
+
+// The inside of the Back and Forward arrows, drawn exactly so while the command is enabled.
+extern const wxColour kHistoryArrowColour;
 
 // A 16 x 15 toolbar picture for a command of the main toolbar.
 wxBitmap ToolBarBitmap(int command);

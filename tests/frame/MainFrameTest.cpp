@@ -30,6 +30,7 @@
 #include "frame/IntervalSlider.h"
 #include "frame/MainFrame.h"
 #include "platform/ProfileStore.h"
+#include "resources/Artwork.h"
 #include "resources/ResourceIds.h"
 #include "slideshow/SlidePacing.h"
 #include "support/ScreenGrab.h"
@@ -388,6 +389,96 @@ TEST_F(MainFrameTest, BackAndForwardWalkTheOpenedFiles) {
     EXPECT_EQ(m_document->GetTitle(), "c.bmp");
     EXPECT_EQ(m_frame->GetTitle(), "c.bmp - Kalidrome");
 }
+
+// Back and Forward as the user meets them: pictures that arrive by a hand-off or by the folder
+// keys make Back look enabled (its arrow in its own colour, not dimmed) and real clicks on the
+// toolbar walk back and forth.
+class HistoryButtonsTest : public MainFrameTest, public testing::WithParamInterface<bool> {
+protected:
+    // The Back and Forward arrows drawn in their own colour, left to right, on the screen. GTK dims
+    // a disabled tool's picture, so only the enabled ones show.
+    std::vector<wxRect> ArrowsShown() {
+        wxTheApp->ProcessIdle();  // the toolbar's update checks run when the window is idle
+        Settle();
+        wxToolBar* bar = m_frame->m_wndToolBar;
+        const wxRect area(bar->ClientToScreen(wxPoint(0, 0)), bar->GetClientSize());
+        const wxImage image = GrabScreen(area, m_folder / "toolbar.png");
+        std::vector<wxRect> arrows;
+        int lastColumn = -100;
+        for (int x = 0; x < image.GetWidth(); ++x)
+            for (int y = 0; y < image.GetHeight(); ++y) {
+                if (image.GetRed(x, y) != res::kHistoryArrowColour.Red() ||
+                    image.GetGreen(x, y) != res::kHistoryArrowColour.Green() ||
+                    image.GetBlue(x, y) != res::kHistoryArrowColour.Blue())
+                    continue;
+                const wxRect pixel(area.x + x, area.y + y, 1, 1);
+                if (x - lastColumn > 3)
+                    arrows.push_back(pixel);
+                else
+                    arrows.back().Union(pixel);
+                lastColumn = x;
+            }
+        return arrows;
+    }
+    void Click(const wxRect& arrow) {
+        wxUIActionSimulator input;
+        input.MouseMove(arrow.GetPosition() + wxPoint(arrow.width / 2, arrow.height / 2));
+        Settle();
+        input.MouseClick();
+        Settle();
+    }
+    // The next picture of the folder, as the Right key brings it.
+    void PressRight() {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_RIGHT;
+        key.SetEventObject(m_frame->GetActiveView());
+        m_frame->GetActiveView()->GetEventHandler()->ProcessEvent(key);
+    }
+};
+
+TEST_P(HistoryButtonsTest, PicturesThatArriveLaterMakeBackWork) {
+    const bool byHandOff = GetParam();
+    const std::string names[] = {"apple.bmp", "berry.bmp", "cherry.bmp"};
+    for (int i = 0; i < 3; ++i) WritePicture(m_folder / names[i], 10 * (i + 1), 5);
+    ASSERT_TRUE(m_document->OpenDocumentFile(wxString::FromUTF8(m_folder / names[0])));
+    ASSERT_TRUE(ShownWidthBecomes(10));
+    EXPECT_TRUE(ArrowsShown().empty()) << "one picture: Back and Forward both disabled";
+    for (int i = 1; i < 3; ++i) {
+        if (byHandOff)
+            m_frame->OnOpenLoadingFile(m_folder / names[i], m_folder.path());
+        else
+            PressRight();
+        ASSERT_TRUE(ShownWidthBecomes(10 * (i + 1))) << names[i];
+    }
+    std::vector<wxRect> arrows = ArrowsShown();
+    ASSERT_EQ(arrows.size(), 1u) << "Back enabled, Forward not";
+    const wxRect back = arrows[0];
+
+    Click(back);
+    EXPECT_TRUE(ShownWidthBecomes(20)) << "berry";
+    arrows = ArrowsShown();
+    ASSERT_EQ(arrows.size(), 2u) << "both enabled in the middle";
+    EXPECT_EQ(arrows[0], back);
+    const wxRect forward = arrows[1];
+    Click(back);
+    EXPECT_TRUE(ShownWidthBecomes(10)) << "apple";
+    arrows = ArrowsShown();
+    ASSERT_EQ(arrows.size(), 1u) << "the oldest picture: Back disabled";
+    EXPECT_EQ(arrows[0], forward);
+
+    Click(forward);
+    EXPECT_TRUE(ShownWidthBecomes(20)) << "berry again";
+    Click(forward);
+    EXPECT_TRUE(ShownWidthBecomes(30)) << "cherry again";
+    arrows = ArrowsShown();
+    ASSERT_EQ(arrows.size(), 1u) << "the newest picture: Forward disabled";
+    EXPECT_EQ(arrows[0], back);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByHandOffAndByFolderKeys, HistoryButtonsTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "HandOff" : "FolderKeys");
+                         });
 
 TEST_F(MainFrameTest, SaveAndSaveAsWaitForAPicture) {
     EXPECT_FALSE(Enabled(res::ID_FILE_SAVE_AS)) << "nothing loaded";
