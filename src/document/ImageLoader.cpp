@@ -141,6 +141,15 @@ void CImageLoader::ReplaceShown(PicHandle changed) {
     m_shown.preview = false;
 }
 
+void CImageLoader::ShownSavedAs(const std::string& path) {
+    std::lock_guard lock(m_mutex);
+    // A request made since names the picture that comes next, not this one.
+    if (m_shown.path == m_strPath && !m_requestWaiting) m_strPath = path;
+    m_shown.path = path;
+    // What was written may differ from what is shown (a format's own depth or compression).
+    m_shown.file.reset();
+}
+
 std::string CImageLoader::Path() const {
     std::lock_guard lock(m_mutex);
     return m_strPath;

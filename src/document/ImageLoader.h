@@ -81,6 +81,10 @@ public:
     // no longer its file's and is not kept.
     void ReplaceShown(PicHandle changed);
 
+    // Window thread: the shown picture was written to path (Save As), so it is that file's
+    // picture now; the file it came from opens from its own bytes again.
+    void ShownSavedAs(const std::string& path);
+
     // The path of the last request: the file shown, or about to be shown.
     std::string Path() const;
     // "Error loading image" (with the library's reason after a colon when it gave one) or

@@ -201,6 +201,7 @@ void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
         Warn(owner, wxString::Format("%s could not be saved: %s.", path, wxString::FromUTF8(error)));
         return;
     }
+    m_display->Loader().ShownSavedAs(target.path);
     SetPathName(path);
     // The caption names the file as written until the document next sets it.
     if (owner) owner->SetLabel(wxString::FromUTF8(target.caption));

@@ -55,5 +55,32 @@ fi
 check "the folder in the way is untouched" test -d "$work/out/taken.tif/inside"
 check "no temporary file left" bash -c '! ls -A "$1" | grep -q saving' _ "$work/out"
 check "still running" kill -0 $pid
+
+# Changed and saved under another name, the original opens again from its own file, by a later
+# start as by Open.
+centre_is() {  # centre_is #RRGGBB: the colour at the middle of the window
+    [ "$(import -window "$main" -gravity Center -crop 1x1+0+0 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}')" = "$1" ]
+}
+convert -size 120x80 xc:'#ff0000' "$work/z.bmp"
+env -u DISPLAY "$KALIDROME" "$work/z.bmp"
+window_title_is "z.bmp - Kalidrome"
+xdotool windowfocus --sync "$main" key alt+o
+sleep 0.7
+xdotool key Down Down Down Return  # Invert
+check "inverted on screen" eventually centre_is "#00FFFF"
+save_as "$main" "$work/out/z2.bmp" 1
+check "caption Z2.BMP" window_title_is "Z2.BMP"
+check "the inverted picture was written" bash -c '[ "$(convert "$1" -format "%[hex:p{60,40}]" info:)" = 00FFFF ]' _ "$work/out/z2.bmp"
+env -u DISPLAY "$KALIDROME" "$work/z.bmp"
+check "the original opens again" window_title_is "z.bmp - Kalidrome" 5
+check "from its own file" eventually centre_is "#FF0000"
+xdotool windowfocus --sync "$main" key ctrl+o
+if dialog=$(wait_window "^Open\$"); then
+    sleep 0.3
+    xdotool windowfocus --sync "$dialog" key ctrl+l type --delay 5 "$work/out/z2.bmp"
+    xdotool key Return
+fi
+check "the saved file opens by Open" window_title_is "z2.bmp - Kalidrome" 5
+check "as it was written" eventually centre_is "#00FFFF"
 stop_viewer $pid
 finish
