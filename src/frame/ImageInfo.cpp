@@ -19,13 +19,13 @@ std::string InfoText(std::string_view typeName, const ImageFigures& figures) {
 }
 
 ImageInfo DescribeImage(const LoaderState& state, const std::function<std::optional<ImageFigures>()>& figures) {
-    if (state.loading) return {kGlyphBusy, std::nullopt};
-    if (state.error) return {kGlyphError, state.errorText};
+    if (state.loading) return {kGlyphBusy, std::nullopt, std::nullopt};
+    if (state.error) return {kGlyphError, state.errorText.substr(0, state.errorText.find(": ")), state.errorText};
     const std::optional<ImageFigures> shown = figures();
     if (!shown || shown->format < 0 || shown->format >= static_cast<int>(kGlyphOfFormat.size()))
-        return {kGlyphUnknown, std::nullopt};
+        return {kGlyphUnknown, std::nullopt, std::nullopt};
     const int glyph = kGlyphOfFormat[static_cast<std::size_t>(shown->format)];
-    return {glyph, InfoText(kTypeNames[static_cast<std::size_t>(glyph)], *shown)};
+    return {glyph, InfoText(kTypeNames[static_cast<std::size_t>(glyph)], *shown), std::nullopt};
 }
 
 }  // namespace frame

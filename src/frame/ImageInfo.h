@@ -34,11 +34,15 @@ struct ImageFigures {
 struct ImageInfo {
     int glyph = kGlyphUnknown;
     std::optional<std::string> text;  // none: the pane keeps the text it has
+    // A failed load's whole text, its reason included, for the wide first pane; the information
+    // pane gets the text before the reason.
+    std::optional<std::string> failure;
 };
 
 // "JPG 640:480  24 Bpp"
 std::string InfoText(std::string_view typeName, const ImageFigures& figures);
 
+// A failure reads "Error loading image: <reason>" when the library said why.
 // The type is the picture's own, as the library recognised its content; the file's name plays no
 // part. `figures` asks the library about the picture shown (none when nothing is); it is never
 // called while the loader is busy or after a failed load.

@@ -15,12 +15,18 @@ public:
 
     // A glyph of the type strip, or kNoGlyph. Repaints the pane only when the glyph changes.
     void SetGlyph(int glyph);
+    // The information pane's text, the pane made as wide as the bar's font needs to show it
+    // whole (never narrower than the usual figures of a photo need).
+    void SetInfoText(const wxString& text);
     int GetGlyph() const { return m_nGlyph; }
 
 protected:
     void DrawField(wxDC& dc, int i, int textHeight) override;
 
 private:
+    int InfoPaneWidth(const wxString& text) const;
+
     wxBitmap m_glyphs;
+    int m_infoWidth = 0;
     int m_nGlyph = kNoGlyph;
 };

@@ -299,10 +299,23 @@ void CMainFrame::UpdateImageInfo(CImageView* view) {
         return figures;
     });
     m_wndStatusBar->SetGlyph(info.glyph);
+    if (info.failure && wxString::FromUTF8(*info.failure) != m_pictureMessage)
+        ShowPictureMessage(wxString::FromUTF8(*info.failure));
     if (!info.text) return;
-    const wxString text = wxString::FromUTF8(*info.text);
-    if (text != m_wndStatusBar->GetStatusText(CInfoStatusBar::kInfoPane))
-        m_wndStatusBar->SetStatusText(text, CInfoStatusBar::kInfoPane);
+    m_wndStatusBar->SetInfoText(wxString::FromUTF8(*info.text));
+}
+
+// Another message written since (a scan's status, say) is left alone when this one goes.
+void CMainFrame::ShowPictureMessage(const wxString& text) {
+    if (!m_wndStatusBar || IsBeingDeleted()) return;
+    if (text.empty()) {
+        if (!m_pictureMessage.empty() && m_wndStatusBar->GetStatusText(CInfoStatusBar::kMessagePane) == m_pictureMessage)
+            m_wndStatusBar->SetStatusText(res::kIdleMessage, CInfoStatusBar::kMessagePane);
+        m_pictureMessage.clear();
+        return;
+    }
+    m_pictureMessage = text;
+    m_wndStatusBar->SetStatusText(text, CInfoStatusBar::kMessagePane);
 }
 
 void CMainFrame::OnUpdateFrameTitle(const wxString& documentTitle) {

@@ -60,6 +60,7 @@ public:
     // Shows what the view's loader holds in the type glyph and information panes. Called every
     // 500 ms; repaints nothing when nothing changed.
     void UpdateImageInfo(CImageView* view) override;
+    void ShowPictureMessage(const wxString& text) override;
     // Writes the chosen collection's name (m_collectionPaths[m_nCollection]) into the name box.
     void ShowChosenCollection();
 
@@ -147,6 +148,7 @@ private:
     wxTimer m_slideTimer;
     std::size_t m_recentFileItems = 0;
     std::unique_ptr<platform::InstanceListener> m_instanceChannel;
+    wxString m_pictureMessage;  // the first pane's message about the shown picture
 
     wxDECLARE_EVENT_TABLE();
 };

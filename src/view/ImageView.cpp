@@ -91,6 +91,8 @@ void CImageView::RequestLoad(const wxString& path) {
     const wxSize client = GetClientSize();
     CImageLoader::Box window{client.x, client.y, !m_bFitToWindow};
     if (window.actualSize && GetViewStart().y != 0) window = {0, 0, false};
+    // What was said about the picture before is not about the one coming.
+    if (m_status) m_status->ShowPictureMessage({});
     // The worker's news is handled on the window thread; a picture kept from before comes at
     // once, on this thread.
     m_pLoader->RequestLoad(
@@ -325,6 +327,13 @@ void CImageView::OnCopyToClipboard(wxCommandEvent&) {
     view::CopyToClipboard(m_pLoader->m_hImage);
 }
 
-void CImageView::OnDisplayCenter(wxCommandEvent&) { view::SetAsWallpaper(this, m_places, m_pLoader->Path(), 0); }
+// A failure stays until the next picture or the next wallpaper that works.
+void CImageView::OnDisplayCenter(wxCommandEvent&) {
+    const wxString failure = view::SetAsWallpaper(m_places, m_pLoader->Path(), 0);
+    if (m_status) m_status->ShowPictureMessage(failure);
+}
 
-void CImageView::OnDisplayTile(wxCommandEvent&) { view::SetAsWallpaper(this, m_places, m_pLoader->Path(), 1); }
+void CImageView::OnDisplayTile(wxCommandEvent&) {
+    const wxString failure = view::SetAsWallpaper(m_places, m_pLoader->Path(), 1);
+    if (m_status) m_status->ShowPictureMessage(failure);
+}

@@ -2,7 +2,6 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/frame.h>
 
 #include <filesystem>
 #include <memory>
@@ -22,11 +21,6 @@ wxCustomDataObject* Offer(const char* format, const std::vector<std::uint8_t>& b
     auto* data = new wxCustomDataObject(wxDataFormat(format));
     data->SetData(bytes.size(), bytes.data());
     return data;
-}
-
-void ShowFailure(wxWindow* view, const char* format, const std::string& reason) {
-    if (auto* frame = wxDynamicCast(wxGetTopLevelParent(view), wxFrame); frame && frame->GetStatusBar())
-        frame->SetStatusText(wxString::Format(format, wxString::FromUTF8(reason)), 0);
 }
 
 }  // namespace
@@ -62,15 +56,15 @@ bool CopyToClipboard(PicHandle h) {
     return wxTheClipboard->SetData(offer);
 }
 
-void SetAsWallpaper(wxWindow* view, const ContextMenuPlaces& places, const std::string& shownPath, int tile) {
+wxString SetAsWallpaper(const ContextMenuPlaces& places, const std::string& shownPath, int tile) {
     std::error_code failure;
-    if (shownPath.empty() || !std::filesystem::is_regular_file(shownPath, failure) || !places.profile) return;
+    if (shownPath.empty() || !std::filesystem::is_regular_file(shownPath, failure) || !places.profile) return {};
     std::string error;
     const std::optional<std::string> made = desktop::MakeWallpaperBitmap(shownPath, places.wallpaperDir, error);
-    if (!made)
-        ShowFailure(view, res::kWallpaperNotMade, error);
-    else if (!desktop::ApplyWallpaper(*places.profile, *made, tile, error))
-        ShowFailure(view, res::kWallpaperNotShown, error);
+    if (!made) return wxString::Format(res::kWallpaperNotMade, wxString::FromUTF8(error));
+    if (!desktop::ApplyWallpaper(*places.profile, *made, tile, error))
+        return wxString::Format(res::kWallpaperNotShown, wxString::FromUTF8(error));
+    return {};
 }
 
 }  // namespace view

@@ -36,8 +36,8 @@ void AddToFavourites(const ContextMenuPlaces& places, const std::string& shownPa
 // clipboard is left as it is. True when the clipboard took it.
 bool CopyToClipboard(PicHandle h);
 
-// Makes the shown file, as it is on disk, the wallpaper (tile 0 centred, 1 tiled); a failure
-// shows in the first pane of the main window's status bar. Nothing when the file is gone.
-void SetAsWallpaper(wxWindow* view, const ContextMenuPlaces& places, const std::string& shownPath, int tile);
+// Makes the shown file, as it is on disk, the wallpaper (tile 0 centred, 1 tiled). Returns the
+// failure to tell the user, empty when it worked. Nothing when the file is gone.
+wxString SetAsWallpaper(const ContextMenuPlaces& places, const std::string& shownPath, int tile);
 
 }  // namespace view

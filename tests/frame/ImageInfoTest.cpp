@@ -6,6 +6,7 @@ namespace {
 
 using frame::DescribeImage;
 using frame::ImageFigures;
+using frame::ImageInfo;
 using frame::LoaderState;
 
 struct Case {
@@ -59,6 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
              false},
         Case{"library failure", LoaderState{false, true, "Library error"}, std::nullopt, 7, "Library error", false}),
     [](const testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+
+// The information pane is narrow: it names the failure, and the first pane says why.
+TEST(DescribeImage, AFailureWithItsReasonGoesWholeToTheFirstPane) {
+    const auto none = []() -> std::optional<ImageFigures> { return std::nullopt; };
+    const std::string why = "Error loading image: 30000 x 30000 is larger than the 268-megapixel limit";
+    const ImageInfo failed = DescribeImage(LoaderState{false, true, why}, none);
+    EXPECT_EQ(failed.text, "Error loading image");
+    EXPECT_EQ(failed.failure, why);
+    EXPECT_EQ(DescribeImage(LoaderState{false, true, "Library error"}, none).failure, "Library error");
+    EXPECT_FALSE(DescribeImage(kIdle, [] { return std::optional<ImageFigures>(Picture(4)); }).failure);
+    EXPECT_FALSE(DescribeImage(LoaderState{true, true, why}, none).failure) << "loading again";
+}
 
 TEST(InfoText, FiguresAsTheLibraryGivesThem) {
     EXPECT_EQ(frame::InfoText("BMP", {4000, 3000, 8}), "BMP 4000:3000  8 Bpp");

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "collections/CollectionStore.h"
+#include "desktop/Wallpaper.h"
 #include "document/ImageLoader.h"
 #include "document/RecentFileList.h"
 #include "document/VantoscopeDoc.h"
@@ -29,11 +30,14 @@
 #include "frame/InfoStatusBar.h"
 #include "frame/IntervalSlider.h"
 #include "frame/MainFrame.h"
+#include "platform/ExecutablePath.h"
 #include "platform/ProfileStore.h"
+#include "platform/XdgPaths.h"
 #include "resources/Artwork.h"
 #include "resources/ResourceIds.h"
 #include "slideshow/SlidePacing.h"
 #include "support/ScreenGrab.h"
+#include "support/OversizeFiles.h"
 #include "support/PictureFiles.h"
 #include "support/TempFolder.h"
 #include "view/ImageView.h"
@@ -356,6 +360,99 @@ TEST_F(MainFrameTest, InfoPaneHoldsALargePictureText) {
     EXPECT_GE(pane.width - grip, m_frame->m_wndStatusBar->GetTextExtent("JPG 4000:3000  24 Bpp").GetWidth());
 }
 
+
+// The information pane shows its whole text, as the screen reads, at any window width: it is as
+// wide as the bar's font needs.
+TEST_F(MainFrameTest, TheInformationPaneShowsItsWholeText) {
+    CImageView* view = m_frame->GetActiveView();
+    CInfoStatusBar* bar = m_frame->m_wndStatusBar;
+    WritePicture(m_folder / "wide.bmp", 2000, 1500);
+    ASSERT_TRUE(picobject::test::WriteBmpHeader(m_folder / "huge.bmp", 30000, 30000));
+    const struct {
+        const char* file;
+        const char* text;
+    } shown[] = {{"wide.bmp", "BMP 2000:1500  24 Bpp"}, {"huge.bmp", "Error loading image"}};
+    for (const auto& picture : shown) {
+        Load(m_folder / picture.file);
+        for (const int width : {640, 798, 1260}) {
+            m_frame->SetSize(width, 575);
+            m_frame->UpdateImageInfo(view);
+            ASSERT_EQ(bar->GetStatusText(CInfoStatusBar::kInfoPane), picture.text);
+            Settle();
+            wxRect pane;
+            ASSERT_TRUE(bar->GetFieldRect(CInfoStatusBar::kInfoPane, pane));
+            pane.SetPosition(bar->ClientToScreen(pane.GetPosition()));
+            // OCR may read the two spaces before the depth as one.
+            wxString read = wxString::FromUTF8(ReadScreenText(pane, m_folder / "info.png"));
+            read.Replace("  ", " ");
+            wxString whole = picture.text;
+            whole.Replace("  ", " ");
+            EXPECT_TRUE(read.Contains(whole)) << width << " px: reads \"" << read << "\"";
+        }
+    }
+}
+
+// A failed load says why in the wide first pane; a message about a picture (a failed load, a
+// wallpaper that could not be made) goes when another picture is shown or the command works.
+TEST_F(MainFrameTest, TheFirstPaneSaysWhyAndForgetsWithThePicture) {
+    CImageView* view = m_frame->GetActiveView();
+    CInfoStatusBar* bar = m_frame->m_wndStatusBar;
+    auto firstPane = [bar] { return bar->GetStatusText(CInfoStatusBar::kMessagePane); };
+    ASSERT_TRUE(picobject::test::WriteBmpHeader(m_folder / "huge.bmp", 30000, 30000));
+    WritePicture(m_folder / "small.bmp", 40, 30);
+
+    Load(m_folder / "huge.bmp");
+    m_frame->UpdateImageInfo(view);
+    const wxString why = wxString::FromUTF8(view->m_pLoader->Error());
+    ASSERT_TRUE(why.StartsWith("Error loading image: ")) << why;
+    EXPECT_EQ(firstPane(), why);
+    EXPECT_EQ(bar->GetStatusText(CInfoStatusBar::kInfoPane), "Error loading image");
+    Settle();
+    wxRect pane;
+    ASSERT_TRUE(bar->GetFieldRect(CInfoStatusBar::kMessagePane, pane));
+    pane.SetPosition(bar->ClientToScreen(pane.GetPosition()));
+    const std::string read = ReadScreenText(pane, m_folder / "first.png");
+    const std::string reason = why.utf8_string().substr(why.utf8_string().rfind(' ') + 1);
+    EXPECT_NE(read.find(reason), std::string::npos) << "the reason's last word, " << reason << ", on screen: " << read;
+
+    m_frame->OnOpenLoadingFile(m_folder / "small.bmp", m_folder.path());
+    ASSERT_TRUE(ShownWidthBecomes(40));
+    m_frame->UpdateImageInfo(view);
+    EXPECT_EQ(firstPane(), "Ready") << "the next picture takes the failure away";
+
+    // The wallpaper cannot be made while a file stands where its folder goes.
+    const std::filesystem::path wallpapers =
+        desktop::WallpaperFolder(platform::DataHome(), platform::BaseNameWithoutExtension(platform::ExecutablePath()));
+    std::filesystem::create_directories(wallpapers.parent_path());
+    std::ofstream(wallpapers) << "in the way";
+    auto wallpaper = [this] {
+        wxCommandEvent event(wxEVT_MENU, res::ID_DISPLAY_CENTER);
+        event.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(event);
+    };
+    wallpaper();
+    const wxString failed = firstPane();
+    EXPECT_NE(failed, "Ready");
+    m_frame->UpdateImageInfo(view);
+    EXPECT_EQ(firstPane(), failed) << "stays while the picture does";
+    std::filesystem::remove(wallpapers);
+    wallpaper();
+    EXPECT_EQ(firstPane(), "Ready") << "a wallpaper that works takes the failure away";
+
+    wallpaper();
+    std::filesystem::create_directories(wallpapers.parent_path());
+    std::filesystem::remove_all(wallpapers);
+    std::ofstream(wallpapers) << "in the way";
+    wallpaper();
+    EXPECT_NE(firstPane(), "Ready");
+    m_frame->OnOpenLoadingFile(m_folder / "huge.bmp", m_folder.path());
+    m_frame->OnOpenLoadingFile(m_folder / "small.bmp", m_folder.path());
+    for (int i = 0; i < 100 && firstPane() != "Ready"; ++i) {
+        Settle();
+        m_frame->UpdateImageInfo(view);
+    }
+    EXPECT_EQ(firstPane(), "Ready") << "other pictures take it away";
+}
 
 // Commands reach the document through the frame: Back and Forward walk what was opened, the
 // document keeps the title of the file opened last.

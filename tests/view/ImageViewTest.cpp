@@ -32,6 +32,7 @@ void Settle() {
 class NoStatus : public CPictureStatus {
 public:
     void UpdateImageInfo(CImageView*) override {}
+    void ShowPictureMessage(const wxString&) override {}
 };
 
 // An 8-bit picture with detail in every direction and no white pixel: 16 colours in diagonal
