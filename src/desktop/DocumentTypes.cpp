@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/MimeAppsList.h"
 #include "platform/XdgPaths.h"
 
 namespace desktop {
@@ -37,11 +38,16 @@ std::string IconName(const DocumentType& type) {
     return name + "-document";
 }
 
+bool IsOurs(std::string_view desktopId) {
+    return desktopId == kApplicationEntryId ||
+           std::any_of(kTypes.begin(), kTypes.end(), [&](const DocumentType& t) { return DesktopFileId(t) == desktopId; });
+}
+
 DesktopPlaces DesktopPlaces::FromEnvironment() {
     const std::string data = platform::DataHome();
     const std::string config = platform::ConfigHome();
     return {data + "/applications", data + "/icons/hicolor/48x48/apps", config + "/mimeapps.list",
-            config + "/kalidrome/mimeapps.list.lock"};
+            config + "/kalidrome/mimeapps.list.lock", platform::MimeAppsListsInLookupOrder()};
 }
 
 }  // namespace desktop

@@ -28,12 +28,21 @@ std::string DesktopFileId(const DocumentType& type);
 // The theme name of the type's icon.
 std::string IconName(const DocumentType& type);
 
+// The program's own application entry: listed in the application menus and offered by file
+// managers for the six types ("Open With").
+inline constexpr const char* kApplicationEntryId = "kalidrome.desktop";
+// Whether a desktop file id is one of the program's own: the application entry or a class.
+bool IsOurs(std::string_view desktopId);
+
 // Where the desktop records are kept.
 struct DesktopPlaces {
     std::string applicationsDir;  // the class entries
     std::string iconsDir;         // 48x48 application icons of the hicolor theme
     std::string mimeAppsList;     // the extensions' links to their classes
     std::string mimeAppsLock;     // our lock while we edit that shared file
+    // Every mimeapps.list the desktop reads, in its order; mimeAppsList comes first when it is
+    // not among them.
+    std::vector<std::string> mimeAppsLookup;
 
     // From the XDG folders of the environment.
     static DesktopPlaces FromEnvironment();

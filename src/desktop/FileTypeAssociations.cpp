@@ -54,7 +54,7 @@ std::array<int, FileTypeAssociations::kTypeCount> FileTypeAssociations::Open() {
     for (int i = 0; i < kTypeCount; ++i) {
         // Ticked only when the desktop really opens the type with us: a type the user has since
         // given to another program is no longer ours, whatever we recorded.
-        states[i] = m_store.PointsAtClass(Type(i)) ? 1 : 0;
+        states[i] = m_store.OpensWithUs(Type(i)) ? 1 : 0;
         if (states[i] == 1)
             AssociateType(i);
         else

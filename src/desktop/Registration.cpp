@@ -36,7 +36,8 @@ void WriteIconIfChanged(const DesktopPlaces& places, const std::string& name, co
 
 }  // namespace
 
-void RegisterDocumentTypes(const DesktopPlaces& places, const std::string& executable, const IconPicture& icon) {
+void RegisterDocumentTypes(const DesktopPlaces& places, const std::string& executable, const IconPicture& icon,
+                           const DesktopPrograms& programs) {
     if (executable.empty()) {
         std::fprintf(stderr, "kalidrome: the program's own path is unknown; file types not registered\n");
         return;
@@ -55,7 +56,8 @@ void RegisterDocumentTypes(const DesktopPlaces& places, const std::string& execu
         entry.name = type.description;
         entry.executable = executable;
         entry.icon = IconName(type);
-        entry.mimeTypes.assign(type.mimeTypes.begin(), type.mimeTypes.end());
+        // No MIME types: a class listing them would be the desktop's fallback for a type the
+        // user did not give us. A default names the class once the user ticks its type.
         entry.noDisplay = true;
         changed |= WriteTextIfChanged(places.applicationsDir + "/" + DesktopFileId(type), platform::EntryText(entry));
         application.mimeTypes.insert(application.mimeTypes.end(), type.mimeTypes.begin(), type.mimeTypes.end());
@@ -67,6 +69,7 @@ void RegisterDocumentTypes(const DesktopPlaces& places, const std::string& execu
     // Without the tool the entries are still there for desktops that read them directly.
     if (changed || !std::filesystem::exists(places.applicationsDir + "/mimeinfo.cache"))
         platform::RunProgram("update-desktop-database", {"-q", places.applicationsDir}, std::chrono::seconds(5));
+    AssociationStore(places, programs).KeepOthersDefaults();
 }
 
 }  // namespace desktop

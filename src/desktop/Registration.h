@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/AssociationStore.h"
 #include "desktop/DocumentTypes.h"
 
 namespace desktop {
@@ -12,16 +13,16 @@ namespace desktop {
 // The PNG picture of an icon by index: 0 the program's, 1..6 the types' document icons.
 using IconPicture = std::function<std::vector<std::uint8_t>(int iconIndex)>;
 
-// The program's own application entry: listed in the application menus and offered by file
-// managers for the six types ("Open With").
-inline constexpr const char* kApplicationEntryId = "kalidrome.desktop";
 inline constexpr const char* kApplicationIconName = "kalidrome";
 
-// Writes the icons, the application entry and, for each type in registration order, its class
-// entry (description, the executable with the file as its one argument, icon, MIME types, hidden
-// from menus). Which program opens a type is the user's to say (the file-types dialog, or the
-// desktop's own settings): nothing here points a type at the program. Files whose content is
-// already right are left untouched. Failures are reported on stderr and start-up goes on.
-void RegisterDocumentTypes(const DesktopPlaces& places, const std::string& executable, const IconPicture& icon);
+// Writes the icons, the application entry (listing every type's MIME types, for "Open With") and,
+// for each type in registration order, its class entry (description, the executable with the
+// file as its one argument, icon, hidden from menus). Which program opens a type is the user's to
+// say (the file-types dialog, or the desktop's own settings): nothing here points a type at the
+// program, and where the desktop would now fall back to the application entry, the program it
+// chose before is kept as the default. Files whose content is already right are left untouched.
+// Failures are reported on stderr and start-up goes on.
+void RegisterDocumentTypes(const DesktopPlaces& places, const std::string& executable, const IconPicture& icon,
+                           const DesktopPrograms& programs = DesktopPrograms::OfTheDesktop());
 
 }  // namespace desktop

@@ -1,11 +1,27 @@
 #include "platform/DesktopEntry.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string_view>
+
+#include "platform/XdgPaths.h"
 
 namespace platform {
 namespace {
 
 constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
+
+// The non-empty items of a colon-separated list.
+std::vector<std::string> ColonList(std::string_view rest) {
+    std::vector<std::string> items;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(':');
+        if (end != 0) items.emplace_back(rest.substr(0, end));
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    return items;
+}
 
 }  // namespace
 
@@ -59,6 +75,47 @@ std::string EntryText(const DesktopEntry& entry) {
     text += "Terminal=false\n";
     if (entry.noDisplay) text += "NoDisplay=true\n";
     return text;
+}
+
+std::vector<std::string> XdgSearchPath(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    std::vector<std::string> folders = ColonList(value && *value ? value : fallback);
+    // Relative entries are to be ignored.
+    std::erase_if(folders, [](const std::string& folder) { return folder.front() != '/'; });
+    return folders;
+}
+
+std::vector<std::string> CurrentDesktops() {
+    const char* value = std::getenv("XDG_CURRENT_DESKTOP");
+    std::vector<std::string> names = ColonList(value ? value : "");
+    for (std::string& name : names)
+        for (char& c : name)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return names;
+}
+
+std::vector<std::string> ApplicationFolders() {
+    std::vector<std::string> folders{DataHome() + "/applications"};
+    for (const std::string& data : XdgSearchPath("XDG_DATA_DIRS", "/usr/local/share:/usr/share"))
+        folders.push_back(data + "/applications");
+    return folders;
+}
+
+bool IsInstalledEntry(const std::string& desktopId) {
+    if (desktopId.empty() || desktopId.find('/') != std::string::npos) return false;
+    std::error_code ec;
+    for (const std::string& folder : ApplicationFolders()) {
+        // Each '-' may stand for a subfolder, from the left.
+        std::string relative = desktopId;
+        std::size_t dash = 0;
+        for (;;) {
+            if (std::filesystem::is_regular_file(folder + "/" + relative, ec)) return true;
+            dash = relative.find('-', dash);
+            if (dash == std::string::npos) break;
+            relative[dash++] = '/';
+        }
+    }
+    return false;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
-// Desktop entry files (the freedesktop .desktop format) of type Application.
+// Desktop entry files (the freedesktop .desktop format) of type Application, and where the
+// desktop looks for them.
 #include <string>
 #include <vector>
 
@@ -24,5 +25,17 @@ std::string QuoteExecArgument(const std::string& argument);
 std::string EscapeEntryValue(const std::string& value);
 // The whole file.
 std::string EntryText(const DesktopEntry& entry);
+
+// The absolute folders of a colon-separated search path of the base-directory scheme
+// ($XDG_DATA_DIRS, $XDG_CONFIG_DIRS), or of fallback when the variable names none.
+std::vector<std::string> XdgSearchPath(const char* variable, const char* fallback);
+// The names of the running desktop, lowercase ("gnome"), from $XDG_CURRENT_DESKTOP.
+std::vector<std::string> CurrentDesktops();
+// Where desktop entries are installed, the most important first: $XDG_DATA_HOME/applications,
+// then applications in each of $XDG_DATA_DIRS.
+std::vector<std::string> ApplicationFolders();
+// Whether a desktop file id names an entry in one of those folders; "vendor-app.desktop" may
+// also be vendor/app.desktop there.
+bool IsInstalledEntry(const std::string& desktopId);
 
 }  // namespace platform

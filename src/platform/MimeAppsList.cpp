@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/DesktopEntry.h"
 #include "platform/LockedFile.h"
+#include "platform/XdgPaths.h"
 
 namespace platform {
 namespace {
@@ -135,6 +137,20 @@ std::string MimeAppsList::ToString() const {
         if (i + 1 < m_lines.size() || m_finalNewline) text += '\n';
     }
     return text;
+}
+
+std::vector<std::string> MimeAppsListsInLookupOrder() {
+    std::vector<std::string> folders{ConfigHome()};
+    for (const std::string& config : XdgSearchPath("XDG_CONFIG_DIRS", "/etc/xdg")) folders.push_back(config);
+    for (const std::string& applications : ApplicationFolders()) folders.push_back(applications);
+
+    const std::vector<std::string> desktops = CurrentDesktops();
+    std::vector<std::string> lists;
+    for (const std::string& folder : folders) {
+        for (const std::string& desktop : desktops) lists.push_back(folder + "/" + desktop + "-mimeapps.list");
+        lists.push_back(folder + "/mimeapps.list");
+    }
+    return lists;
 }
 
 bool EditMimeAppsList(const std::string& path, const std::string& lockPath,

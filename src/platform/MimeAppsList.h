@@ -36,6 +36,11 @@ private:
     bool m_finalNewline = true;
 };
 
+// Every mimeapps.list the desktop reads, in its order: in $XDG_CONFIG_HOME, each of
+// $XDG_CONFIG_DIRS, then each folder of ApplicationFolders(), the files of the running desktops
+// ($XDG_CURRENT_DESKTOP, lowercase: "gnome-mimeapps.list") before the plain mimeapps.list.
+std::vector<std::string> MimeAppsListsInLookupOrder();
+
 // Edits the file at path under a lock on lockPath and replaces it atomically when edit returns
 // true. A file that exists but cannot be read is left alone. False, with error set, on failure.
 bool EditMimeAppsList(const std::string& path, const std::string& lockPath,

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "desktop/AssociationStore.h"
@@ -24,18 +26,41 @@ std::string Read(const std::string& path) {
     return ss.str();
 }
 
+// The desktop's programs, as a test sets them: what it offers for each MIME type, in its order,
+// and what is installed besides.
+struct FakeDesktop {
+    std::map<std::string, std::vector<std::string>> offered;
+    std::set<std::string> installed{"eog.desktop", "display-im6.q16.desktop"};
+
+    desktop::DesktopPrograms Programs() const {
+        return {[this](const std::string& mime) {
+                    const auto it = offered.find(mime);
+                    return it == offered.end() ? std::vector<std::string>{} : it->second;
+                },
+                [this](const std::string& id) { return installed.count(id) > 0; }};
+    }
+};
+
+desktop::DesktopPlaces PlacesIn(const TempFolder& dir) {
+    return {dir / "data/applications", dir / "data/icons/hicolor/48x48/apps", dir / "config/mimeapps.list",
+            dir / "config/kalidrome/mimeapps.list.lock",
+            // The user's list, then one of the system's, as the desktop reads them.
+            {dir / "config/mimeapps.list", dir / "system/applications/mimeapps.list"}};
+}
+
 class FileTypesTest : public ::testing::Test {
 protected:
     TempFolder m_dir;
-    desktop::DesktopPlaces m_places{m_dir / "data/applications", m_dir / "data/icons/hicolor/48x48/apps",
-                                    m_dir / "config/mimeapps.list", m_dir / "config/kalidrome/mimeapps.list.lock"};
+    desktop::DesktopPlaces m_places = PlacesIn(m_dir);
+    FakeDesktop m_desktop;
     platform::ProfileStore m_profile{m_dir / "config/kalidrome/Kalidrome.ini"};
-    desktop::AssociationStore m_store{m_places};
+    desktop::AssociationStore m_store{m_places, m_desktop.Programs()};
     FileTypeAssociations m_types{m_profile, m_store};
 
     int Stored(const char* name) { return m_profile.GetInt("Types", name, 15); }
-    bool Linked(const char* name) { return m_store.PointsAtClass(*desktop::TypeNamed(name)); }
+    bool Linked(const char* name) { return m_store.OpensWithUs(*desktop::TypeNamed(name)); }
     static int Index(const char* name) { return FileTypeAssociations::IndexOf(name); }
+    void Register(const std::string& executable = "/usr/bin/kalidrome");
 };
 
 // What the dialog's opening makes of each stored value and of the desktop's own state: a type is
@@ -54,12 +79,13 @@ TEST_F(FileTypesTest, ProfileRules) {
     for (const auto& c : cases) {
         TempFolder dir;
         platform::ProfileStore profile(dir / "Kalidrome.ini");
-        desktop::DesktopPlaces places{dir / "apps", dir / "icons", dir / "mimeapps.list", dir / "lock"};
+        desktop::DesktopPlaces places{dir / "apps", dir / "icons", dir / "mimeapps.list", dir / "lock", {}};
         std::ofstream(places.mimeAppsList) << "[Default Applications]\nimage/gif="
                                            << (c.ours ? "GIF.Vantoscope.Document.desktop;eog.desktop;"
                                                       : "eog.desktop;GIF.Vantoscope.Document.desktop;")
                                            << "\n";
-        desktop::AssociationStore store(places);
+        const FakeDesktop desktop;
+        desktop::AssociationStore store(places, desktop.Programs());
         FileTypeAssociations types(profile, store);
         if (c.stored) profile.WriteString("Types", "GIF", c.stored);
 
@@ -68,7 +94,7 @@ TEST_F(FileTypesTest, ProfileRules) {
         const std::string what = std::string(c.stored ? c.stored : "absent") + (c.ours ? ", ours" : ", theirs");
         EXPECT_EQ(shown[gif], c.shown) << what;
         EXPECT_EQ(profile.GetInt("Types", "GIF", 15), c.shown) << what;
-        EXPECT_EQ(store.PointsAtClass(*desktop::TypeNamed("GIF")), c.shown == 1) << what;
+        EXPECT_EQ(store.OpensWithUs(*desktop::TypeNamed("GIF")), c.shown == 1) << what;
         EXPECT_EQ(Read(places.mimeAppsList), c.ours ? "[Default Applications]\nimage/gif="
                                                       "GIF.Vantoscope.Document.desktop;eog.desktop;\n"
                                                     : "[Default Applications]\nimage/gif=eog.desktop;\n")
@@ -79,16 +105,20 @@ TEST_F(FileTypesTest, ProfileRules) {
 
 std::vector<std::uint8_t> FakeIcon(int index) { return {'P', 'N', 'G', static_cast<std::uint8_t>('0' + index)}; }
 
+void FileTypesTest::Register(const std::string& executable) {
+    desktop::RegisterDocumentTypes(m_places, executable, FakeIcon, m_desktop.Programs());
+}
+
 // The very first start: registration claims nothing, the question's opening shows all clear, and
 // only a tick makes a type ours.
 TEST_F(FileTypesTest, FirstStartClaimsNothingThenClicksTakeEffectAtOnce) {
-    desktop::RegisterDocumentTypes(m_places, "/usr/bin/kalidrome", FakeIcon);
+    Register();
     EXPECT_FALSE(std::filesystem::exists(m_places.mimeAppsList)) << "nothing claimed before the answer";
     const auto shown = m_types.Open();
     for (int i = 0; i < FileTypeAssociations::kTypeCount; ++i) {
         EXPECT_EQ(shown[i], 0);
         EXPECT_EQ(Stored(FileTypeAssociations::Type(i).profileName), 0);
-        EXPECT_FALSE(m_store.PointsAtClass(FileTypeAssociations::Type(i)));
+        EXPECT_FALSE(m_store.OpensWithUs(FileTypeAssociations::Type(i)));
     }
     // Checking GIF (then Cancel, which undoes nothing): linked and recorded already.
     m_types.SetTypeAssociation(Index("GIF"), 1);
@@ -111,7 +141,7 @@ TEST_F(FileTypesTest, AStartNeverTakesATypeBack) {
     m_profile.WriteInt("Types", "JPG", 1);
     m_types.AssociateType(Index("JPG"));
     std::ofstream(m_places.mimeAppsList) << "[Default Applications]\nimage/jpeg=eog.desktop;\n";
-    desktop::RegisterDocumentTypes(m_places, "/usr/bin/kalidrome", FakeIcon);
+    Register();
     EXPECT_EQ(Read(m_places.mimeAppsList), "[Default Applications]\nimage/jpeg=eog.desktop;\n");
     EXPECT_EQ(m_types.Open()[Index("JPG")], 0) << "shown as it is: not ours";
     m_types.SetTypeAssociation(Index("JPG"), 1);
@@ -148,13 +178,14 @@ TEST_F(FileTypesTest, RegistrationWritesEveryClassAndTheApplicationAndLeavesTheL
                               "image/jpeg=eog.desktop;\n";
     std::ofstream(m_places.mimeAppsList) << links;
     m_profile.WriteInt("Types", "GIF", 1);
-    desktop::RegisterDocumentTypes(m_places, "/opt/my apps/kalidrome", FakeIcon);
+    Register("/opt/my apps/kalidrome");
 
     for (const desktop::DocumentType& t : desktop::RegisteredTypes()) {
         const std::string entry = Read(m_places.applicationsDir + "/" + desktop::DesktopFileId(t));
         EXPECT_NE(entry.find(std::string("\nName=") + t.description + "\n"), std::string::npos) << entry;
         EXPECT_NE(entry.find("\nExec=\"/opt/my apps/kalidrome\" %f\n"), std::string::npos) << entry;
         EXPECT_NE(entry.find("\nNoDisplay=true\n"), std::string::npos);
+        EXPECT_EQ(entry.find("MimeType="), std::string::npos) << "a class is never a fallback: " << entry;
         EXPECT_EQ(Read(m_places.iconsDir + "/" + desktop::IconName(t) + ".png"),
                   std::string("PNG") + char('0' + t.iconIndex));
     }
@@ -167,11 +198,83 @@ TEST_F(FileTypesTest, RegistrationWritesEveryClassAndTheApplicationAndLeavesTheL
     EXPECT_EQ(Read(m_places.mimeAppsList), links) << "which program opens a type is the user's to say";
 
     // The program moved: every entry names the new place.
-    desktop::RegisterDocumentTypes(m_places, "/usr/bin/kalidrome", FakeIcon);
+    Register();
     EXPECT_NE(Read(m_places.applicationsDir + "/TGA.Vantoscope.Document.desktop").find("\nExec=/usr/bin/kalidrome %f\n"),
               std::string::npos);
     EXPECT_NE(Read(m_places.applicationsDir + "/kalidrome.desktop").find("\nExec=/usr/bin/kalidrome %f\n"),
               std::string::npos);
+}
+
+// Unticking a JPG: our ids go, and where the desktop would then fall back to our application
+// entry, the program it offers first besides us becomes the default.
+TEST(FileTypesKeep, UntickedTypeKeepsTheDesktopsChoice) {
+    const std::vector<std::string> offered = {"kalidrome.desktop", "display-im6.q16.desktop", "eog.desktop"};
+    const struct {
+        const char* what;
+        const char* user;    // the user's mimeapps.list before
+        const char* system;  // a list of the system's
+        std::vector<std::string> offered;
+        const char* after;   // the user's list after
+    } cases[] = {
+        {"no default anywhere: the desktop's first program but ours", "", "", offered,
+         "[Default Applications]\nimage/jpeg=display-im6.q16.desktop;\n"},
+        {"the user's default holds", "[Default Applications]\nimage/jpeg=eog.desktop;\n", "", offered,
+         "[Default Applications]\nimage/jpeg=eog.desktop;\n"},
+        {"a default of the system's lists holds", "", "[Default Applications]\nimage/jpeg=eog.desktop;\n", offered, ""},
+        {"a default that is not installed counts for nothing", "[Default Applications]\nimage/jpeg=gone.desktop;\n", "",
+         offered, "[Default Applications]\nimage/jpeg=display-im6.q16.desktop;gone.desktop;\n"},
+        {"ticked before: the default it had comes back",
+         "[Default Applications]\nimage/jpeg=JPG.Vantoscope.Document.desktop;eog.desktop;\n", "", offered,
+         "[Default Applications]\nimage/jpeg=eog.desktop;\n"},
+        {"given to our application entry in the desktop's settings: taken back as well",
+         "# mine\n[Default Applications]\nimage/jpeg=kalidrome.desktop;\ntext/plain=gedit.desktop;\n", "", offered,
+         "# mine\n[Default Applications]\ntext/plain=gedit.desktop;\nimage/jpeg=display-im6.q16.desktop;\n"},
+        {"a type only we open: nothing to keep", "", "", {"kalidrome.desktop"}, ""},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        const desktop::DesktopPlaces places = PlacesIn(dir);
+        std::filesystem::create_directories(dir / "config");
+        std::filesystem::create_directories(dir / "system/applications");
+        if (*c.user) std::ofstream(places.mimeAppsList) << c.user;
+        std::ofstream(places.mimeAppsLookup.back()) << c.system;
+        FakeDesktop desktop;
+        desktop.offered["image/jpeg"] = c.offered;
+        desktop::AssociationStore store(places, desktop.Programs());
+
+        EXPECT_TRUE(store.Unpoint(*desktop::TypeNamed("JPG"))) << c.what;
+        EXPECT_EQ(Read(places.mimeAppsList), c.after) << c.what;
+        EXPECT_FALSE(store.OpensWithUs(*desktop::TypeNamed("JPG"))) << c.what;
+    }
+}
+
+// A start keeps the desktop's choice of every type it would now give our application entry; it
+// changes nothing more, the next start nothing at all; a tick gives the type to us, and the
+// untick gives it back.
+TEST_F(FileTypesTest, StartsKeepTheDesktopsDefaultsAndTicksComeAndGo) {
+    std::filesystem::create_directories(m_dir / "config");
+    const std::string mine = "# mine\n[Default Applications]\nimage/tiff=eog.desktop;\n";
+    std::ofstream(m_places.mimeAppsList) << mine;
+    m_desktop.offered = {{"image/jpeg", {"kalidrome.desktop", "display-im6.q16.desktop"}},
+                         {"image/gif", {"display-im6.q16.desktop", "kalidrome.desktop"}},
+                         {"image/tiff", {"kalidrome.desktop", "display-im6.q16.desktop"}},
+                         {"image/bmp", {"kalidrome.desktop"}}};
+    const std::string kept = mine +
+                             "image/gif=display-im6.q16.desktop;\n"
+                             "image/jpeg=display-im6.q16.desktop;\n";
+    Register();
+    EXPECT_EQ(Read(m_places.mimeAppsList), kept);
+    Register();
+    EXPECT_EQ(Read(m_places.mimeAppsList), kept) << "the next start changes nothing";
+    for (const desktop::DocumentType& t : desktop::RegisteredTypes()) EXPECT_FALSE(m_store.OpensWithUs(t)) << t.profileName;
+
+    m_types.Open();
+    m_types.SetTypeAssociation(Index("JPG"), 1);
+    EXPECT_TRUE(Linked("JPG"));
+    EXPECT_FALSE(Linked("GIF"));
+    m_types.SetTypeAssociation(Index("JPG"), 0);
+    EXPECT_FALSE(Linked("JPG"));
+    EXPECT_EQ(Read(m_places.mimeAppsList), kept) << "the untick gives JPG back to the program it had";
 }
 
 }  // namespace

@@ -143,4 +143,47 @@ TEST(MimeAppsList, FileIsNeverLostOrReplacedByALink) {
     EXPECT_TRUE(std::filesystem::is_directory(unreadable + "/inside"));
 }
 
+// The desktop's lists in its order, from the environment (tests/isolated gives this process one
+// of its own): relative folders are ignored, empty variables take their defaults.
+TEST(MimeAppsList, ListsInTheDesktopsOrder) {
+    ::setenv("XDG_CONFIG_HOME", "/home/u/.config", 1);
+    ::setenv("XDG_CONFIG_DIRS", "/etc/site:relative:/etc/xdg/", 1);
+    ::setenv("XDG_DATA_HOME", "/home/u/.local/share", 1);
+    ::setenv("XDG_DATA_DIRS", "", 1);
+    ::setenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME", 1);
+    std::vector<std::string> expected;
+    for (const char* folder : {"/home/u/.config", "/etc/site", "/etc/xdg/", "/home/u/.local/share/applications",
+                               "/usr/local/share/applications", "/usr/share/applications"})
+        for (const char* name : {"/ubuntu-mimeapps.list", "/gnome-mimeapps.list", "/mimeapps.list"})
+            expected.push_back(std::string(folder) + name);
+    EXPECT_EQ(platform::MimeAppsListsInLookupOrder(), expected);
+
+    ::unsetenv("XDG_CURRENT_DESKTOP");
+    ::unsetenv("XDG_CONFIG_DIRS");
+    ::setenv("XDG_DATA_DIRS", "/opt/share", 1);
+    EXPECT_EQ(platform::MimeAppsListsInLookupOrder(),
+              (std::vector<std::string>{"/home/u/.config/mimeapps.list", "/etc/xdg/mimeapps.list",
+                                        "/home/u/.local/share/applications/mimeapps.list",
+                                        "/opt/share/applications/mimeapps.list"}));
+}
+
+TEST(DesktopEntry, InstalledEntriesInEveryApplicationFolder) {
+    TempFolder dir;
+    ::setenv("XDG_DATA_HOME", (dir / "home").c_str(), 1);
+    ::setenv("XDG_DATA_DIRS", (dir / "system" + ":" + dir / "other").c_str(), 1);
+    for (const std::string file : {"home/applications/mine.desktop", "other/applications/viewer.desktop",
+                                   "system/applications/kde4/okular.desktop"}) {
+        std::filesystem::create_directories(std::filesystem::path(dir / file).parent_path());
+        std::ofstream(dir / file) << "[Desktop Entry]\n";
+    }
+    std::filesystem::create_directories(dir / "home/applications/folder.desktop");
+    const struct {
+        const char* id;
+        bool installed;
+    } cases[] = {{"mine.desktop", true},          {"viewer.desktop", true},  {"kde4-okular.desktop", true},
+                 {"okular.desktop", false},       {"kde4/okular.desktop", false},
+                 {"folder.desktop", false},       {"missing.desktop", false}, {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(platform::IsInstalledEntry(c.id), c.installed) << c.id;
+}
+
 }  // namespace
