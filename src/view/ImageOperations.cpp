@@ -9,8 +9,12 @@
 #include "view/RotateDlg.h"
 
 CImageOperations::CImageOperations(wxWindow* owner, CImageLoader& loader, std::function<void()> shown,
-                                   std::function<void()> complete)
-    : m_owner(owner), m_loader(loader), m_shown(std::move(shown)), m_complete(std::move(complete)) {}
+                                   std::function<void()> complete, view::COperationWorker::Operation apply)
+    : m_owner(owner),
+      m_loader(loader),
+      m_shown(std::move(shown)),
+      m_complete(std::move(complete)),
+      m_worker(std::move(apply)) {}
 
 bool CImageOperations::CanRun() const {
     return (!m_loader.m_bLoading || m_loader.FullPictureComing()) && !m_worker.Busy();

@@ -18,9 +18,9 @@
 class CImageOperations : public wxEvtHandler {
 public:
     // `shown` is called on the window thread after the picture changed; `complete` shows the
-    // full picture when a quick look of it is shown.
+    // full picture when a quick look of it is shown; `apply` does the pixel work.
     CImageOperations(wxWindow* owner, CImageLoader& loader, std::function<void()> shown,
-                     std::function<void()> complete);
+                     std::function<void()> complete, view::COperationWorker::Operation apply = view::Apply);
 
     // False while the loader decodes another picture or an operation runs. Chosen while a quick
     // look shows, a command waits for the full picture and works on it.

@@ -59,12 +59,13 @@ wxBEGIN_EVENT_TABLE(CImageView, wxScrolledCanvas)
 wxEND_EVENT_TABLE()
 
 CImageView::CImageView(wxWindow* parent, CVantoscopeDoc* document, CPictureStatus* status,
-                       std::unique_ptr<CImageLoader> loader)
+                       std::unique_ptr<CImageLoader> loader, view::BackgroundWork work)
     : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL),
       m_pLoader(loader ? loader.release() : new CImageLoader), m_document(document), m_status(status),
       m_infoTimer(this, kInfoTimerId),
+      m_encodePng(std::move(work.png)),
       m_operations(new CImageOperations(this, *m_pLoader, [this] { ShowOperationResult(); },
-                                        [this] { CompleteLoad(); })) {
+                                        [this] { CompleteLoad(); }, std::move(work.operation))) {
     // A fitted picture's display copy is made by the loader's worker, not by the window thread.
     m_pLoader->SetDisplayCopyMaker([](const picobject::Image& picture, CImageLoader::Box window) {
         const view::Size fitted = view::FitSize({picture.width, picture.height}, {window.width, window.height});
@@ -322,7 +323,7 @@ void CImageView::OnAddToFavourites(wxCommandEvent&) { view::AddToFavourites(m_pl
 
 void CImageView::OnCopyToClipboard(wxCommandEvent&) {
     CompleteLoad();
-    view::CopyToClipboard(m_pLoader->m_hImage);
+    view::CopyToClipboard(m_pLoader->m_hImage, m_encodePng);
 }
 
 void CImageView::OnDisplayCenter(wxCommandEvent&) { view::SetAsWallpaper(this, m_places, m_pLoader->Path(), 0); }
