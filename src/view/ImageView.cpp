@@ -256,6 +256,7 @@ void CImageView::OnTimer(wxTimerEvent&) {
     if (g_bInTimer) return;
     g_bInTimer = 1;
     if (m_status) m_status->UpdateImageInfo(this);
+    m_operations->EndMessage();
     g_bInTimer = 0;
 }
 
