@@ -9,6 +9,8 @@
 #include <string_view>
 #include <thread>
 
+#include "view/PictureBitmap.h"
+
 namespace view {
 namespace {
 
@@ -43,34 +45,20 @@ Layout LayoutFor(const picobject::Image& picture) {
 
 // Row y in the file's byte order (RGB, RGBA or the indexes as they are).
 void ConvertRow(const picobject::Image& picture, const Layout& layout, int y, std::uint8_t* out) {
-    const std::uint8_t* in = picture.row(y);
-    const int width = picture.width;
     switch (picture.bits) {
         case 16:
-            for (int x = 0; x < width; ++x, in += 2, out += 3) {
-                const unsigned v = in[0] | (in[1] << 8);
-                const unsigned r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
-                out[0] = static_cast<std::uint8_t>((r << 3) | (r >> 2));
-                out[1] = static_cast<std::uint8_t>((g << 3) | (g >> 2));
-                out[2] = static_cast<std::uint8_t>((b << 3) | (b >> 2));
-            }
-            break;
-        case 24:
-            for (int x = 0; x < width; ++x, in += 3, out += 3) {
-                out[0] = in[2];
-                out[1] = in[1];
-                out[2] = in[0];
-            }
-            break;
-        case 32:
-            for (int x = 0; x < width; ++x, in += 4, out += 4) {
+        case 24: RgbRow(picture, y, out); break;
+        case 32: {
+            const std::uint8_t* in = picture.row(y);
+            for (int x = 0; x < picture.width; ++x, in += 4, out += 4) {
                 out[0] = in[2];
                 out[1] = in[1];
                 out[2] = in[0];
                 out[3] = in[3];
             }
             break;
-        default: std::memcpy(out, in, layout.rowBytes); break;
+        }
+        default: std::memcpy(out, picture.row(y), layout.rowBytes); break;
     }
 }
 
