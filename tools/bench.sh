@@ -169,6 +169,28 @@ row "display copy 1280x960" "$o" "ImageMagick" \
 row "display copy 1280x960" "$o" "vips" \
     "$(minus "$(wall env VIPS_CONCURRENCY="$(nproc)" vips resize "$work/photo.v" "$work/r.v" 0.32)" "$vips_v")"
 
+# "Copy to clipboard" on a 48-megapixel picture: the PNG a paste waits for. ImageMagick once with
+# the same zlib level and filter (-quality 13: level 1, Average) and once with its defaults (level
+# 7, adaptive filters; over half a minute, so timed once). Its PNG writer has no threads.
+# Goal: threaded, ready in well under a second (the paste itself then takes its transfer time).
+echo "-- the clipboard's PNG of an 8000x6000 picture"
+"$bench" photo 8000x6000 "$work/photo-48mp.bmp"
+"$im" "$work/photo-48mp.bmp" "$work/photo-48mp.mpc"
+im_big=$(minus "$(wall "$im" "$work/photo-48mp.mpc" null:)" "$im_start")
+megabytes() { awk '{ printf "%.1f MB", $1 / 1e6 }'; }
+ours_png() { "$bench" time --threads "$1" --repeat "$repeat" clipboard-png "$work/photo-48mp.bmp" 2>"$work/ours-png-bytes"; }
+o=$(ours_png 1)
+row "png, one core" "$o" "IM level 1 Average" \
+    "$(minus "$(wall "$im" "$work/photo-48mp.mpc" -quality 13 "png:$work/im-13.png")" "$im_big")"
+im_default=$(minus "$(repeat=1 wall "$im" "$work/photo-48mp.mpc" "png:$work/im.png")" "$im_big")
+row "png, one core" "$o" "IM default" "$im_default"
+o=$(ours_png "$(nproc)")
+row "png, $(nproc) threads" "$o" "IM default" "$im_default"
+echo "   sizes: ours $(megabytes <"$work/ours-png-bytes"), IM level 1 Average $(stat -c %s "$work/im-13.png" | megabytes)," \
+     "IM default $(stat -c %s "$work/im.png" | megabytes)"
+awk -v ms="$o" 'BEGIN { printf "%-26s %10.1f ms  %s\n", "goal under 1000 ms", ms, (ms < 1000 ? "met" : "MISSED") }'
+rm -f "$work"/photo-48mp.* "$work"/im-13.png "$work"/im.png "$work"/ours-png-bytes
+
 echo
 echo "-- mean error to the 24-bit source, 0..255 per channel (lower is better)"
 for method in median-cut popularity fixed; do

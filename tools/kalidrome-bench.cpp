@@ -1,11 +1,13 @@
 // Times the image library for tools/bench.sh, which runs the reference tools on the same files.
 //
 //   kalidrome-bench make DIR                       the test picture in each format and depth
+//   kalidrome-bench photo WxH OUT                  the same kind of picture at another size, as BMP
 //   kalidrome-bench time [--threads N] [--repeat N] OP FILE
 //       OP: decode | jpeg75 | stretch=WxH | display=WxH | median-cut | popularity | fixed | rotate90 |
-//           reverse | invert | memcpy
+//           reverse | invert | memcpy | clipboard-png
 //       (display: the viewer's display copy at that size, resampled and made drawable; memcpy: the
-//       picture's bytes copied into a buffer of their size, the yardstick of the pixel moves)
+//       picture's bytes copied into a buffer of their size, the yardstick of the pixel moves;
+//       clipboard-png: the PNG "Copy to clipboard" offers, its size in bytes on stderr)
 //       prints the best wall time in ms of the operation alone (FILE is decoded first)
 //   kalidrome-bench quantize METHOD FILE OUT       writes FILE at 8 bits (as 24 bits, for comparing)
 //   kalidrome-bench error A B                      mean absolute error per channel, 0..255
@@ -15,6 +17,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +36,7 @@
 #include "picobject/Resample.h"
 #include "picobject/Transform.h"
 #include "view/PictureBitmap.h"
+#include "view/PngWriter.h"
 
 using namespace picobject;
 
@@ -119,6 +123,12 @@ int Make(const std::string& dir) {
     return 0;
 }
 
+int Photo(const std::string& size, const std::string& out) {
+    int w = 0, h = 0;
+    if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return Fail("not a size: " + size);
+    return SaveImageFile(out, MakePhoto(w, h), EncodeOptions{}) ? 0 : Fail("cannot write " + out);
+}
+
 std::optional<Image> LoadOrSay(const std::string& path) {
     std::optional<Image> image = LoadImageFile(path);
     if (!image) Fail("cannot read " + path);
@@ -174,6 +184,12 @@ int Time(int argc, char** argv) {
         ms = BestMs(repeat, copy, [&] { Reverse(work); });
     } else if (op == "invert") {
         ms = BestMs(repeat, copy, [&] { Invert(work); });
+    } else if (op == "clipboard-png") {
+        const std::atomic<bool> stop{false};
+        std::size_t bytes = 0;
+        ms = BestMs(repeat, [] {}, [&] { bytes = view::EncodePng(*source, threads, stop).size(); });
+        if (bytes == 0) return Fail("no PNG made of " + path);
+        std::fprintf(stderr, "%zu\n", bytes);
     } else if (op == "memcpy") {
         std::vector<std::uint8_t> target(source->pixels.size());
         ms = BestMs(repeat, [] {}, [&] { std::memcpy(target.data(), source->pixels.data(), target.size()); });
@@ -255,13 +271,14 @@ int Menu(int argc, char** argv) {
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "make" && argc == 3) return Make(argv[2]);
+    if (command == "photo" && argc == 4) return Photo(argv[2], argv[3]);
     if (command == "time") return Time(argc, argv);
     if (command == "quantize" && argc == 5) return Quantize(argv[2], argv[3], argv[4]);
     if (command == "error" && argc == 4) return Error(argv[2], argv[3]);
     if (command == "memory" && argc == 3) return Memory(argv[2]);
     if (command == "menu-tree" && argc == 3) return MenuTree(argv[2]);
     if (command == "menu") return Menu(argc, argv);
-    std::fprintf(stderr, "usage: kalidrome-bench make DIR | time [--threads N] [--repeat N] OP FILE |"
+    std::fprintf(stderr, "usage: kalidrome-bench make DIR | photo WxH OUT | time [--threads N] [--repeat N] OP FILE |"
                          " quantize METHOD IN OUT | error A B | memory FILE\n");
     return 2;
 }

@@ -34,6 +34,13 @@ inline constexpr const char* kCurrentSizeFormat = "The current size is %d by %d"
 inline constexpr const char* kEnterInteger = "Please enter an integer.";
 inline constexpr const char* kEnterIntegerBetween = "Please enter an integer between %1 and %2.";
 
+// The first pane of the status bar while an operation runs.
+inline constexpr const char* kDepthWorking = "Changing the color depth...";
+inline constexpr const char* kReverseWorking = "Reversing the image...";
+inline constexpr const char* kInvertWorking = "Inverting the image...";
+inline constexpr const char* kRotateWorking = "Rotating the image...";
+inline constexpr const char* kStretchWorking = "Stretching the image...";
+
 inline constexpr const char* kOkButton = "OK";
 inline constexpr const char* kCancelButton = "Cancel";
 

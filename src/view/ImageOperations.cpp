@@ -1,5 +1,6 @@
 #include "view/ImageOperations.h"
 
+#include <wx/frame.h>
 #include <wx/toplevel.h>
 
 #include "view/ColorDepthDlg.h"
@@ -9,8 +10,12 @@
 #include "view/RotateDlg.h"
 
 CImageOperations::CImageOperations(wxWindow* owner, CImageLoader& loader, std::function<void()> shown,
-                                   std::function<void()> complete)
-    : m_owner(owner), m_loader(loader), m_shown(std::move(shown)), m_complete(std::move(complete)) {}
+                                   std::function<void()> complete, view::COperationWorker::Operation apply)
+    : m_owner(owner),
+      m_loader(loader),
+      m_shown(std::move(shown)),
+      m_complete(std::move(complete)),
+      m_worker(std::move(apply)) {}
 
 bool CImageOperations::CanRun() const {
     return (!m_loader.m_bLoading || m_loader.FullPictureComing()) && !m_worker.Busy();
@@ -79,11 +84,30 @@ void CImageOperations::Run(const view::PictureOperation& op) {
     m_replaced = false;
     if (!m_worker.Start(m_loader.m_hImage, op, [this] { CallAfter(&CImageOperations::Finished); })) return;
     m_busyCursor = std::make_unique<wxBusyCursor>();
+    if (wxStatusBar* pane = MessagePane()) {
+        m_before = pane->GetStatusText(0);
+        m_working = view::WorkingText(op.kind);
+        pane->SetStatusText(m_working, 0);
+    }
+}
+
+wxStatusBar* CImageOperations::MessagePane() const {
+    auto* frame = wxDynamicCast(wxGetTopLevelParent(m_owner), wxFrame);
+    return frame ? frame->GetStatusBar() : nullptr;
+}
+
+void CImageOperations::EndMessage() {
+    if (m_working.empty() || m_worker.Busy()) return;
+    wxStatusBar* pane = MessagePane();
+    if (!pane || pane->GetStatusText(0) != m_working) return;
+    pane->SetStatusText(m_before, 0);
+    m_working.clear();
 }
 
 void CImageOperations::Finished() {
     PicHandle changed = m_worker.TakeResult();
     m_busyCursor.reset();
+    EndMessage();
     if (!changed) return;
     if (m_replaced) {
         DeleteImageObject(changed);

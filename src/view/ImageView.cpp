@@ -59,12 +59,13 @@ wxBEGIN_EVENT_TABLE(CImageView, wxScrolledCanvas)
 wxEND_EVENT_TABLE()
 
 CImageView::CImageView(wxWindow* parent, CVantoscopeDoc* document, CPictureStatus* status,
-                       std::unique_ptr<CImageLoader> loader)
+                       std::unique_ptr<CImageLoader> loader, view::BackgroundWork work)
     : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL),
       m_pLoader(loader ? loader.release() : new CImageLoader), m_document(document), m_status(status),
       m_infoTimer(this, kInfoTimerId),
+      m_encodePng(std::move(work.png)),
       m_operations(new CImageOperations(this, *m_pLoader, [this] { ShowOperationResult(); },
-                                        [this] { CompleteLoad(); })) {
+                                        [this] { CompleteLoad(); }, std::move(work.operation))) {
     // A fitted picture's display copy is made by the loader's worker, not by the window thread.
     m_pLoader->SetDisplayCopyMaker([](const picobject::Image& picture, CImageLoader::Box window) {
         const view::Size fitted = view::FitSize({picture.width, picture.height}, {window.width, window.height});
@@ -257,6 +258,7 @@ void CImageView::OnTimer(wxTimerEvent&) {
     if (g_bInTimer) return;
     g_bInTimer = 1;
     if (m_status) m_status->UpdateImageInfo(this);
+    m_operations->EndMessage();
     g_bInTimer = 0;
 }
 
@@ -324,7 +326,7 @@ void CImageView::OnAddToFavourites(wxCommandEvent&) { view::AddToFavourites(m_pl
 
 void CImageView::OnCopyToClipboard(wxCommandEvent&) {
     CompleteLoad();
-    view::CopyToClipboard(m_pLoader->m_hImage);
+    view::CopyToClipboard(m_pLoader->m_hImage, m_encodePng);
 }
 
 // A failure stays until the next picture or the next wallpaper that works.

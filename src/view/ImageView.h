@@ -11,6 +11,8 @@
 #include "document/ImageLoader.h"
 #include "document/PictureDisplay.h"
 #include "picobject/Image.h"
+#include "view/ClipboardPicture.h"
+#include "view/OperationWorker.h"
 #include "view/ViewContextMenu.h"
 #include "view/ViewGeometry.h"
 
@@ -18,12 +20,21 @@ class CImageOperations;
 class CPictureStatus;
 class CVantoscopeDoc;
 
+namespace view {
+// What the view's commands do on worker threads: the Operations menu's pixel work and the
+// clipboard's PNG.
+struct BackgroundWork {
+    COperationWorker::Operation operation = Apply;
+    ClipboardPicture::PngEncoder png = ClipboardPicture::FastPng();
+};
+}  // namespace view
+
 class CImageView : public wxScrolledCanvas, public CPictureDisplay {
 public:
     // status shows the picture's information; it outlives the view (it is the parent window).
     // The loader may come made, already reading the first file; without one the view makes it.
     CImageView(wxWindow* parent, CVantoscopeDoc* document, CPictureStatus* status,
-               std::unique_ptr<CImageLoader> loader = {});
+               std::unique_ptr<CImageLoader> loader = {}, view::BackgroundWork work = {});
     ~CImageView() override;
 
     CVantoscopeDoc* GetDocument() const { return m_document; }
@@ -94,6 +105,7 @@ private:
     view::Size m_tilesSize;
     bool m_bitmapStale = true;
     bool m_bReducedNoteShown = false;
+    view::ClipboardPicture::PngEncoder m_encodePng;
     CImageOperations* m_operations;  // the Operations menu's commands on the loader's picture
     view::ContextMenuPlaces m_places;
 

@@ -42,6 +42,17 @@ std::optional<PictureOperation> RotateOperation(int angleIndex) {
     return PictureOperation{PictureOperation::Kind::Rotate, (angleIndex + 1) * 90};
 }
 
+const char* WorkingText(PictureOperation::Kind kind) {
+    switch (kind) {
+        case PictureOperation::Kind::Depth: return res::kDepthWorking;
+        case PictureOperation::Kind::Reverse: return res::kReverseWorking;
+        case PictureOperation::Kind::Invert: return res::kInvertWorking;
+        case PictureOperation::Kind::Rotate: return res::kRotateWorking;
+        case PictureOperation::Kind::Stretch: return res::kStretchWorking;
+    }
+    return "";
+}
+
 bool Apply(PicHandle h, const PictureOperation& op) {
     switch (op.kind) {
         case PictureOperation::Kind::Depth: return ChangeImageFormat(h, op.first) != 0;

@@ -31,6 +31,9 @@ struct PictureOperation {
 std::optional<PictureOperation> DepthOperation(int depthIndex);   // 8 * index + 8 bits
 std::optional<PictureOperation> RotateOperation(int angleIndex);  // (index + 1) * 90 degrees
 
+// What the status bar says while the operation runs.
+const char* WorkingText(PictureOperation::Kind kind);
+
 // Runs the operation on h through the library; false when the library refused it.
 bool Apply(PicHandle h, const PictureOperation& op);
 

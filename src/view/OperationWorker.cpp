@@ -23,7 +23,7 @@ bool COperationWorker::Start(PicHandle picture, const PictureOperation& op, Done
     m_thread = std::thread([this, copy, op, done = std::move(done)] {
         PicHandle result = copy;
         try {
-            if (!Apply(result, op)) {
+            if (!m_apply(result, op)) {
                 DeleteImageObject(result);
                 result = nullptr;
             }

@@ -16,8 +16,10 @@ class COperationWorker {
 public:
     // Called on the worker thread when a run ends; hands the news to the window thread.
     using Done = std::function<void()>;
+    // Changes the picture in place; false when it could not.
+    using Operation = std::function<bool(PicHandle, const PictureOperation&)>;
 
-    COperationWorker() = default;
+    explicit COperationWorker(Operation apply = Apply) : m_apply(std::move(apply)) {}
     // Waits for a run under way; a result nobody took is freed.
     ~COperationWorker();
     COperationWorker(const COperationWorker&) = delete;
@@ -35,6 +37,7 @@ public:
     PicHandle TakeResult();
 
 private:
+    Operation m_apply;
     std::atomic<bool> m_busy{false};
     std::atomic<bool> m_finished{false};
     std::mutex m_mutex;  // guards m_result

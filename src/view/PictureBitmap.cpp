@@ -70,6 +70,10 @@ void ConvertRow(const picobject::Image& picture, const std::array<picobject::Rgb
 
 }  // namespace
 
+void RgbRow(const picobject::Image& picture, int y, unsigned char* out) {
+    ConvertRow(picture, FullPalette(picture), y, 0, picture.width, out);
+}
+
 wxImage PictureToWxImage(const picobject::Image& picture) {
     return PictureToWxImage(picture, Rect{0, 0, picture.width, picture.height});
 }

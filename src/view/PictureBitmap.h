@@ -12,5 +12,7 @@ namespace view {
 wxImage PictureToWxImage(const picobject::Image& picture);
 // Only the part inside `part` (clamped to the picture): what a window shows of a large one.
 wxImage PictureToWxImage(const picobject::Image& picture, const Rect& part);
+// Row y as PictureToWxImage gives it: width RGB triples into `out`.
+void RgbRow(const picobject::Image& picture, int y, unsigned char* out);
 
 }  // namespace view

@@ -3,6 +3,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -17,11 +18,38 @@ namespace view {
 
 namespace {
 
-wxCustomDataObject* Offer(const char* format, const std::vector<std::uint8_t>& bytes) {
-    auto* data = new wxCustomDataObject(wxDataFormat(format));
-    data->SetData(bytes.size(), bytes.data());
-    return data;
-}
+// One format of a prepared picture, handed over when a paste asks for it (on the window thread).
+class PreparedFormat : public wxDataObjectSimple {
+public:
+    enum class Kind { Png, Bmp };
+    PreparedFormat(std::shared_ptr<ClipboardPicture> picture, Kind kind)
+        : wxDataObjectSimple(wxDataFormat(kind == Kind::Png ? kPngFormat : kBmpFormat)),
+          m_picture(std::move(picture)),
+          m_png(kind == Kind::Png) {}
+
+    size_t GetDataSize() const override { return Bytes().size(); }
+    bool GetDataHere(void* buffer) const override {
+        const std::vector<std::uint8_t>& bytes = Bytes();
+        if (bytes.empty()) return false;
+        std::memcpy(buffer, bytes.data(), bytes.size());
+        // The BMP is as large as the pixels: written again for the next paste, not kept.
+        std::vector<std::uint8_t>().swap(m_bmp);
+        return true;
+    }
+    bool SetData(size_t, const void*) override { return false; }
+
+private:
+    // The size is asked for first, then the bytes: one BMP serves both.
+    const std::vector<std::uint8_t>& Bytes() const {
+        if (m_png) return m_picture->Png();
+        if (m_bmp.empty()) m_bmp = m_picture->Bmp();
+        return m_bmp;
+    }
+
+    std::shared_ptr<ClipboardPicture> m_picture;
+    bool m_png;
+    mutable std::vector<std::uint8_t> m_bmp;
+};
 
 }  // namespace
 
@@ -45,14 +73,14 @@ void AddToFavourites(const ContextMenuPlaces& places, const std::string& shownPa
     collections::AddToCollection(places.favouritesDir, shownPath);
 }
 
-bool CopyToClipboard(PicHandle h) {
-    const std::optional<ClipboardPicture> picture = MakeClipboardPicture(h);
+bool CopyToClipboard(PicHandle h, ClipboardPicture::PngEncoder encode) {
+    const std::shared_ptr<ClipboardPicture> picture = ClipboardPicture::Prepare(h, std::move(encode));
     if (!picture) return false;
     wxClipboardLocker open;
     if (!open) return false;
     auto* offer = new wxDataObjectComposite;
-    offer->Add(Offer(kPngFormat, picture->png), true);
-    offer->Add(Offer(kBmpFormat, picture->bmp));
+    offer->Add(new PreparedFormat(picture, PreparedFormat::Kind::Png), true);
+    offer->Add(new PreparedFormat(picture, PreparedFormat::Kind::Bmp));
     return wxTheClipboard->SetData(offer);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "picobject/PicObject.h"
+#include "view/ClipboardPicture.h"
 
 namespace platform {
 class ProfileStore;
@@ -32,9 +33,10 @@ void PopupContextMenu(wxWindow* view, const wxPoint& at);
 // without a shown file.
 void AddToFavourites(const ContextMenuPlaces& places, const std::string& shownPath);
 
-// Puts the picture on the clipboard, which keeps it while the program runs. Nothing loaded: the
-// clipboard is left as it is. True when the clipboard took it.
-bool CopyToClipboard(PicHandle h);
+// Puts the picture as it is now on the clipboard, which keeps it while the program runs; the PNG
+// is made by `encode` on a worker, the window goes on at once. Nothing loaded: the clipboard is
+// left as it is. True when the clipboard took it.
+bool CopyToClipboard(PicHandle h, ClipboardPicture::PngEncoder encode);
 
 // Makes the shown file, as it is on disk, the wallpaper (tile 0 centred, 1 tiled). Returns the
 // failure to tell the user, empty when it worked. Nothing when the file is gone.

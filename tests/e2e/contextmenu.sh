@@ -156,6 +156,40 @@ else
 fi
 stop_viewer $pid
 
+# A 48-megapixel picture: the key pressed right after "Copy to clipboard" is answered while the
+# copy is prepared (the next file of the folder shows), a paste gets the whole picture, and a
+# second copy, of the picture shown now, replaces it.
+mkdir -p "$work/large"
+convert -size 8000x6000 gradient:orange-teal -fill navy -draw "rectangle 100,100 2000,1500" "BMP3:$work/large/a-large.bmp"
+convert -size 300x200 gradient:red-blue -fill white -draw "rectangle 20,20 60,50" "BMP3:$work/large/b-small.bmp"
+# A PNG's width and height from its header; its pixels as one checksum (ImageMagick's limits hold
+# one picture of this size, not two).
+png_size() { od -An -t u1 -j 16 -N 8 "$1" | awk '{ printf "%dx%d", $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'; }
+pixels() { convert "$1" -depth 8 rgb:- | md5sum; }
+"$KALIDROME" "$work/large/a-large.bmp" & pid=$!
+if win=$(wait_window "^a-large\\.bmp - Kalidrome\$" 30); then
+    sleep 1
+    read -r cx cy < <(window_centre "$win")
+    xdotool mousemove "$cx" "$cy" sleep 0.3 click 3
+    sleep 0.7
+    xdotool key Down Down Return key Right
+    check "the next picture shows while the copy is prepared" window_title_is "b-small.bmp - Kalidrome"
+    timeout 20 xclip -selection clipboard -t image/png -o >"$work/large.png"
+    check "the pasted PNG is 8000x6000 (got $(png_size "$work/large.png"))" test "$(png_size "$work/large.png")" = 8000x6000
+    check "the pasted PNG has the picture's pixels" test "$(pixels "$work/large.png")" = "$(pixels "$work/large/a-large.bmp")"
+    timeout 20 xclip -selection clipboard -t image/bmp -o >"$work/large-pasted.bmp"
+    check "so has the pasted BMP" test "$(pixels "$work/large-pasted.bmp")" = "$(pixels "$work/large/a-large.bmp")"
+
+    copy_to_clipboard "$win"
+    timeout 20 xclip -selection clipboard -t image/png -o >"$work/small.png"
+    check "a second copy replaces the first" \
+        test "$(compare -metric AE "$work/large/b-small.bmp" "$work/small.png" null: 2>&1)" = "0"
+else
+    check "the viewer shows the large BMP" false
+fi
+stop_viewer $pid
+rm -rf "$work/large" "$work/large.png" "$work/large-pasted.bmp"
+
 # Nothing loaded: another program's clipboard stays.
 printf 'kept text' | xclip -selection clipboard
 "$KALIDROME" & pid=$!

@@ -1,11 +1,17 @@
-// What "Copy to clipboard" hands over: a PNG of the picture as it is now, and the library's BMP
-// block, whose packed DIB (the block without its 14-byte file header) Windows programs take.
+// What "Copy to clipboard" hands over: a PNG of the picture as it was when copied, made on a
+// worker, and the library's BMP block, whose packed DIB (the block without its 14-byte file
+// header) Windows programs take.
 #include <gtest/gtest.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
 
 #include "picobject/Image.h"
 #include "picobject/ImageFile.h"
@@ -56,10 +62,10 @@ TEST_F(ClipboardPictureTest, TheBmpIsTheLibrarysBlockAndItsDibIsFourteenBytesSho
     };
     for (const Case c : {Case{300, 200, 24, 0}, Case{31, 7, 8, 5}}) {
         const Picture h = Make(c.width, c.height, c.bits);
-        const auto offered = view::MakeClipboardPicture(h.get());
+        const auto offered = view::ClipboardPicture::Prepare(h.get());
         ASSERT_TRUE(offered) << c.bits;
-        EXPECT_EQ(offered->bmp, GetDib(h.get()));
-        const std::vector<std::uint8_t>& bmp = offered->bmp;
+        const std::vector<std::uint8_t> bmp = offered->Bmp();
+        EXPECT_EQ(bmp, GetDib(h.get()));
         ASSERT_GT(bmp.size(), 54u);
         EXPECT_EQ(bmp[0], 'B');
         EXPECT_EQ(bmp[1], 'M');
@@ -76,30 +82,122 @@ TEST_F(ClipboardPictureTest, TheBmpIsTheLibrarysBlockAndItsDibIsFourteenBytesSho
     }
 }
 
-TEST_F(ClipboardPictureTest, ThePngHasThePicturesPixelsAsTheyAreNow) {
+// Changed after the copy (as the next operation does), the picture offered stays as it was.
+TEST_F(ClipboardPictureTest, ThePngAndTheBmpHoldThePictureAsItWasWhenCopied) {
     const Picture h = Make(300, 200, 24);
     ASSERT_TRUE(Rotate(h.get(), 90));
-    const auto offered = view::MakeClipboardPicture(h.get());
+    const std::vector<std::uint8_t> dibThen = GetDib(h.get());
+    const Picture then(CopyImageObject(h.get()), &DeleteImageObject);
+    const auto offered = view::ClipboardPicture::Prepare(h.get());
     ASSERT_TRUE(offered);
-    wxMemoryInputStream stream(offered->png.data(), offered->png.size());
+    ASSERT_TRUE(Invert(h.get()));
+
+    const std::vector<std::uint8_t>& png = offered->Png();
+    wxMemoryInputStream stream(png.data(), png.size());
     wxImage pasted;
-    wxPNGHandler png;
-    ASSERT_TRUE(png.LoadFile(&pasted, stream, false));
+    wxPNGHandler handler;
+    ASSERT_TRUE(handler.LoadFile(&pasted, stream, false));
     ASSERT_EQ(pasted.GetWidth(), 200);
     ASSERT_EQ(pasted.GetHeight(), 300);
-    const picobject::Image& now = *GetPicture(h.get());
+    const picobject::Image& copied = *GetPicture(then.get());
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{199, 0}, std::pair{0, 299}, std::pair{123, 45}}) {
-        const std::uint8_t* p = now.row(y) + x * 3;
+        const std::uint8_t* p = copied.row(y) + x * 3;
         EXPECT_EQ(pasted.GetRed(x, y), p[2]) << x << "," << y;
         EXPECT_EQ(pasted.GetGreen(x, y), p[1]);
         EXPECT_EQ(pasted.GetBlue(x, y), p[0]);
     }
+    EXPECT_EQ(offered->Bmp(), dibThen);
+    EXPECT_NE(offered->Bmp(), GetDib(h.get()));
 }
 
 TEST_F(ClipboardPictureTest, NothingLoadedOffersNothing) {
-    EXPECT_FALSE(view::MakeClipboardPicture(nullptr));
+    EXPECT_FALSE(view::ClipboardPicture::Prepare(nullptr));
     const Picture empty(InitImageObject(), &DeleteImageObject);
-    EXPECT_FALSE(view::MakeClipboardPicture(empty.get()));
+    EXPECT_FALSE(view::ClipboardPicture::Prepare(empty.get()));
+}
+
+// An encoder the test holds back until it lets it go, or until it is told to stop.
+class HeldEncoder {
+public:
+    view::ClipboardPicture::PngEncoder Encoder() {
+        return [this](const picobject::Image& picture, const std::atomic<bool>& stop) {
+            std::unique_lock lock(m_mutex);
+            m_started = true;
+            m_changed.notify_all();
+            // Polled: the stop flag is not this mutex's to wait on.
+            while (!m_released && !stop) m_changed.wait_for(lock, std::chrono::milliseconds(5));
+            m_sawStop = stop;
+            if (stop) return std::vector<std::uint8_t>();
+            return std::vector<std::uint8_t>(static_cast<std::size_t>(picture.width), 7);
+        };
+    }
+    void WaitUntilStarted() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_started; });
+    }
+    bool Running() {
+        std::lock_guard lock(m_mutex);
+        return m_started && !m_released;
+    }
+    void Release() {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    bool SawStop() {
+        std::lock_guard lock(m_mutex);
+        return m_sawStop;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_started = false, m_released = false, m_sawStop = false;
+};
+
+// The copy returns while the PNG is still being made; a paste asking for it meanwhile waits and
+// gets it.
+TEST_F(ClipboardPictureTest, ThePngIsMadeOnAWorkerAndAPasteWaitsForIt) {
+    const Picture h = Make(300, 200, 24);
+    HeldEncoder held;
+    const auto offered = view::ClipboardPicture::Prepare(h.get(), held.Encoder());
+    ASSERT_TRUE(offered);
+    held.WaitUntilStarted();
+    EXPECT_TRUE(held.Running()) << "Prepare returned before the PNG was made";
+    EXPECT_EQ(offered->Bmp(), GetDib(h.get())) << "the BMP does not wait for the PNG";
+
+    std::thread letGo([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        held.Release();
+    });
+    EXPECT_EQ(offered->Png(), std::vector<std::uint8_t>(300, 7));
+    letGo.join();
+}
+
+// A second copy replaces the first on the clipboard, which lets the first go while its PNG may
+// still be under way: the worker is stopped, not waited out.
+TEST_F(ClipboardPictureTest, LettingGoStopsAPngUnderWay) {
+    const Picture h = Make(300, 200, 24);
+    HeldEncoder held;
+    auto offered = view::ClipboardPicture::Prepare(h.get(), held.Encoder());
+    ASSERT_TRUE(offered);
+    held.WaitUntilStarted();
+    offered.reset();
+    EXPECT_TRUE(held.SawStop());
+}
+
+TEST_F(ClipboardPictureTest, AFailedPngOffersNoPngButTheBmpStill) {
+    const Picture h = Make(30, 20, 24);
+    const view::ClipboardPicture::PngEncoder failures[] = {
+        [](const picobject::Image&, const std::atomic<bool>&) { return std::vector<std::uint8_t>(); },
+        [](const picobject::Image&, const std::atomic<bool>&) -> std::vector<std::uint8_t> { throw std::bad_alloc(); },
+    };
+    for (const auto& failure : failures) {
+        const auto offered = view::ClipboardPicture::Prepare(h.get(), failure);
+        ASSERT_TRUE(offered);
+        EXPECT_TRUE(offered->Png().empty());
+        EXPECT_EQ(offered->Bmp(), GetDib(h.get()));
+    }
 }
 
 }  // namespace

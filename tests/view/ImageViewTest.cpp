@@ -1,24 +1,38 @@
-// The view on a real X server: fit mode draws a display copy and never changes the picture.
+// The view on a real X server: fit mode draws a display copy and never changes the picture; the
+// window goes on while an operation or a copy to the clipboard is under way.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/mstream.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <cstdint>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "document/ImageLoader.h"
+#include "resources/MainMenu.h"
+#include "resources/OperationDialogs.h"
 #include "resources/ResourceIds.h"
+#include "resources/Strings.h"
 #include "picobject/Image.h"
 #include "picobject/ImageFile.h"
 #include "support/ScreenGrab.h"
 #include "support/TempFolder.h"
 #include "view/ImageView.h"
+#include "view/PictureBitmap.h"
 #include "view/PictureStatus.h"
+#include "view/PngWriter.h"
 
 namespace {
 
@@ -49,6 +63,34 @@ std::string WriteStripedGif(const std::string& path, int size) {
     EXPECT_TRUE(picobject::SaveImageFile(path, picture, {}));
     return path;
 }
+
+// Holds work on a worker thread until the test lets it go: at most half a minute, so that work
+// done on the window thread fails the test instead of hanging it.
+class Gate {
+public:
+    void Pass() {
+        std::unique_lock lock(m_mutex);
+        m_waiting = true;
+        m_changed.notify_all();
+        m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_open; });
+        m_waiting = false;
+    }
+    bool Waiting() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_waiting; });
+        return m_waiting;
+    }
+    void Open() {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_waiting = false, m_open = false;
+};
 
 class ImageViewTest : public testing::Test {
 protected:
@@ -106,6 +148,74 @@ protected:
 
     static bool IsWhite(const wxImage& image, int x, int y) {
         return image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255 && image.GetBlue(x, y) == 255;
+    }
+
+    // The view again, its background work given by the test, in a frame with the main menu (its
+    // update checks asked of the view first, as the main window does) and a status bar saying
+    // "Ready".
+    void Rebuild(view::BackgroundWork work) {
+        m_view->Destroy();
+        if (!m_frame->GetStatusBar()) {
+            m_frame->CreateStatusBar();
+            m_frame->SetMenuBar(res::CreateMainMenu());
+            m_frame->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+                if (!m_view->ProcessWindowEventLocally(event)) event.Skip();
+            });
+        }
+        m_frame->SetStatusText(res::kIdleMessage, 0);
+        m_view = new CImageView(m_frame, nullptr, &m_status, {}, std::move(work));
+        m_frame->SendSizeEvent();
+        SetClient(700, 700);
+    }
+
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        m_view->ProcessWindowEvent(event);
+    }
+
+    // Yields until `done` holds, for at most ten seconds.
+    template <typename Done>
+    static bool YieldUntil(Done done) {
+        for (int i = 0; i < 1000 && !done(); ++i) {
+            wxYield();
+            wxMilliSleep(10);
+        }
+        return done();
+    }
+
+    wxString PaneText() { return m_frame->GetStatusBar()->GetStatusText(0); }
+
+    // Whether the menu bar shows the command's item enabled, after the update checks ran.
+    bool MenuItemEnabled(int id) {
+        m_frame->UpdateWindowUI();
+        return m_frame->GetMenuBar()->IsEnabled(id);
+    }
+
+    // The first pane of the status bar as tesseract reads it off the screen (which may take a
+    // capital for a small letter).
+    std::string ReadMessagePane() {
+        wxStatusBar* bar = m_frame->GetStatusBar();
+        wxRect field;
+        bar->GetFieldRect(0, field);
+        field.SetPosition(bar->ClientToScreen(field.GetPosition()));
+        const std::string shot = m_folder / "pane.png", big = m_folder / "pane-big.png", text = m_folder / "pane";
+        if (!GrabScreen(field, shot).IsOk()) return "(no screenshot)";
+        const std::string command = "convert '" + shot + "' -resize 400% -colorspace gray '" + big +
+                                    "' && tesseract --psm 7 '" + big + "' '" + text + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) return "(no OCR)";
+        std::ifstream in(text + ".txt");
+        std::stringstream read;
+        read << in.rdbuf();
+        return read.str();
+    }
+
+    // What the clipboard hands this program in `format`.
+    static std::vector<std::uint8_t> Paste(const char* format) {
+        wxClipboardLocker open;
+        wxCustomDataObject data{wxDataFormat(format)};
+        if (!open || !wxTheClipboard->GetData(data)) return {};
+        const auto* bytes = static_cast<const std::uint8_t*>(data.GetData());
+        return std::vector<std::uint8_t>(bytes, bytes + data.GetSize());
     }
 
     TempFolder m_folder;
@@ -273,6 +383,125 @@ TEST_F(ImageViewTest, AnOperationChosenOnAQuickLookWorksOnTheFullPicture) {
         EXPECT_EQ(GetHeight(m_view->m_pLoader->m_hImage), 1600);
         EXPECT_FALSE(m_view->m_pLoader->FullPictureComing());
     }
+}
+
+// A 2-second operation on a large picture: while it runs the status bar says so, the wait cursor
+// shows, the Operations menu's commands are off and the window paints the picture it has; then
+// the message goes, the commands come back and the changed picture shows. A menu open when the
+// operation ends brings its message back on closing: it goes all the same.
+TEST_F(ImageViewTest, AnOperationSaysSoWhileItRunsAndItsCommandsWaitForIt) {
+    Gate gate;
+    Rebuild({[&gate](PicHandle h, const view::PictureOperation& op) {
+                 gate.Pass();
+                 return view::Apply(h, op);
+             },
+             view::ClipboardPicture::FastPng()});
+    Open(WriteStripedGif(m_folder / "stripes.gif", 1000));
+    const wxImage picture = view::PictureToWxImage(*GetPicture(m_view->m_pLoader->m_hImage));
+    // The middle of the window at actual size, unscrolled: the picture's own pixels there, or
+    // their negative.
+    auto shows = [&](const wxImage& shot, bool negative) {
+        int wrong = 0;
+        for (int y = 100; y < 600; y += 7)
+            for (int x = 100; x < 600; x += 5) {
+                const int want = negative ? 255 - picture.GetRed(x, y) : picture.GetRed(x, y);
+                wrong += shot.GetRed(x, y) != want;
+            }
+        return wrong == 0;
+    };
+    constexpr int kCommands[] = {res::ID_COLOR_DEPTH, res::ID_REVERSE, res::ID_INVERT,
+                                 res::ID_ROTATE,      res::ID_STRETCH, res::ID_PALETTE_TYPE};
+    for (const int id : kCommands) EXPECT_TRUE(MenuItemEnabled(id)) << id;
+
+    Command(res::ID_INVERT);
+    ASSERT_TRUE(gate.Waiting());
+    EXPECT_EQ(PaneText(), res::kInvertWorking);
+    Paint();
+    const std::string seen = ReadMessagePane();
+    EXPECT_NE(seen.find("nverting the image"), std::string::npos) << seen;
+    EXPECT_TRUE(wxIsBusy()) << "the wait cursor";
+    for (const int id : kCommands) EXPECT_FALSE(MenuItemEnabled(id)) << id;
+    const wxImage during = Shot("during.png");
+    ASSERT_TRUE(during.IsOk());
+    EXPECT_TRUE(shows(during, false)) << "the window paints the picture it has";
+
+    gate.Open();
+    ASSERT_TRUE(YieldUntil([&] { return MenuItemEnabled(res::ID_INVERT); }));
+    for (const int id : kCommands) EXPECT_TRUE(MenuItemEnabled(id)) << id;
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_EQ(PaneText(), res::kIdleMessage);
+    Paint();
+    const std::string seenAfter = ReadMessagePane();
+    EXPECT_NE(seenAfter.find("eady"), std::string::npos) << seenAfter;
+    const wxImage after = Shot("after.png");
+    ASSERT_TRUE(after.IsOk());
+    EXPECT_TRUE(shows(after, true)) << "the negative shows";
+
+    // Again with the menu open at the end, showing an item's prompt.
+    Gate second;
+    Rebuild({[&second](PicHandle h, const view::PictureOperation& op) {
+                 second.Pass();
+                 return view::Apply(h, op);
+             },
+             view::ClipboardPicture::FastPng()});
+    Open(m_folder / "stripes.gif");
+    Command(res::ID_REVERSE);
+    ASSERT_TRUE(second.Waiting());
+    EXPECT_EQ(PaneText(), res::kReverseWorking);
+    m_frame->DoGiveHelp("Settings", true);
+    second.Open();
+    ASSERT_TRUE(YieldUntil([&] { return MenuItemEnabled(res::ID_REVERSE); }));
+    EXPECT_EQ(PaneText(), "Settings") << "the open menu's prompt stays";
+    m_frame->DoGiveHelp("", false);
+    EXPECT_TRUE(YieldUntil([&] { return PaneText() == res::kIdleMessage; }))
+        << PaneText();
+}
+
+// "Copy to clipboard" returns while its PNG is still being made: the window goes on (here an
+// operation runs and shows); a paste gets the picture as it was when copied, in PNG and BMP, and
+// a second copy replaces the first.
+TEST_F(ImageViewTest, ACopyLeavesTheWindowFreeAndAPasteGetsThePictureAsCopied) {
+    Gate gate;
+    Rebuild({view::Apply, [&gate](const picobject::Image& picture, const std::atomic<bool>& stop) {
+                 gate.Pass();
+                 return view::EncodePng(picture, 2, stop);
+             }});
+    Open(WriteStripedGif(m_folder / "stripes.gif", 600));
+    const std::vector<std::uint8_t> dibCopied = GetDib(m_view->m_pLoader->m_hImage);
+    const wxImage copied = view::PictureToWxImage(*GetPicture(m_view->m_pLoader->m_hImage));
+    Command(res::ID_COPY_TO_CLIPBOARD);
+    ASSERT_TRUE(gate.Waiting()) << "the PNG is made away from the window thread";
+
+    Command(res::ID_INVERT);
+    ASSERT_TRUE(YieldUntil([&] { return MenuItemEnabled(res::ID_INVERT); }));
+    Paint();
+    const wxImage shot = Shot("inverted.png");
+    ASSERT_TRUE(shot.IsOk());
+    EXPECT_EQ(255 - shot.GetRed(250, 250), copied.GetRed(200, 200)) << "the negative shows meanwhile";
+    ASSERT_TRUE(gate.Waiting()) << "the PNG was still held";
+
+    gate.Open();
+    auto decoded = [](const std::vector<std::uint8_t>& png) {
+        wxMemoryInputStream in(png.data(), png.size());
+        wxImage image;
+        wxPNGHandler handler;
+        return !png.empty() && handler.LoadFile(&image, in, false) ? image : wxImage();
+    };
+    const wxImage pasted = decoded(Paste(view::kPngFormat));
+    ASSERT_TRUE(pasted.IsOk());
+    ASSERT_EQ(pasted.GetSize(), copied.GetSize());
+    EXPECT_EQ(0, memcmp(pasted.GetData(), copied.GetData(), static_cast<size_t>(600 * 600 * 3)))
+        << "the picture as it was when copied";
+    EXPECT_EQ(Paste(view::kBmpFormat), dibCopied);
+
+    Command(res::ID_COPY_TO_CLIPBOARD);
+    const wxImage now = view::PictureToWxImage(*GetPicture(m_view->m_pLoader->m_hImage));
+    const wxImage second = decoded(Paste(view::kPngFormat));
+    ASSERT_TRUE(second.IsOk());
+    EXPECT_EQ(0, memcmp(second.GetData(), now.GetData(), static_cast<size_t>(600 * 600 * 3)))
+        << "the second copy replaced the first";
+    EXPECT_EQ(Paste(view::kBmpFormat), GetDib(m_view->m_pLoader->m_hImage));
+    wxTheClipboard->Clear();
 }
 
 }  // namespace

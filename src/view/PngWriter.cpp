@@ -1,0 +1,238 @@
+#include "view/PngWriter.h"
+
+#include <isa-l/igzip_lib.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <string_view>
+#include <thread>
+
+#include "view/PictureBitmap.h"
+
+namespace view {
+namespace {
+
+constexpr std::size_t kBandBytes = std::size_t{1} << 20;
+constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// CMF 0x78: deflate with a 32 KiB window; FLG 0x01 makes the pair a multiple of 31.
+constexpr std::uint8_t kZlibHeader[] = {0x78, 0x01};
+constexpr std::uint8_t kFilterNone = 0;
+// Each byte less the mean of the one to its left and the one above: of the filters one pass can
+// apply, the best for photographs and drawings alike.
+constexpr std::uint8_t kFilterAverage = 3;
+
+// How the picture's rows are laid out in the file.
+struct Layout {
+    std::uint8_t bitDepth = 8;
+    std::uint8_t colourType = 2;  // 2 RGB, 3 palette, 6 RGBA
+    std::size_t rowBytes = 0;     // without the filter byte
+    std::size_t pixelBytes = 0;   // the distance to the byte on the left; 0: rows unfiltered
+};
+
+Layout LayoutFor(const picobject::Image& picture) {
+    const auto width = static_cast<std::size_t>(picture.width);
+    switch (picture.bits) {
+        case 1:
+        case 4:
+        case 8:
+            return {static_cast<std::uint8_t>(picture.bits), 3, (width * static_cast<std::size_t>(picture.bits) + 7) / 8, 0};
+        case 32: return {8, 6, 4 * width, 4};
+        default: return {8, 2, 3 * width, 3};
+    }
+}
+
+// Row y in the file's byte order (RGB, RGBA or the indexes as they are).
+void ConvertRow(const picobject::Image& picture, const Layout& layout, int y, std::uint8_t* out) {
+    switch (picture.bits) {
+        case 16:
+        case 24: RgbRow(picture, y, out); break;
+        case 32: {
+            const std::uint8_t* in = picture.row(y);
+            for (int x = 0; x < picture.width; ++x, in += 4, out += 4) {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+                out[3] = in[3];
+            }
+            break;
+        }
+        default: std::memcpy(out, picture.row(y), layout.rowBytes); break;
+    }
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    const std::uint8_t bytes[] = {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+                                  static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+    out.insert(out.end(), bytes, bytes + 4);
+}
+
+std::uint32_t Crc(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
+    return static_cast<std::uint32_t>(crc32(crc, data, static_cast<uInt>(size)));
+}
+
+void PutChunk(std::vector<std::uint8_t>& out, std::string_view type, const std::vector<std::uint8_t>& data) {
+    PutU32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type.begin(), type.end());
+    out.insert(out.end(), data.begin(), data.end());
+    PutU32(out, Crc(0, out.data() + start, out.size() - start));
+}
+
+// One band of rows, compressed: its bytes go into the file as one IDAT chunk.
+struct Band {
+    int firstRow = 0;
+    int endRow = 0;
+    std::vector<std::uint8_t> deflated;  // the zlib header in front of the first band's
+    std::uint32_t crc = 0;               // of "IDAT" and `deflated`
+    std::uint32_t adler = 0;             // of the band's filtered rows
+    std::size_t filteredBytes = 0;
+};
+
+// What one thread keeps between its bands.
+struct Scratch {
+    std::vector<std::uint8_t> row;
+    std::vector<std::uint8_t> above;
+    std::vector<std::uint8_t> filtered;
+    std::vector<std::uint8_t> deflated;
+    std::vector<std::uint8_t> levelBuffer = std::vector<std::uint8_t>(ISAL_DEF_LVL1_DEFAULT);
+};
+
+bool Compress(const picobject::Image& picture, const Layout& layout, Band& band, bool first, bool last, Scratch& s) {
+    const std::size_t stride = layout.rowBytes + 1;
+    const std::size_t left = layout.pixelBytes;
+    s.row.resize(layout.rowBytes);
+    // Above the picture's first row the filter sees zeros.
+    s.above.assign(layout.rowBytes, 0);
+    if (left != 0 && band.firstRow > 0) ConvertRow(picture, layout, band.firstRow - 1, s.above.data());
+    s.filtered.resize(stride * static_cast<std::size_t>(band.endRow - band.firstRow));
+    std::uint8_t* out = s.filtered.data();
+    for (int y = band.firstRow; y < band.endRow; ++y, out += stride) {
+        if (left == 0) {
+            out[0] = kFilterNone;
+            ConvertRow(picture, layout, y, out + 1);
+            continue;
+        }
+        out[0] = kFilterAverage;
+        ConvertRow(picture, layout, y, s.row.data());
+        const std::uint8_t* raw = s.row.data();
+        const std::uint8_t* up = s.above.data();
+        for (std::size_t i = 0; i < left; ++i) out[1 + i] = static_cast<std::uint8_t>(raw[i] - (up[i] >> 1));
+        for (std::size_t i = left; i < layout.rowBytes; ++i)
+            out[1 + i] = static_cast<std::uint8_t>(raw[i] - ((raw[i - left] + up[i]) >> 1));
+        s.row.swap(s.above);
+    }
+    band.filteredBytes = s.filtered.size();
+    band.adler = static_cast<std::uint32_t>(adler32(1, s.filtered.data(), static_cast<uInt>(s.filtered.size())));
+
+    // Incompressible rows come out as stored blocks: 5 bytes per 64 KiB, and a block header.
+    const std::size_t room = s.filtered.size() + s.filtered.size() / 1024 + ISAL_DEF_MAX_HDR_SIZE + 64;
+    s.deflated.resize(4 + sizeof kZlibHeader + room);
+    std::uint8_t* start = s.deflated.data() + 4;
+    std::size_t head = 0;
+    if (first) {
+        std::memcpy(start, kZlibHeader, sizeof kZlibHeader);
+        head = sizeof kZlibHeader;
+    }
+    isal_zstream z;
+    isal_deflate_stateless_init(&z);
+    z.level = 1;
+    z.level_buf = s.levelBuffer.data();
+    z.level_buf_size = static_cast<std::uint32_t>(s.levelBuffer.size());
+    z.gzip_flag = IGZIP_DEFLATE;
+    z.flush = FULL_FLUSH;  // ends on a byte boundary, so the next band's blocks follow
+    z.end_of_stream = last ? 1 : 0;
+    z.next_in = s.filtered.data();
+    z.avail_in = static_cast<std::uint32_t>(s.filtered.size());
+    z.next_out = start + head;
+    z.avail_out = static_cast<std::uint32_t>(room);
+    if (isal_deflate_stateless(&z) != COMP_OK) return false;
+    const std::size_t size = head + z.total_out;
+    std::memcpy(s.deflated.data(), "IDAT", 4);
+    band.crc = Crc(0, s.deflated.data(), 4 + size);
+    band.deflated.assign(start, start + size);
+    return true;
+}
+
+std::vector<std::uint8_t> Header(const picobject::Image& picture, const Layout& layout) {
+    std::vector<std::uint8_t> out(std::begin(kSignature), std::end(kSignature));
+    std::vector<std::uint8_t> ihdr;
+    PutU32(ihdr, static_cast<std::uint32_t>(picture.width));
+    PutU32(ihdr, static_cast<std::uint32_t>(picture.height));
+    ihdr.insert(ihdr.end(), {layout.bitDepth, layout.colourType, 0, 0, 0});
+    PutChunk(out, "IHDR", ihdr);
+    if (layout.colourType == 3) {
+        // Every index the depth can hold has an entry; those past the picture's palette are black.
+        std::vector<std::uint8_t> plte(3u << picture.bits, 0);
+        const std::size_t colours = std::min(picture.palette.size(), plte.size() / 3);
+        for (std::size_t i = 0; i < colours; ++i) {
+            plte[3 * i] = picture.palette[i].r;
+            plte[3 * i + 1] = picture.palette[i].g;
+            plte[3 * i + 2] = picture.palette[i].b;
+        }
+        PutChunk(out, "PLTE", plte);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePng(const picobject::Image& picture, unsigned threads, const std::atomic<bool>& stop) {
+    if (picture.empty()) return {};
+    try {
+        const Layout layout = LayoutFor(picture);
+        const int rowsPerBand = static_cast<int>(std::max<std::size_t>(1, kBandBytes / (layout.rowBytes + 1)));
+        std::vector<Band> bands;
+        for (int y = 0; y < picture.height; y += rowsPerBand) {
+            Band& band = bands.emplace_back();
+            band.firstRow = y;
+            band.endRow = std::min(picture.height, y + rowsPerBand);
+        }
+
+        std::atomic<std::size_t> next{0};
+        std::atomic<bool> failed{false};
+        auto work = [&] {
+            try {
+                Scratch scratch;
+                for (std::size_t i = next++; i < bands.size() && !failed && !stop; i = next++)
+                    if (!Compress(picture, layout, bands[i], i == 0, i + 1 == bands.size(), scratch)) failed = true;
+            } catch (const std::exception&) {
+                failed = true;
+            }
+        };
+        const unsigned helpers = std::min<std::size_t>(std::max(1u, threads), bands.size()) - 1;
+        std::vector<std::thread> pool;
+        for (unsigned i = 0; i < helpers; ++i) pool.emplace_back(work);
+        work();
+        for (std::thread& t : pool) t.join();
+        if (failed || stop) return {};
+
+        std::uint32_t adler = bands.front().adler;
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            if (i > 0) adler = static_cast<std::uint32_t>(adler32_combine(adler, bands[i].adler, static_cast<z_off_t>(bands[i].filteredBytes)));
+            total += bands[i].deflated.size() + 12;
+        }
+        std::vector<std::uint8_t> out = Header(picture, layout);
+        out.reserve(out.size() + total + 4 + 12);
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            Band& band = bands[i];
+            const bool last = i + 1 == bands.size();
+            std::vector<std::uint8_t> trailer;
+            if (last) PutU32(trailer, adler);  // the zlib stream's checksum ends the last chunk
+            PutU32(out, static_cast<std::uint32_t>(band.deflated.size() + trailer.size()));
+            out.insert(out.end(), {'I', 'D', 'A', 'T'});
+            out.insert(out.end(), band.deflated.begin(), band.deflated.end());
+            out.insert(out.end(), trailer.begin(), trailer.end());
+            PutU32(out, last ? Crc(band.crc, trailer.data(), trailer.size()) : band.crc);
+            std::vector<std::uint8_t>().swap(band.deflated);
+        }
+        PutChunk(out, "IEND", {});
+        return out;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace view
