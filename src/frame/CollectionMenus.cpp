@@ -8,6 +8,13 @@
 namespace frame {
 namespace {
 
+// A stock id would bring its own label and accelerator (and the accelerator's key) to a list item.
+constexpr bool OutsideStockIds(collections::CommandRange range) {
+    return range.last() < wxID_LOWEST || range.first > wxID_HIGHEST;
+}
+static_assert(OutsideStockIds(collections::kScanCommands) && OutsideStockIds(collections::kImageCommands) &&
+              OutsideStockIds(collections::kCollectionCommands));
+
 // A menu label is the text itself: "&" would make a mnemonic and a tab an accelerator. A name
 // that is not UTF-8 is shown byte by byte rather than as nothing.
 wxString Label(const std::string& text) {
