@@ -25,6 +25,21 @@ wxString Label(const std::string& text) {
     return label;
 }
 
+// The entry AppendMenuItems made of item.
+bool IsEntryOf(const wxMenuItem& entry, const collections::MenuItem& item) {
+    using Kind = collections::MenuItem::Kind;
+    switch (item.kind) {
+        case Kind::Separator:
+            return entry.IsSeparator();
+        case Kind::Popup:
+            return entry.IsSubMenu() && entry.GetItemLabel() == Label(item.text);
+        case Kind::Command:
+            return !entry.IsSeparator() && !entry.IsSubMenu() && entry.GetItemLabel() == Label(item.text) &&
+                   entry.IsEnabled() == item.enabled && (item.command == 0 || entry.GetId() == item.command);
+    }
+    return false;
+}
+
 }  // namespace
 
 void AppendMenuItems(wxMenu& menu, const std::vector<collections::MenuItem>& items) {
@@ -50,6 +65,16 @@ void AppendMenuItems(wxMenu& menu, const std::vector<collections::MenuItem>& ite
 void ReplaceMenuItems(wxMenu& menu, std::size_t keep, const std::vector<collections::MenuItem>& items) {
     while (menu.GetMenuItemCount() > keep) menu.Destroy(menu.FindItemByPosition(keep));
     AppendMenuItems(menu, items);
+}
+
+bool RefillSubmenus(wxMenu& menu, std::size_t keep, const std::vector<collections::MenuItem>& items) {
+    if (menu.GetMenuItemCount() != keep + items.size()) return false;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!IsEntryOf(*menu.FindItemByPosition(keep + i), items[i])) return false;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (wxMenu* submenu = menu.FindItemByPosition(keep + i)->GetSubMenu())
+            ReplaceMenuItems(*submenu, 0, items[i].items);
+    return true;
 }
 
 void ShowFolder(wxWindow* owner, const std::string& folder) {

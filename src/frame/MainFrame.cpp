@@ -53,6 +53,13 @@ constexpr std::size_t kServicesFixedItems = 3;
 // Where the name box sits on the "Collection" button's face: clear of the star at its left.
 constexpr int kNameBoxLeft = 23, kNameBoxTop = 4, kNameBoxRight = 2, kNameBoxBottom = 4;
 
+// When the folder's own entries last changed; the earliest time when it cannot be read.
+std::filesystem::file_time_type FolderChangeTime(const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(folder, error);
+    return error ? std::filesystem::file_time_type::min() : time;
+}
+
 // "&1 /path/name.jpg": a menu shows '&' as a mnemonic unless doubled.
 wxString RecentFileLabel(std::size_t index, const std::string& path) {
     wxString shown = wxString::FromUTF8(path);
@@ -86,6 +93,8 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(res::ID_SUSPEND_SLIDESHOW, CMainFrame::OnSuspendSlideShow)
     EVT_MENU(res::ID_RESUME_SLIDESHOW, CMainFrame::OnResumeSlideShow)
     EVT_MENU_OPEN(CMainFrame::OnMenuOpen)
+    EVT_MENU_CLOSE(CMainFrame::OnMenuClose)
+    EVT_IDLE(CMainFrame::OnIdle)
     EVT_MENU_RANGE(collections::kScanCommands.first, collections::kScanCommands.last(), CMainFrame::OnScanItem)
     EVT_MENU_RANGE(collections::kImageCommands.first, collections::kImageCommands.last(), CMainFrame::OnImageItem)
     EVT_MENU_RANGE(collections::kCollectionCommands.first, collections::kCollectionCommands.last(),
@@ -134,6 +143,7 @@ bool CMainFrame::Create(CVantoscopeDoc* document, std::unique_ptr<CImageLoader> 
     m_collectionPaths.assign(1, m_folders.favourites);
     m_nCollection = 0;
     ShowChosenCollection();
+    FillServicesMenu(false);
 
     m_pDocument = document;
     m_pView = new CImageView(this, document, this, std::move(loader));
@@ -390,14 +400,41 @@ void CMainFrame::OnCollectionWizard(wxCommandEvent&) {
 void CMainFrame::OnUpdateCollectionWizard(wxUpdateUIEvent& event) { event.Enable(true); }
 
 // Known by identity: the menu's label may change, its place in the bar does not.
-void CMainFrame::OnMenuOpen(wxMenuEvent& event) {
-    event.Skip();
+wxMenu* CMainFrame::ServicesMenu() const {
     wxMenuBar* bar = GetMenuBar();
-    if (!bar || bar->GetMenuCount() <= kServicesMenu || event.GetMenu() != bar->GetMenu(kServicesMenu)) return;
+    return bar && bar->GetMenuCount() > kServicesMenu ? bar->GetMenu(kServicesMenu) : nullptr;
+}
+
+// When the menu opens GTK has already measured it: an entry added then would leave it cut short.
+// Its entries are the root folder's own, so they are listed whenever the root changes while the
+// menu is closed; at the opening only the submenus below are filled anew, unless the root
+// changed that very moment.
+void CMainFrame::FillServicesMenu(bool shown) {
+    wxMenu* services = ServicesMenu();
+    if (!services) return;
+    m_rootChanged = FolderChangeTime(m_folders.root);
     collections::FolderMenu built = collections::BuildFolderMenu(m_folders);
-    frame::ReplaceMenuItems(*event.GetMenu(), kServicesFixedItems, built.items);
+    if (!shown || !frame::RefillSubmenus(*services, kServicesFixedItems, built.items))
+        frame::ReplaceMenuItems(*services, kServicesFixedItems, built.items);
     m_scanPaths = std::move(built.scanPaths);
     m_imagePaths = std::move(built.imagePaths);
+}
+
+void CMainFrame::OnMenuOpen(wxMenuEvent& event) {
+    event.Skip();
+    if (event.GetMenu() != ServicesMenu() || !event.GetMenu()) return;
+    m_servicesShown = true;
+    FillServicesMenu(true);
+}
+
+void CMainFrame::OnMenuClose(wxMenuEvent& event) {
+    event.Skip();
+    if (event.GetMenu() == ServicesMenu()) m_servicesShown = false;
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (!m_servicesShown && FolderChangeTime(m_folders.root) != m_rootChanged) FillServicesMenu(false);
 }
 
 // Starts the folder's show, or only stops the one running.

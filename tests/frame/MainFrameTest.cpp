@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/modalhook.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -256,6 +257,86 @@ TEST_F(MainFrameTest, ChosenCollectionShowsTheFolderNameOrNothing) {
     m_frame->m_nCollection = -1;
     m_frame->ShowChosenCollection();
     EXPECT_EQ(m_frame->m_editCollectionName->GetValue(), "");
+}
+
+// One line per entry, submenus indented below theirs: "label >", "---", "label".
+void DescribeMenu(const wxMenu& menu, int depth, std::vector<std::string>& lines) {
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+        if (item->IsSeparator()) {
+            lines.push_back(indent + "---");
+        } else if (item->GetSubMenu()) {
+            lines.push_back(indent + item->GetItemLabelText().utf8_string() + " >");
+            DescribeMenu(*item->GetSubMenu(), depth + 1, lines);
+        } else {
+            lines.push_back(indent + item->GetItemLabelText().utf8_string());
+        }
+    }
+}
+
+std::vector<std::string> DescribeMenu(const wxMenu& menu) {
+    std::vector<std::string> lines;
+    DescribeMenu(menu, 0, lines);
+    return lines;
+}
+
+// GTK measures a menu before it tells the program that it opens: the Services entries are there
+// from the start and follow the root folder while the menu is closed; an opening fills only the
+// submenus anew and leaves its own entries, the very same, where they are.
+TEST_F(MainFrameTest, TheServicesMenuIsListedBeforeItOpens) {
+    const collections::StoreFolders folders = collections::StoreFoldersUnder(m_folder.path());
+    wxMenu* services = m_frame->GetMenuBar()->GetMenu(2);
+    auto open = [&](wxEventType type) {
+        wxMenuEvent event(type, 0, services);
+        m_frame->ProcessWindowEvent(event);
+    };
+    EXPECT_EQ(DescribeMenu(*services), (std::vector<std::string>{"Formats", "Collection wizard", "---"}));
+
+    std::filesystem::create_directories(folders.favourites);
+    std::filesystem::create_directories(folders.history);
+    ASSERT_TRUE(collections::AddToCollection(folders.favourites, "/pics/a.jpg"));
+    wxTheApp->ProcessIdle();
+    const std::vector<std::string> listed = {
+        "Formats", "Collection wizard", "---", "Collection >", "  Create new collection",
+        "  Organize collection folder", "  ---", "  Favourites >", "    /pics/a.jpg", "Scan and play history >",
+        "  Start scan and play", "  Organize scan folder", "  ---", "  Collections >", "    Favourites", "  ---"};
+    EXPECT_EQ(DescribeMenu(*services), listed);
+
+    std::vector<const wxMenuItem*> entries;
+    for (const wxMenuItem* item : services->GetMenuItems()) entries.push_back(item);
+    ASSERT_TRUE(collections::AddToCollection(folders.favourites, "/pics/b.gif"));
+    ASSERT_TRUE(collections::AddToScanHistory(folders.history, "/pics/Trip"));
+    std::filesystem::create_directory(folders.collections + "/Trips");
+    open(wxEVT_MENU_OPEN);
+    std::vector<const wxMenuItem*> entriesAfter;
+    for (const wxMenuItem* item : services->GetMenuItems()) entriesAfter.push_back(item);
+    EXPECT_EQ(entriesAfter, entries);
+    EXPECT_EQ(DescribeMenu(*services),
+              (std::vector<std::string>{"Formats", "Collection wizard", "---", "Collection >", "  Create new collection",
+                                        "  Organize collection folder", "  ---", "  Favourites >", "    /pics/a.jpg",
+                                        "    /pics/b.gif", "  Trips >", "Scan and play history >",
+                                        "  Start scan and play", "  Organize scan folder", "  ---", "  Collections >",
+                                        "    Favourites", "    Trips", "  ---", "  /pics/Trip"}));
+    EXPECT_EQ(m_frame->m_imagePaths, (std::vector<std::string>{"/pics/a.jpg", "/pics/b.gif"}));
+    EXPECT_EQ(m_frame->m_scanPaths,
+              (std::vector<std::string>{"/pics/Trip", folders.favourites, folders.collections + "/Trips"}));
+
+    // While the menu is open its entries stay, whatever the root does; closed, they follow it.
+    std::filesystem::create_directory(m_folder / "Extra.old");
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(DescribeMenu(*services).at(3), "Collection >");
+    EXPECT_EQ(DescribeMenu(*services).size(), 20u);
+    open(wxEVT_MENU_CLOSE);
+    wxTheApp->ProcessIdle();
+    const std::vector<std::string> withExtra = DescribeMenu(*services);
+    ASSERT_EQ(withExtra.size(), 21u);
+    EXPECT_EQ(withExtra[11], "Extra >");
+
+    // A root that changed at the very moment of the opening is listed all the same.
+    std::filesystem::remove(m_folder / "Extra.old");
+    open(wxEVT_MENU_OPEN);
+    EXPECT_EQ(DescribeMenu(*services).size(), 20u);
+    open(wxEVT_MENU_CLOSE);
 }
 
 TEST_F(MainFrameTest, ClickingAButtonSendsItsCommand) {
