@@ -285,11 +285,8 @@ void CMainFrame::PlaceCollectionControls() {
 }
 
 void CMainFrame::ShowChosenCollection() {
-    if (!m_editCollectionName) return;
-    const bool chosen = m_nCollection >= 0 && static_cast<std::size_t>(m_nCollection) < m_collectionPaths.size();
-    m_editCollectionName->ShowName(
-        chosen ? wxString::FromUTF8(collections::CollectionName(m_collectionPaths[static_cast<std::size_t>(m_nCollection)]))
-               : wxString());
+    if (m_editCollectionName)
+        m_editCollectionName->ShowName(wxString::FromUTF8(collections::CollectionName(ChosenCollection())));
 }
 
 void CMainFrame::UpdateImageInfo(CImageView* view) {
@@ -395,6 +392,8 @@ void CMainFrame::OnMaximize(wxMaximizeEvent& event) {
 void CMainFrame::OnCollectionWizard(wxCommandEvent&) {
     CFileWizard wizard(this, m_folders.collections, m_folders.favourites);
     wizard.Run();
+    // A move may have removed the chosen collection with its last picture.
+    FallBackToFavourites();
 }
 
 void CMainFrame::OnUpdateCollectionWizard(wxUpdateUIEvent& event) { event.Enable(true); }
@@ -451,16 +450,16 @@ void CMainFrame::OnImageItem(wxCommandEvent& event) {
 }
 
 // The list drops from the chooser's left edge. The chosen collection stays chosen by its folder,
-// wherever the new list puts it; when it is gone, none is chosen.
+// wherever the new list puts it; when it is gone, Favourites is chosen.
 void CMainFrame::OnChooseCollection(wxCommandEvent&) {
-    const std::string chosen = m_nCollection >= 0 && static_cast<std::size_t>(m_nCollection) < m_collectionPaths.size()
-                                   ? m_collectionPaths[static_cast<std::size_t>(m_nCollection)]
-                                   : std::string();
+    const std::string chosen = ChosenCollection();
     collections::CollectionChoice choice = collections::BuildCollectionChoice(m_folders.collections);
     m_collectionPaths = std::move(choice.paths);
-    const auto kept = std::find(m_collectionPaths.begin(), m_collectionPaths.end(), chosen);
+    auto kept = std::find(m_collectionPaths.begin(), m_collectionPaths.end(), chosen);
+    if (kept == m_collectionPaths.end())
+        kept = std::find(m_collectionPaths.begin(), m_collectionPaths.end(), m_folders.favourites);
     m_nCollection = static_cast<int>(kept - m_collectionPaths.begin());
-    if (kept == m_collectionPaths.end()) ShowChosenCollection();
+    if (kept == m_collectionPaths.end() || *kept != chosen) ShowChosenCollection();
     wxMenu menu;
     frame::AppendMenuItems(menu, choice.items);
     PopupMenu(&menu, ScreenToClient(m_btnCollection->GetScreenRect().GetBottomLeft() + wxPoint(0, 1)));
@@ -473,12 +472,35 @@ void CMainFrame::OnCollectionItem(wxCommandEvent& event) {
     ShowChosenCollection();
 }
 
-// No confirmation; a bell when nothing was added (no picture shown, the folder gone).
+std::string CMainFrame::ChosenCollection() const {
+    return m_nCollection >= 0 && static_cast<std::size_t>(m_nCollection) < m_collectionPaths.size()
+               ? m_collectionPaths[static_cast<std::size_t>(m_nCollection)]
+               : std::string();
+}
+
+bool CMainFrame::FallBackToFavourites() {
+    const std::string chosen = ChosenCollection();
+    std::error_code error;
+    if (chosen == m_folders.favourites || std::filesystem::is_directory(chosen, error)) return false;
+    m_collectionPaths.assign(1, m_folders.favourites);
+    m_nCollection = 0;
+    ShowChosenCollection();
+    return true;
+}
+
+// No confirmation; the message pane says why nothing was added.
 void CMainFrame::OnAddToCollection(wxCommandEvent&) {
     m_editCollectionName->Refresh();
-    if (m_nCollection < 0 || static_cast<std::size_t>(m_nCollection) >= m_collectionPaths.size()) return;
-    const std::string image = m_pView && m_pView->m_pLoader ? m_pView->m_pLoader->Path() : std::string();
-    if (!collections::AddToCollection(m_collectionPaths[static_cast<std::size_t>(m_nCollection)], image)) wxBell();
+    const std::string chosen = ChosenCollection();
+    const wxString name = wxString::FromUTF8(collections::CollectionName(chosen));
+    std::string why;
+    if (FallBackToFavourites()) {
+        why = res::kCollectionGone;
+    } else {
+        const std::string image = m_pView && m_pView->m_pLoader ? m_pView->m_pLoader->Path() : std::string();
+        if (collections::AddToCollection(chosen, image, &why)) return;
+    }
+    SetStatusText(wxString::Format(res::kNotAddedFormat, name, wxString::FromUTF8(why)), CInfoStatusBar::kMessagePane);
 }
 
 void CMainFrame::OnNewCollection(wxCommandEvent&) {

@@ -122,6 +122,10 @@ private:
     void OnMenuOpen(wxMenuEvent& event);
     void OnMenuClose(wxMenuEvent& event);
     void OnIdle(wxIdleEvent& event);
+    // The chosen collection's folder; empty when none is chosen.
+    std::string ChosenCollection() const;
+    // A chosen collection whose folder is gone gives way to Favourites; true when it did.
+    bool FallBackToFavourites();
     void OnScanItem(wxCommandEvent& event);
     void OnImageItem(wxCommandEvent& event);
     void OnChooseCollection(wxCommandEvent& event);

@@ -339,6 +339,46 @@ TEST_F(MainFrameTest, TheServicesMenuIsListedBeforeItOpens) {
     open(wxEVT_MENU_CLOSE);
 }
 
+// "Collection" with the chosen folder gone (the wizard moved its last picture out, the user
+// removed it): Favourites is chosen, and the message pane says why nothing was added, as it does
+// when no picture is shown.
+TEST_F(MainFrameTest, AChosenCollectionThatIsGoneGivesWayToFavourites) {
+    const collections::StoreFolders folders = collections::StoreFoldersUnder(m_folder.path());
+    std::filesystem::create_directories(folders.favourites);
+    const std::string trips = folders.collections + "/Trips";
+    std::filesystem::create_directories(trips);
+    m_frame->m_collectionPaths = {folders.favourites, trips};
+    m_frame->m_nCollection = 1;
+    m_frame->ShowChosenCollection();
+    ASSERT_EQ(m_frame->m_editCollectionName->GetValue(), "Trips");
+    auto clickCollection = [this] {
+        wxCommandEvent click(wxEVT_BUTTON, res::ID_ADD_TO_COLLECTION);
+        click.SetEventObject(m_frame->m_btnCollection);
+        m_frame->ProcessWindowEvent(click);
+        return m_frame->m_wndStatusBar->GetStatusText(CInfoStatusBar::kMessagePane);
+    };
+    std::filesystem::remove(trips);
+    EXPECT_EQ(clickCollection(), "Not added to Trips: the collection is gone; Favourites is chosen now");
+    EXPECT_EQ(m_frame->m_editCollectionName->GetValue(), "Favourites");
+    EXPECT_EQ(clickCollection(), "Not added to Favourites: no picture is shown");
+    EXPECT_TRUE(std::filesystem::is_empty(folders.favourites));
+
+    const std::string picture = WritePicture(m_folder / "cat.bmp", 4, 3);
+    Load(picture);
+    std::filesystem::create_directories(trips);
+    m_frame->m_collectionPaths = {folders.favourites, trips};
+    m_frame->m_nCollection = 1;
+    m_frame->m_wndStatusBar->SetStatusText("Ready", CInfoStatusBar::kMessagePane);
+    EXPECT_EQ(clickCollection(), "Ready");
+    EXPECT_TRUE(std::filesystem::exists(trips + "/cat.bmp.lnk"));
+    // The entry's name taken by a folder: the system's reason is shown.
+    std::filesystem::remove(trips + "/cat.bmp.lnk");
+    std::filesystem::create_directory(trips + "/cat.bmp.lnk");
+    const wxString refused = clickCollection();
+    EXPECT_TRUE(refused.StartsWith("Not added to Trips: ")) << refused;
+    EXPECT_GT(refused.length(), wxString("Not added to Trips: ").length());
+}
+
 TEST_F(MainFrameTest, ClickingAButtonSendsItsCommand) {
     std::vector<int> commands;
     m_frame->Bind(wxEVT_BUTTON, [&commands](wxCommandEvent& event) { commands.push_back(event.GetId()); });
