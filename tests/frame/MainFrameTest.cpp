@@ -339,9 +339,9 @@ TEST_F(MainFrameTest, TheServicesMenuIsListedBeforeItOpens) {
     open(wxEVT_MENU_CLOSE);
 }
 
-// "Collection" with the chosen folder gone (the wizard moved its last picture out, the user
-// removed it): Favourites is chosen, and the message pane says why nothing was added, as it does
-// when no picture is shown.
+// The chosen collection's folder gone (the wizard moved its last picture out, the user removed
+// it): Favourites is chosen, after the wizard or at the click on "Collection", and the message
+// pane says why nothing was added, as it does when no picture is shown.
 TEST_F(MainFrameTest, AChosenCollectionThatIsGoneGivesWayToFavourites) {
     const collections::StoreFolders folders = collections::StoreFoldersUnder(m_folder.path());
     std::filesystem::create_directories(folders.favourites);
@@ -361,6 +361,30 @@ TEST_F(MainFrameTest, AChosenCollectionThatIsGoneGivesWayToFavourites) {
     EXPECT_EQ(clickCollection(), "Not added to Trips: the collection is gone; Favourites is chosen now");
     EXPECT_EQ(m_frame->m_editCollectionName->GetValue(), "Favourites");
     EXPECT_EQ(clickCollection(), "Not added to Favourites: no picture is shown");
+
+    // The wizard's move takes the chosen collection away with its last picture.
+    class MoveOut : public wxModalDialogHook {
+    public:
+        explicit MoveOut(std::string folder) : m_folder(std::move(folder)) { Register(); }
+
+    private:
+        int Enter(wxDialog*) override {
+            std::filesystem::remove(m_folder);
+            return wxID_CANCEL;
+        }
+        std::string m_folder;
+    };
+    std::filesystem::create_directories(trips);
+    m_frame->m_collectionPaths = {folders.favourites, trips};
+    m_frame->m_nCollection = 1;
+    m_frame->ShowChosenCollection();
+    {
+        MoveOut wizard(trips);
+        wxCommandEvent command(wxEVT_MENU, res::ID_COLLECTION_WIZARD);
+        m_frame->ProcessWindowEvent(command);
+    }
+    EXPECT_FALSE(std::filesystem::exists(trips));
+    EXPECT_EQ(m_frame->m_editCollectionName->GetValue(), "Favourites");
     EXPECT_TRUE(std::filesystem::is_empty(folders.favourites));
 
     const std::string picture = WritePicture(m_folder / "cat.bmp", 4, 3);
