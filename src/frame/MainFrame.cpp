@@ -421,7 +421,7 @@ void CMainFrame::FillServicesMenu(bool shown) {
 
 void CMainFrame::OnMenuOpen(wxMenuEvent& event) {
     event.Skip();
-    if (event.GetMenu() != ServicesMenu() || !event.GetMenu()) return;
+    if (!event.GetMenu() || event.GetMenu() != ServicesMenu()) return;
     m_servicesShown = true;
     FillServicesMenu(true);
 }
