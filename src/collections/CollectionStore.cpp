@@ -58,9 +58,13 @@ std::string HistoryEntryFileName(const std::string& scannedFolder) {
     return AfterLastSlash(folder) + kShortcutExtension;
 }
 
-bool AddToCollection(const std::string& collectionDir, const std::string& imagePath) {
-    if (imagePath.empty()) return false;
-    return platform::CreateShortcut(imagePath, Join(collectionDir, EntryFileName(imagePath)));
+bool AddToCollection(const std::string& collectionDir, const std::string& imagePath, std::string* why) {
+    if (imagePath.empty()) {
+        if (why) *why = res::kNoPictureShown;
+        return false;
+    }
+    return platform::CreateShortcut(imagePath, Join(collectionDir, EntryFileName(imagePath)),
+                                    platform::kShortcutDescription, why);
 }
 
 bool AddToScanHistory(const std::string& historyDir, const std::string& scannedFolder) {

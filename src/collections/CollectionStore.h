@@ -38,8 +38,9 @@ std::string EntryFileName(const std::string& imagePath);
 std::string HistoryEntryFileName(const std::string& scannedFolder);
 
 // Adds imagePath to a collection, replacing an entry of the same file name. False when nothing
-// was written: no image (an empty imagePath), or the folder is missing or read-only.
-bool AddToCollection(const std::string& collectionDir, const std::string& imagePath);
+// was written: no image (an empty imagePath), or the folder is missing or read-only; then *why
+// (when given) says which, for the user.
+bool AddToCollection(const std::string& collectionDir, const std::string& imagePath, std::string* why = nullptr);
 // Records a scanned folder in the history, replacing a folder with the same last component.
 bool AddToScanHistory(const std::string& historyDir, const std::string& scannedFolder);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "collections/CollectionStore.h"
+#include "resources/ResourceIds.h"
 
 namespace collections {
 
@@ -15,14 +16,16 @@ namespace collections {
 struct CommandRange {
     int first;
     std::size_t size;
-    int last() const { return first + static_cast<int>(size) - 1; }
+    constexpr int last() const { return first + static_cast<int>(size) - 1; }
     // The list index command stands for; nothing when it lies outside the range or beyond the
     // list's end.
     std::optional<std::size_t> IndexOf(int command, std::size_t listSize) const;
 };
-inline constexpr CommandRange kScanCommands{2024, 1001};        // folders to scan and play
-inline constexpr CommandRange kImageCommands{4025, 1000};       // images to open
-inline constexpr CommandRange kCollectionCommands{5025, 1000};  // collections to choose
+inline constexpr CommandRange kScanCommands{res::ID_SCAN_ITEM_FIRST, 1001};              // folders to scan and play
+inline constexpr CommandRange kImageCommands{res::ID_IMAGE_ITEM_FIRST, 1000};            // images to open
+inline constexpr CommandRange kCollectionCommands{res::ID_COLLECTION_ITEM_FIRST, 1000};  // collections to choose
+static_assert(kScanCommands.last() < kImageCommands.first && kImageCommands.last() < kCollectionCommands.first &&
+              kCollectionCommands.last() == res::ID_LIST_ITEM_LAST);
 
 struct MenuItem {
     enum class Kind { Command, Separator, Popup };

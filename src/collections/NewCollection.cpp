@@ -19,6 +19,25 @@ std::size_t CharacterCount(std::string_view text) {
     return count;
 }
 
+// Whether text shows as nothing: only spaces of any kind (ASCII white space, no-break and
+// typographic spaces, zero-width ones), or no characters at all.
+bool Blank(std::string_view text) {
+    static constexpr std::string_view kSpaces[] = {
+        "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007",
+        "\u2008", "\u2009", "\u200A", "\u200B", "\u202F", "\u205F", "\u3000", "\uFEFF"};
+    while (!text.empty()) {
+        if (std::string_view(" \t\n\v\f\r").find(text.front()) != std::string_view::npos) {
+            text.remove_prefix(1);
+            continue;
+        }
+        const auto space = std::find_if(std::begin(kSpaces), std::end(kSpaces),
+                                        [text](std::string_view s) { return text.starts_with(s); });
+        if (space == std::end(kSpaces)) return false;
+        text.remove_prefix(space->size());
+    }
+    return true;
+}
+
 std::vector<std::string_view> Parts(std::string_view name) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
@@ -40,7 +59,7 @@ NewCollectionResult CreateCollection(const std::string& collectionDir, const std
     if (CharacterCount(name) > kMaxCollectionNameChars) return NewCollectionResult::Refused;
     const std::vector<std::string_view> parts = Parts(name);
     for (const std::string_view part : parts)
-        if (part.empty() || part == "." || part == "..") return NewCollectionResult::Refused;
+        if (Blank(part) || part == "." || part == "..") return NewCollectionResult::Refused;
 
     std::error_code error;
     const fs::path base = fs::canonical(collectionDir, error);

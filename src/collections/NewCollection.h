@@ -16,8 +16,9 @@ enum class NewCollectionResult {
 
 // Makes the folder collectionDir/name. A name with "/" makes a folder inside an existing
 // collection ("Favourites/Trips"), never anywhere else: a name that already exists, is longer
-// than kMaxCollectionNameChars, has an empty, "." or ".." part, names a missing folder before its
-// last "/", or leads out of collectionDir (through a link) is refused.
+// than kMaxCollectionNameChars, has a part that is empty or only spaces (a blank menu entry),
+// "." or "..", names a missing folder before its last "/", or leads out of collectionDir
+// (through a link) is refused.
 NewCollectionResult CreateCollection(const std::string& collectionDir, const std::string& name);
 
 }  // namespace collections

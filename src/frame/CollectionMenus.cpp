@@ -8,6 +8,13 @@
 namespace frame {
 namespace {
 
+// A stock id would bring its own label and accelerator (and the accelerator's key) to a list item.
+constexpr bool OutsideStockIds(collections::CommandRange range) {
+    return range.last() < wxID_LOWEST || range.first > wxID_HIGHEST;
+}
+static_assert(OutsideStockIds(collections::kScanCommands) && OutsideStockIds(collections::kImageCommands) &&
+              OutsideStockIds(collections::kCollectionCommands));
+
 // A menu label is the text itself: "&" would make a mnemonic and a tab an accelerator. A name
 // that is not UTF-8 is shown byte by byte rather than as nothing.
 wxString Label(const std::string& text) {
@@ -16,6 +23,21 @@ wxString Label(const std::string& text) {
     label.Replace("&", "&&");
     label.Replace("\t", " ");
     return label;
+}
+
+// The entry AppendMenuItems made of item.
+bool IsEntryOf(const wxMenuItem& entry, const collections::MenuItem& item) {
+    using Kind = collections::MenuItem::Kind;
+    switch (item.kind) {
+        case Kind::Separator:
+            return entry.IsSeparator();
+        case Kind::Popup:
+            return entry.IsSubMenu() && entry.GetItemLabel() == Label(item.text);
+        case Kind::Command:
+            return !entry.IsSeparator() && !entry.IsSubMenu() && entry.GetItemLabel() == Label(item.text) &&
+                   entry.IsEnabled() == item.enabled && (item.command == 0 || entry.GetId() == item.command);
+    }
+    return false;
 }
 
 }  // namespace
@@ -43,6 +65,16 @@ void AppendMenuItems(wxMenu& menu, const std::vector<collections::MenuItem>& ite
 void ReplaceMenuItems(wxMenu& menu, std::size_t keep, const std::vector<collections::MenuItem>& items) {
     while (menu.GetMenuItemCount() > keep) menu.Destroy(menu.FindItemByPosition(keep));
     AppendMenuItems(menu, items);
+}
+
+bool RefillSubmenus(wxMenu& menu, std::size_t keep, const std::vector<collections::MenuItem>& items) {
+    if (menu.GetMenuItemCount() != keep + items.size()) return false;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!IsEntryOf(*menu.FindItemByPosition(keep + i), items[i])) return false;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (wxMenu* submenu = menu.FindItemByPosition(keep + i)->GetSubMenu())
+            ReplaceMenuItems(*submenu, 0, items[i].items);
+    return true;
 }
 
 void ShowFolder(wxWindow* owner, const std::string& folder) {

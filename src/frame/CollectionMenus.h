@@ -16,6 +16,11 @@ namespace frame {
 void AppendMenuItems(wxMenu& menu, const std::vector<collections::MenuItem>& items);
 // Removes and destroys every entry of menu after its first `keep`, then appends the items.
 void ReplaceMenuItems(wxMenu& menu, std::size_t keep, const std::vector<collections::MenuItem>& items);
+// For a menu on screen: GTK keeps the size it measured when the menu was shown, so its entries
+// must stay, while the submenus, shown later, may change. When the entries after the first
+// `keep` are the items' own (kinds, texts, commands, states), fills their submenus anew from the
+// items and gives true; otherwise changes nothing and gives false.
+bool RefillSubmenus(wxMenu& menu, std::size_t keep, const std::vector<collections::MenuItem>& items);
 
 // Shows folder in the desktop's file manager; tells the user, in a box owned by owner, when no
 // program could.

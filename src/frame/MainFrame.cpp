@@ -53,6 +53,13 @@ constexpr std::size_t kServicesFixedItems = 3;
 // Where the name box sits on the "Collection" button's face: clear of the star at its left.
 constexpr int kNameBoxLeft = 23, kNameBoxTop = 4, kNameBoxRight = 2, kNameBoxBottom = 4;
 
+// When the folder's own entries last changed; the earliest time when it cannot be read.
+std::filesystem::file_time_type FolderChangeTime(const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(folder, error);
+    return error ? std::filesystem::file_time_type::min() : time;
+}
+
 // "&1 /path/name.jpg": a menu shows '&' as a mnemonic unless doubled.
 wxString RecentFileLabel(std::size_t index, const std::string& path) {
     wxString shown = wxString::FromUTF8(path);
@@ -86,6 +93,8 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(res::ID_SUSPEND_SLIDESHOW, CMainFrame::OnSuspendSlideShow)
     EVT_MENU(res::ID_RESUME_SLIDESHOW, CMainFrame::OnResumeSlideShow)
     EVT_MENU_OPEN(CMainFrame::OnMenuOpen)
+    EVT_MENU_CLOSE(CMainFrame::OnMenuClose)
+    EVT_IDLE(CMainFrame::OnIdle)
     EVT_MENU_RANGE(collections::kScanCommands.first, collections::kScanCommands.last(), CMainFrame::OnScanItem)
     EVT_MENU_RANGE(collections::kImageCommands.first, collections::kImageCommands.last(), CMainFrame::OnImageItem)
     EVT_MENU_RANGE(collections::kCollectionCommands.first, collections::kCollectionCommands.last(),
@@ -134,6 +143,7 @@ bool CMainFrame::Create(CVantoscopeDoc* document, std::unique_ptr<CImageLoader> 
     m_collectionPaths.assign(1, m_folders.favourites);
     m_nCollection = 0;
     ShowChosenCollection();
+    FillServicesMenu(false);
 
     m_pDocument = document;
     m_pView = new CImageView(this, document, this, std::move(loader));
@@ -275,11 +285,8 @@ void CMainFrame::PlaceCollectionControls() {
 }
 
 void CMainFrame::ShowChosenCollection() {
-    if (!m_editCollectionName) return;
-    const bool chosen = m_nCollection >= 0 && static_cast<std::size_t>(m_nCollection) < m_collectionPaths.size();
-    m_editCollectionName->ShowName(
-        chosen ? wxString::FromUTF8(collections::CollectionName(m_collectionPaths[static_cast<std::size_t>(m_nCollection)]))
-               : wxString());
+    if (m_editCollectionName)
+        m_editCollectionName->ShowName(wxString::FromUTF8(collections::CollectionName(ChosenCollection())));
 }
 
 void CMainFrame::UpdateImageInfo(CImageView* view) {
@@ -398,19 +405,48 @@ void CMainFrame::OnMaximize(wxMaximizeEvent& event) {
 void CMainFrame::OnCollectionWizard(wxCommandEvent&) {
     CFileWizard wizard(this, m_folders.collections, m_folders.favourites);
     wizard.Run();
+    // A move may have removed the chosen collection with its last picture.
+    FallBackToFavourites();
 }
 
 void CMainFrame::OnUpdateCollectionWizard(wxUpdateUIEvent& event) { event.Enable(true); }
 
 // Known by identity: the menu's label may change, its place in the bar does not.
-void CMainFrame::OnMenuOpen(wxMenuEvent& event) {
-    event.Skip();
+wxMenu* CMainFrame::ServicesMenu() const {
     wxMenuBar* bar = GetMenuBar();
-    if (!bar || bar->GetMenuCount() <= kServicesMenu || event.GetMenu() != bar->GetMenu(kServicesMenu)) return;
+    return bar && bar->GetMenuCount() > kServicesMenu ? bar->GetMenu(kServicesMenu) : nullptr;
+}
+
+// When the menu opens GTK has already measured it: an entry added then would leave it cut short.
+// Its entries are the root folder's own, so they are listed whenever the root changes while the
+// menu is closed; at the opening only the submenus below are filled anew, unless the root
+// changed that very moment.
+void CMainFrame::FillServicesMenu(bool shown) {
+    wxMenu* services = ServicesMenu();
+    if (!services) return;
+    m_rootChanged = FolderChangeTime(m_folders.root);
     collections::FolderMenu built = collections::BuildFolderMenu(m_folders);
-    frame::ReplaceMenuItems(*event.GetMenu(), kServicesFixedItems, built.items);
+    if (!shown || !frame::RefillSubmenus(*services, kServicesFixedItems, built.items))
+        frame::ReplaceMenuItems(*services, kServicesFixedItems, built.items);
     m_scanPaths = std::move(built.scanPaths);
     m_imagePaths = std::move(built.imagePaths);
+}
+
+void CMainFrame::OnMenuOpen(wxMenuEvent& event) {
+    event.Skip();
+    if (!event.GetMenu() || event.GetMenu() != ServicesMenu()) return;
+    m_servicesShown = true;
+    FillServicesMenu(true);
+}
+
+void CMainFrame::OnMenuClose(wxMenuEvent& event) {
+    event.Skip();
+    if (event.GetMenu() == ServicesMenu()) m_servicesShown = false;
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (!m_servicesShown && FolderChangeTime(m_folders.root) != m_rootChanged) FillServicesMenu(false);
 }
 
 // Starts the folder's show, or only stops the one running.
@@ -427,16 +463,16 @@ void CMainFrame::OnImageItem(wxCommandEvent& event) {
 }
 
 // The list drops from the chooser's left edge. The chosen collection stays chosen by its folder,
-// wherever the new list puts it; when it is gone, none is chosen.
+// wherever the new list puts it; when it is gone, Favourites is chosen.
 void CMainFrame::OnChooseCollection(wxCommandEvent&) {
-    const std::string chosen = m_nCollection >= 0 && static_cast<std::size_t>(m_nCollection) < m_collectionPaths.size()
-                                   ? m_collectionPaths[static_cast<std::size_t>(m_nCollection)]
-                                   : std::string();
+    const std::string chosen = ChosenCollection();
     collections::CollectionChoice choice = collections::BuildCollectionChoice(m_folders.collections);
     m_collectionPaths = std::move(choice.paths);
-    const auto kept = std::find(m_collectionPaths.begin(), m_collectionPaths.end(), chosen);
+    auto kept = std::find(m_collectionPaths.begin(), m_collectionPaths.end(), chosen);
+    if (kept == m_collectionPaths.end())
+        kept = std::find(m_collectionPaths.begin(), m_collectionPaths.end(), m_folders.favourites);
     m_nCollection = static_cast<int>(kept - m_collectionPaths.begin());
-    if (kept == m_collectionPaths.end()) ShowChosenCollection();
+    if (kept == m_collectionPaths.end() || *kept != chosen) ShowChosenCollection();
     wxMenu menu;
     frame::AppendMenuItems(menu, choice.items);
     PopupMenu(&menu, ScreenToClient(m_btnCollection->GetScreenRect().GetBottomLeft() + wxPoint(0, 1)));
@@ -449,12 +485,35 @@ void CMainFrame::OnCollectionItem(wxCommandEvent& event) {
     ShowChosenCollection();
 }
 
-// No confirmation; a bell when nothing was added (no picture shown, the folder gone).
+std::string CMainFrame::ChosenCollection() const {
+    return m_nCollection >= 0 && static_cast<std::size_t>(m_nCollection) < m_collectionPaths.size()
+               ? m_collectionPaths[static_cast<std::size_t>(m_nCollection)]
+               : std::string();
+}
+
+bool CMainFrame::FallBackToFavourites() {
+    const std::string chosen = ChosenCollection();
+    std::error_code error;
+    if (chosen == m_folders.favourites || std::filesystem::is_directory(chosen, error)) return false;
+    m_collectionPaths.assign(1, m_folders.favourites);
+    m_nCollection = 0;
+    ShowChosenCollection();
+    return true;
+}
+
+// No confirmation; the message pane says why nothing was added.
 void CMainFrame::OnAddToCollection(wxCommandEvent&) {
     m_editCollectionName->Refresh();
-    if (m_nCollection < 0 || static_cast<std::size_t>(m_nCollection) >= m_collectionPaths.size()) return;
-    const std::string image = m_pView && m_pView->m_pLoader ? m_pView->m_pLoader->Path() : std::string();
-    if (!collections::AddToCollection(m_collectionPaths[static_cast<std::size_t>(m_nCollection)], image)) wxBell();
+    const std::string chosen = ChosenCollection();
+    const wxString name = wxString::FromUTF8(collections::CollectionName(chosen));
+    std::string why;
+    if (FallBackToFavourites()) {
+        why = res::kCollectionGone;
+    } else {
+        const std::string image = m_pView && m_pView->m_pLoader ? m_pView->m_pLoader->Path() : std::string();
+        if (collections::AddToCollection(chosen, image, &why)) return;
+    }
+    SetStatusText(wxString::Format(res::kNotAddedFormat, name, wxString::FromUTF8(why)), CInfoStatusBar::kMessagePane);
 }
 
 void CMainFrame::OnNewCollection(wxCommandEvent&) {

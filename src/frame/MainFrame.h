@@ -4,6 +4,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,9 +114,19 @@ private:
     void OnCollectionWizard(wxCommandEvent& event);
     void OnUpdateCollectionWizard(wxUpdateUIEvent& event);
 
-    // The collection menus: the Services rebuild at each opening, its scan and image entries,
-    // the chooser, adding to the chosen collection, new collections and the two folders.
+    // The collection menus: the Services listing, its scan and image entries, the chooser,
+    // adding to the chosen collection, new collections and the two folders.
+    wxMenu* ServicesMenu() const;
+    // Lists the folders under the root into the Services menu. shown: the menu is on screen, so
+    // only its submenus are filled anew while its own entries stay what they are.
+    void FillServicesMenu(bool shown);
     void OnMenuOpen(wxMenuEvent& event);
+    void OnMenuClose(wxMenuEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    // The chosen collection's folder; empty when none is chosen.
+    std::string ChosenCollection() const;
+    // A chosen collection whose folder is gone gives way to Favourites; true when it did.
+    bool FallBackToFavourites();
     void OnScanItem(wxCommandEvent& event);
     void OnImageItem(wxCommandEvent& event);
     void OnChooseCollection(wxCommandEvent& event);
@@ -147,6 +158,8 @@ private:
     wxToolBarToolBase* m_hiddenPause = nullptr;
     wxTimer m_slideTimer;
     std::size_t m_recentFileItems = 0;
+    bool m_servicesShown = false;
+    std::filesystem::file_time_type m_rootChanged;  // the root folder's, when Services was last filled
     std::unique_ptr<platform::InstanceListener> m_instanceChannel;
     wxString m_pictureMessage;  // the first pane's message about the shown picture
 

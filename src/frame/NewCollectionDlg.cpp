@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -30,7 +31,9 @@ void CNewCollectionDlg::OnOK(wxCommandEvent&) {
     m_strName = m_editName->GetValue();
     if (collections::CreateCollection(m_strCollectionDir, m_strName.utf8_string()) ==
         collections::NewCollectionResult::Refused) {
-        wxMessageBox(res::kNewCollectionRefused, res::kWarningCaption, wxOK | wxICON_WARNING, this);
+        // GTK's own message box shows no icon; the generic one draws the warning sign.
+        wxGenericMessageDialog warning(this, res::kNewCollectionRefused, res::kWarningCaption, wxOK | wxICON_WARNING);
+        warning.ShowModal();
         return;
     }
     EndModal(wxID_OK);

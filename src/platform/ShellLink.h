@@ -14,10 +14,11 @@ inline constexpr char kShortcutDescription[] = "Descriptor";
 
 // Writes lnkPath as a shortcut to target (a UTF-8 path, stored as it is) with the given
 // description, replacing any file of that name atomically. An empty target gives a shortcut
-// without a target. False, with the reason on stderr, when nothing was written: invalid UTF-8,
-// a target longer than 32767 UTF-16 units, a missing or read-only folder.
+// without a target. False, with the reason in *error (on stderr when error is null), when nothing
+// was written: invalid UTF-8, a target longer than 32767 UTF-16 units, a missing or read-only
+// folder.
 bool CreateShortcut(const std::string& target, const std::string& lnkPath,
-                    const std::string& description = kShortcutDescription);
+                    const std::string& description = kShortcutDescription, std::string* error = nullptr);
 
 // The target of the shortcut file lnkPath, whether or not the target still exists: the local
 // path of its LinkInfo, else its relative path taken from the folder of lnkPath. Two empty

@@ -157,22 +157,25 @@ Bytes LinkInfo(const std::string& target, std::u16string_view units) {
     return info;
 }
 
-bool Refuse(const std::string& lnkPath, const char* why) {
-    std::fprintf(stderr, "kalidrome: shortcut %s not written: %s\n", lnkPath.c_str(), why);
+bool Refuse(const std::string& lnkPath, const char* why, std::string* error) {
+    if (error)
+        *error = why;
+    else
+        std::fprintf(stderr, "kalidrome: shortcut %s not written: %s\n", lnkPath.c_str(), why);
     return false;
 }
 
 }  // namespace
 
 bool CreateShortcut(const std::string& target, const std::string& lnkPath,
-                    const std::string& description) {
+                    const std::string& description, std::string* error) {
     const std::optional<std::u16string> targetUnits = Utf8ToUtf16(target);
     const std::optional<std::u16string> descriptionUnits = Utf8ToUtf16(description);
-    if (!targetUnits) return Refuse(lnkPath, "the target is not valid UTF-8");
-    if (!descriptionUnits) return Refuse(lnkPath, "the description is not valid UTF-8");
-    if (targetUnits->size() > kMaxPathUnits) return Refuse(lnkPath, "the target is too long");
+    if (!targetUnits) return Refuse(lnkPath, "the target is not valid UTF-8", error);
+    if (!descriptionUnits) return Refuse(lnkPath, "the description is not valid UTF-8", error);
+    if (targetUnits->size() > kMaxPathUnits) return Refuse(lnkPath, "the target is too long", error);
     if (descriptionUnits->size() > std::numeric_limits<std::uint16_t>::max()) {
-        return Refuse(lnkPath, "the description is too long");
+        return Refuse(lnkPath, "the description is too long", error);
     }
 
     // No TrackerDataBlock is written, so ForceNoLinkTrack would have nothing to switch off.
@@ -186,8 +189,8 @@ bool CreateShortcut(const std::string& target, const std::string& lnkPath,
     file.Units(*descriptionUnits);
     file.U32(0);  // TerminalBlock
 
-    std::string error;
-    if (!ReplaceFileAtomically(lnkPath, file.data(), error)) return Refuse(lnkPath, error.c_str());
+    std::string why;
+    if (!ReplaceFileAtomically(lnkPath, file.data(), why)) return Refuse(lnkPath, why.c_str(), error);
     return true;
 }
 

@@ -4,9 +4,22 @@
 
 namespace res {
 
+// The collection menus' lists (folders to scan and play, images to open, collections to choose)
+// take one block of commands where nothing else is numbered, clear of wxWidgets' stock ids
+// (4999..5999): GTK shows a stock id's label and accelerator beside any item that carries it.
+inline constexpr int ID_SCAN_ITEM_FIRST = 12024;        // 1001 commands
+inline constexpr int ID_IMAGE_ITEM_FIRST = 14025;       // 1000 commands
+inline constexpr int ID_COLLECTION_ITEM_FIRST = 15025;  // 1000 commands
+inline constexpr int ID_LIST_ITEM_LAST = 16024;
+
 // wxWidgets keeps menu and window ids below 0x7fff; the commands numbered from 32768 up are
 // shifted down by 32000 into that range, where nothing else of the program is numbered.
-constexpr int Cmd(int number) { return number < 0x7fff ? number : number - 32000; }
+constexpr int Cmd(int number) {
+    const int id = number < 0x7fff ? number : number - 32000;
+    // Not a constant then: a command that would land among the lists' fails to compile.
+    if (id >= ID_SCAN_ITEM_FIRST && id <= ID_LIST_ITEM_LAST) throw "a command among the collection lists' block";
+    return id;
+}
 static_assert(Cmd(62773) < 0x7fff && Cmd(32768) > 0 && Cmd(32768) < 1000);
 
 // Resources

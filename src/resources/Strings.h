@@ -97,6 +97,10 @@ inline constexpr const char* kCollectionsPopup = "Collections";
 inline constexpr const char* kMoreItems = "...";
 // A folder that no program could show (%s: the folder, then the reason).
 inline constexpr const char* kFolderNotOpened = "No program could open\n%s\n\n%s";
+// Why "Collection" added nothing, in the status bar (%s: the collection's name, then the reason).
+inline constexpr const char* kNotAddedFormat = "Not added to %s: %s";
+inline constexpr const char* kNoPictureShown = "no picture is shown";
+inline constexpr const char* kCollectionGone = "the collection is gone; Favourites is chosen now";
 
 // The "New collection" dialog.
 inline constexpr const char* kNewCollectionTitle = "New collection";

@@ -129,9 +129,14 @@ TEST(CollectionStore, ScanHistoryKeepsOneEntryPerLastComponent) {
     EXPECT_EQ(entries[1].target.fileName, "Trip");
 }
 
+// An add that writes nothing says why, for the status bar, and leaves stderr alone.
 TEST(CollectionStore, AddingToAMissingCollectionWritesNothing) {
     TempFolder root;
-    EXPECT_FALSE(AddToCollection(root / "gone", "/pics/a.jpg"));
+    std::string why;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(AddToCollection(root / "gone", "/pics/a.jpg", &why));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
     EXPECT_FALSE(fs::exists(root / "gone"));
 }
 
@@ -140,7 +145,9 @@ TEST(CollectionStore, AddingNoImageWritesNothing) {
     TempFolder root;
     const std::string fav = StoreFoldersUnder(root.path()).favourites;
     fs::create_directories(fav);
-    EXPECT_FALSE(AddToCollection(fav, ""));
+    std::string why;
+    EXPECT_FALSE(AddToCollection(fav, "", &why));
+    EXPECT_EQ(why, "no picture is shown");
     EXPECT_TRUE(fs::is_empty(fav));
 }
 

@@ -84,22 +84,22 @@ TEST_F(FolderMenuTest, ListsTheTreeWithCommandsAndPaths) {
                                         "  Organize collection folder = " + std::to_string(res::ID_ORGANIZE_COLLECTION),
                                         "  ---",
                                         "  Favourites >",
-                                        "    " + pics + "/a.jpg = 4025",
-                                        "    " + pics + "/b.gif = 4026",
+                                        "    " + pics + "/a.jpg = 14025",
+                                        "    " + pics + "/b.gif = 14026",
                                         "  Trip >",
-                                        "    " + folders.collections + "/Trip.2020/d.dat = 4027",
+                                        "    " + folders.collections + "/Trip.2020/d.dat = 14027",
                                         "    Trips >",
-                                        "      " + pics + "/c.jpg = 4028",
+                                        "      " + pics + "/c.jpg = 14028",
                                         "Scan and play history >",
                                         "  Start scan and play = " + scan,
                                         "  Organize scan folder = " + std::to_string(res::ID_ORGANIZE_SCAN_FOLDER),
                                         "  ---",
                                         "  Collections >",
-                                        "    Favourites = 2026",
-                                        "    Trip = 2027",
+                                        "    Favourites = 12026",
+                                        "    Trip = 12027",
                                         "  ---",
-                                        "  " + pics + "/Home = 2024",
-                                        "  " + pics + "/Trip = 2025",
+                                        "  " + pics + "/Home = 12024",
+                                        "  " + pics + "/Trip = 12025",
                                     }));
     EXPECT_EQ(menu.imagePaths, (std::vector<std::string>{pics + "/a.jpg", pics + "/b.gif",
                                                          folders.collections + "/Trip.2020/d.dat", pics + "/c.jpg"}));
@@ -119,7 +119,7 @@ TEST_F(FolderMenuTest, ChangesShowAtTheNextOpening) {
     const FolderMenu menu = BuildFolderMenu(folders);
     const std::vector<std::string> lines = Describe(menu.items);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  Animals >"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "    " + pics + "/cat.tif = 4025"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "    " + pics + "/cat.tif = 14025"), lines.end());
     EXPECT_EQ(menu.scanPaths.size(), 5u);
 }
 
@@ -142,7 +142,7 @@ TEST(FolderMenu, AMissingRootListsNothing) {
 }
 
 // More images than the range holds: the first 1000 are listed, then a disabled "..." in each
-// popup that had more, and no command past 5024 appears.
+// popup that had more, and no command past 15024 appears.
 TEST(FolderMenu, AListStopsAtTheEndOfItsRange) {
     TempFolder temp;
     const StoreFolders folders = StoreFoldersUnder(temp / "RootDir");
@@ -157,7 +157,7 @@ TEST(FolderMenu, AListStopsAtTheEndOfItsRange) {
     const MenuItem& favourites = collection.items.at(3);
     const MenuItem& zoo = collection.items.at(4);
     ASSERT_EQ(favourites.items.size(), 1001u);
-    EXPECT_EQ(favourites.items[999].command, 5024);
+    EXPECT_EQ(favourites.items[999].command, 15024);
     EXPECT_EQ(favourites.items[999].text, menu.imagePaths[999]);
     EXPECT_EQ(favourites.items[1000].text, "...");
     EXPECT_FALSE(favourites.items[1000].enabled);
@@ -171,13 +171,13 @@ TEST(FolderMenu, CommandsMapOnlyIntoTheirOwnList) {
         std::size_t listSize;
         std::optional<std::size_t> index;
     } cases[] = {
-        {kScanCommands, 2024, 1, 0},       {kScanCommands, 2023, 5, std::nullopt},
-        {kScanCommands, 3024, 1001, 1000}, {kScanCommands, 3025, 2000, std::nullopt},
-        {kScanCommands, 2025, 1, std::nullopt},
-        {kImageCommands, 4025, 0, std::nullopt}, {kImageCommands, 5024, 1000, 999},
-        {kImageCommands, 5025, 2000, std::nullopt},
-        {kCollectionCommands, 5025, 1, 0}, {kCollectionCommands, 6024, 1000, 999},
-        {kCollectionCommands, 6025, 2000, std::nullopt},
+        {kScanCommands, 12024, 1, 0},       {kScanCommands, 12023, 5, std::nullopt},
+        {kScanCommands, 13024, 1001, 1000}, {kScanCommands, 13025, 2000, std::nullopt},
+        {kScanCommands, 12025, 1, std::nullopt},
+        {kImageCommands, 14025, 0, std::nullopt}, {kImageCommands, 15024, 1000, 999},
+        {kImageCommands, 15025, 2000, std::nullopt},
+        {kCollectionCommands, 15025, 1, 0}, {kCollectionCommands, 16024, 1000, 999},
+        {kCollectionCommands, 16025, 2000, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -192,8 +192,8 @@ TEST(FolderMenu, TheChooserListsTheCollectionsInOrder) {
     for (const char* name : {"F", "b", "Trip.2020", "A", "e", "C", "D"}) fs::create_directories(dir + "/" + name);
     std::ofstream(dir + "/stray.jpg.lnk") << "x";
     const CollectionChoice choice = BuildCollectionChoice(dir);
-    EXPECT_EQ(Describe(choice.items), (std::vector<std::string>{"A = 5025", "b = 5026", "C = 5027", "D = 5028",
-                                                                "e = 5029", "F = 5030", "Trip = 5031"}));
+    EXPECT_EQ(Describe(choice.items), (std::vector<std::string>{"A = 15025", "b = 15026", "C = 15027", "D = 15028",
+                                                                "e = 15029", "F = 15030", "Trip = 15031"}));
     EXPECT_EQ(choice.paths.at(6), dir + "/Trip.2020");
     EXPECT_EQ(choice.paths.size(), 7u);
     EXPECT_TRUE(BuildCollectionChoice(temp / "missing").items.empty());
@@ -206,7 +206,7 @@ TEST(FolderMenu, TheChooserStopsAtTheEndOfItsRange) {
     const CollectionChoice choice = BuildCollectionChoice(dir);
     ASSERT_EQ(choice.paths.size(), 1000u);
     ASSERT_EQ(choice.items.size(), 1001u);
-    EXPECT_EQ(choice.items[999].command, 6024);
+    EXPECT_EQ(choice.items[999].command, 16024);
     EXPECT_EQ(choice.items[1000].text, "...");
     EXPECT_FALSE(choice.items[1000].enabled);
 }

@@ -28,6 +28,11 @@ TEST(NewCollection, NameRules) {
         {"Trips", NewCollectionResult::Refused, nullptr},  // exists now
         {"Favourites", NewCollectionResult::Refused, nullptr},
         {"", NewCollectionResult::NoName, nullptr},
+        // Only spaces would show as a blank menu entry.
+        {"   ", NewCollectionResult::Refused, nullptr},
+        {" \t\u00A0\u2003\u200B\u3000 ", NewCollectionResult::Refused, nullptr},
+        {"Favourites/  ", NewCollectionResult::Refused, nullptr},
+        {" Old trips ", NewCollectionResult::Created, " Old trips "},
         {std::string(255, 'x'), NewCollectionResult::Created, nullptr},
         {std::string(257, 'y'), NewCollectionResult::Refused, nullptr},
         {std::string(256, 'z'), NewCollectionResult::Refused, nullptr},  // longer than a file name may be
@@ -51,6 +56,8 @@ TEST(NewCollection, NameRules) {
     }
     EXPECT_FALSE(fs::exists(temp / "x"));
     EXPECT_FALSE(fs::exists(dir + "/a"));
+    EXPECT_FALSE(fs::exists(dir + "/   "));
+    EXPECT_FALSE(fs::exists(dir + "/Favourites/  "));
     EXPECT_TRUE(fs::is_empty(outside));
     EXPECT_EQ(CreateCollection(temp / "missing", "Trips"), NewCollectionResult::Refused);
 }

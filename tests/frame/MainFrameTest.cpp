@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/modalhook.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -261,6 +262,150 @@ TEST_F(MainFrameTest, ChosenCollectionShowsTheFolderNameOrNothing) {
     m_frame->m_nCollection = -1;
     m_frame->ShowChosenCollection();
     EXPECT_EQ(m_frame->m_editCollectionName->GetValue(), "");
+}
+
+// One line per entry, submenus indented below theirs: "label >", "---", "label".
+void DescribeMenu(const wxMenu& menu, int depth, std::vector<std::string>& lines) {
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+        if (item->IsSeparator()) {
+            lines.push_back(indent + "---");
+        } else if (item->GetSubMenu()) {
+            lines.push_back(indent + item->GetItemLabelText().utf8_string() + " >");
+            DescribeMenu(*item->GetSubMenu(), depth + 1, lines);
+        } else {
+            lines.push_back(indent + item->GetItemLabelText().utf8_string());
+        }
+    }
+}
+
+std::vector<std::string> DescribeMenu(const wxMenu& menu) {
+    std::vector<std::string> lines;
+    DescribeMenu(menu, 0, lines);
+    return lines;
+}
+
+// GTK measures a menu before it tells the program that it opens: the Services entries are there
+// from the start and follow the root folder while the menu is closed; an opening fills only the
+// submenus anew and leaves its own entries, the very same, where they are.
+TEST_F(MainFrameTest, TheServicesMenuIsListedBeforeItOpens) {
+    const collections::StoreFolders folders = collections::StoreFoldersUnder(m_folder.path());
+    wxMenu* services = m_frame->GetMenuBar()->GetMenu(2);
+    auto open = [&](wxEventType type) {
+        wxMenuEvent event(type, 0, services);
+        m_frame->ProcessWindowEvent(event);
+    };
+    EXPECT_EQ(DescribeMenu(*services), (std::vector<std::string>{"Formats", "Collection wizard", "---"}));
+
+    std::filesystem::create_directories(folders.favourites);
+    std::filesystem::create_directories(folders.history);
+    ASSERT_TRUE(collections::AddToCollection(folders.favourites, "/pics/a.jpg"));
+    wxTheApp->ProcessIdle();
+    const std::vector<std::string> listed = {
+        "Formats", "Collection wizard", "---", "Collection >", "  Create new collection",
+        "  Organize collection folder", "  ---", "  Favourites >", "    /pics/a.jpg", "Scan and play history >",
+        "  Start scan and play", "  Organize scan folder", "  ---", "  Collections >", "    Favourites", "  ---"};
+    EXPECT_EQ(DescribeMenu(*services), listed);
+
+    std::vector<const wxMenuItem*> entries;
+    for (const wxMenuItem* item : services->GetMenuItems()) entries.push_back(item);
+    ASSERT_TRUE(collections::AddToCollection(folders.favourites, "/pics/b.gif"));
+    ASSERT_TRUE(collections::AddToScanHistory(folders.history, "/pics/Trip"));
+    std::filesystem::create_directory(folders.collections + "/Trips");
+    open(wxEVT_MENU_OPEN);
+    std::vector<const wxMenuItem*> entriesAfter;
+    for (const wxMenuItem* item : services->GetMenuItems()) entriesAfter.push_back(item);
+    EXPECT_EQ(entriesAfter, entries);
+    EXPECT_EQ(DescribeMenu(*services),
+              (std::vector<std::string>{"Formats", "Collection wizard", "---", "Collection >", "  Create new collection",
+                                        "  Organize collection folder", "  ---", "  Favourites >", "    /pics/a.jpg",
+                                        "    /pics/b.gif", "  Trips >", "Scan and play history >",
+                                        "  Start scan and play", "  Organize scan folder", "  ---", "  Collections >",
+                                        "    Favourites", "    Trips", "  ---", "  /pics/Trip"}));
+    EXPECT_EQ(m_frame->m_imagePaths, (std::vector<std::string>{"/pics/a.jpg", "/pics/b.gif"}));
+    EXPECT_EQ(m_frame->m_scanPaths,
+              (std::vector<std::string>{"/pics/Trip", folders.favourites, folders.collections + "/Trips"}));
+
+    // While the menu is open its entries stay, whatever the root does; closed, they follow it.
+    std::filesystem::create_directory(m_folder / "Extra.old");
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(DescribeMenu(*services).at(3), "Collection >");
+    EXPECT_EQ(DescribeMenu(*services).size(), 20u);
+    open(wxEVT_MENU_CLOSE);
+    wxTheApp->ProcessIdle();
+    const std::vector<std::string> withExtra = DescribeMenu(*services);
+    ASSERT_EQ(withExtra.size(), 21u);
+    EXPECT_EQ(withExtra[11], "Extra >");
+
+    // A root that changed at the very moment of the opening is listed all the same.
+    std::filesystem::remove(m_folder / "Extra.old");
+    open(wxEVT_MENU_OPEN);
+    EXPECT_EQ(DescribeMenu(*services).size(), 20u);
+    open(wxEVT_MENU_CLOSE);
+}
+
+// The chosen collection's folder gone (the wizard moved its last picture out, the user removed
+// it): Favourites is chosen, after the wizard or at the click on "Collection", and the message
+// pane says why nothing was added, as it does when no picture is shown.
+TEST_F(MainFrameTest, AChosenCollectionThatIsGoneGivesWayToFavourites) {
+    const collections::StoreFolders folders = collections::StoreFoldersUnder(m_folder.path());
+    std::filesystem::create_directories(folders.favourites);
+    const std::string trips = folders.collections + "/Trips";
+    std::filesystem::create_directories(trips);
+    m_frame->m_collectionPaths = {folders.favourites, trips};
+    m_frame->m_nCollection = 1;
+    m_frame->ShowChosenCollection();
+    ASSERT_EQ(m_frame->m_editCollectionName->GetValue(), "Trips");
+    auto clickCollection = [this] {
+        wxCommandEvent click(wxEVT_BUTTON, res::ID_ADD_TO_COLLECTION);
+        click.SetEventObject(m_frame->m_btnCollection);
+        m_frame->ProcessWindowEvent(click);
+        return m_frame->m_wndStatusBar->GetStatusText(CInfoStatusBar::kMessagePane);
+    };
+    std::filesystem::remove(trips);
+    EXPECT_EQ(clickCollection(), "Not added to Trips: the collection is gone; Favourites is chosen now");
+    EXPECT_EQ(m_frame->m_editCollectionName->GetValue(), "Favourites");
+    EXPECT_EQ(clickCollection(), "Not added to Favourites: no picture is shown");
+
+    // The wizard's move takes the chosen collection away with its last picture.
+    class MoveOut : public wxModalDialogHook {
+    public:
+        explicit MoveOut(std::string folder) : m_folder(std::move(folder)) { Register(); }
+
+    private:
+        int Enter(wxDialog*) override {
+            std::filesystem::remove(m_folder);
+            return wxID_CANCEL;
+        }
+        std::string m_folder;
+    };
+    std::filesystem::create_directories(trips);
+    m_frame->m_collectionPaths = {folders.favourites, trips};
+    m_frame->m_nCollection = 1;
+    m_frame->ShowChosenCollection();
+    {
+        MoveOut wizard(trips);
+        wxCommandEvent command(wxEVT_MENU, res::ID_COLLECTION_WIZARD);
+        m_frame->ProcessWindowEvent(command);
+    }
+    EXPECT_FALSE(std::filesystem::exists(trips));
+    EXPECT_EQ(m_frame->m_editCollectionName->GetValue(), "Favourites");
+    EXPECT_TRUE(std::filesystem::is_empty(folders.favourites));
+
+    const std::string picture = WritePicture(m_folder / "cat.bmp", 4, 3);
+    Load(picture);
+    std::filesystem::create_directories(trips);
+    m_frame->m_collectionPaths = {folders.favourites, trips};
+    m_frame->m_nCollection = 1;
+    m_frame->m_wndStatusBar->SetStatusText("Ready", CInfoStatusBar::kMessagePane);
+    EXPECT_EQ(clickCollection(), "Ready");
+    EXPECT_TRUE(std::filesystem::exists(trips + "/cat.bmp.lnk"));
+    // The entry's name taken by a folder: the system's reason is shown.
+    std::filesystem::remove(trips + "/cat.bmp.lnk");
+    std::filesystem::create_directory(trips + "/cat.bmp.lnk");
+    const wxString refused = clickCollection();
+    EXPECT_TRUE(refused.StartsWith("Not added to Trips: ")) << refused;
+    EXPECT_GT(refused.length(), wxString("Not added to Trips: ").length());
 }
 
 TEST_F(MainFrameTest, ClickingAButtonSendsItsCommand) {

@@ -166,6 +166,12 @@ TEST(ShellLink, RefusedTargetsWriteNothingAndKeepTheOldShortcut) {
         SCOPED_TRACE(r.why);
         EXPECT_FALSE(CreateShortcut(r.target, lnk));
         EXPECT_EQ(ResolveShortcut(lnk).path, "/pics/old.jpg");
+        // Asked for, the reason comes back instead of going to stderr.
+        std::string error;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(CreateShortcut(r.target, lnk, platform::kShortcutDescription, &error));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_FALSE(error.empty());
     }
     EXPECT_FALSE(CreateShortcut("/pics/a.jpg", dir / "missing folder/a.jpg.lnk"));
     EXPECT_FALSE(CreateShortcut("/pics/a.jpg", dir / "new.lnk", "caf\xE9"));
