@@ -1,12 +1,13 @@
 #include "view/PngWriter.h"
 
 #include <isa-l/igzip_lib.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstring>
 #include <exception>
-#include <string_view>
 #include <thread>
 
 #include "view/PictureBitmap.h"
@@ -15,7 +16,6 @@ namespace view {
 namespace {
 
 constexpr std::size_t kBandBytes = std::size_t{1} << 20;
-constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // CMF 0x78: deflate with a 32 KiB window; FLG 0x01 makes the pair a multiple of 31.
 constexpr std::uint8_t kZlibHeader[] = {0x78, 0x01};
 constexpr std::uint8_t kFilterNone = 0;
@@ -62,30 +62,11 @@ void ConvertRow(const picobject::Image& picture, const Layout& layout, int y, st
     }
 }
 
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    const std::uint8_t bytes[] = {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
-                                  static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
-    out.insert(out.end(), bytes, bytes + 4);
-}
-
-std::uint32_t Crc(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
-    return static_cast<std::uint32_t>(crc32(crc, data, static_cast<uInt>(size)));
-}
-
-void PutChunk(std::vector<std::uint8_t>& out, std::string_view type, const std::vector<std::uint8_t>& data) {
-    PutU32(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type.begin(), type.end());
-    out.insert(out.end(), data.begin(), data.end());
-    PutU32(out, Crc(0, out.data() + start, out.size() - start));
-}
-
 // One band of rows, compressed: its bytes go into the file as one IDAT chunk.
 struct Band {
     int firstRow = 0;
     int endRow = 0;
     std::vector<std::uint8_t> deflated;  // the zlib header in front of the first band's
-    std::uint32_t crc = 0;               // of "IDAT" and `deflated`
     std::uint32_t adler = 0;             // of the band's filtered rows
     std::size_t filteredBytes = 0;
 };
@@ -128,8 +109,8 @@ bool Compress(const picobject::Image& picture, const Layout& layout, Band& band,
 
     // Incompressible rows come out as stored blocks: 5 bytes per 64 KiB, and a block header.
     const std::size_t room = s.filtered.size() + s.filtered.size() / 1024 + ISAL_DEF_MAX_HDR_SIZE + 64;
-    s.deflated.resize(4 + sizeof kZlibHeader + room);
-    std::uint8_t* start = s.deflated.data() + 4;
+    s.deflated.resize(sizeof kZlibHeader + room);
+    std::uint8_t* start = s.deflated.data();
     std::size_t head = 0;
     if (first) {
         std::memcpy(start, kZlibHeader, sizeof kZlibHeader);
@@ -148,32 +129,71 @@ bool Compress(const picobject::Image& picture, const Layout& layout, Band& band,
     z.next_out = start + head;
     z.avail_out = static_cast<std::uint32_t>(room);
     if (isal_deflate_stateless(&z) != COMP_OK) return false;
-    const std::size_t size = head + z.total_out;
-    std::memcpy(s.deflated.data(), "IDAT", 4);
-    band.crc = Crc(0, s.deflated.data(), 4 + size);
-    band.deflated.assign(start, start + size);
+    band.deflated.assign(start, start + head + z.total_out);
     return true;
 }
 
-std::vector<std::uint8_t> Header(const picobject::Image& picture, const Layout& layout) {
-    std::vector<std::uint8_t> out(std::begin(kSignature), std::end(kSignature));
-    std::vector<std::uint8_t> ihdr;
-    PutU32(ihdr, static_cast<std::uint32_t>(picture.width));
-    PutU32(ihdr, static_cast<std::uint32_t>(picture.height));
-    ihdr.insert(ihdr.end(), {layout.bitDepth, layout.colourType, 0, 0, 0});
-    PutChunk(out, "IHDR", ihdr);
-    if (layout.colourType == 3) {
-        // Every index the depth can hold has an entry; those past the picture's palette are black.
-        std::vector<std::uint8_t> plte(3u << picture.bits, 0);
-        const std::size_t colours = std::min(picture.palette.size(), plte.size() / 3);
-        for (std::size_t i = 0; i < colours; ++i) {
-            plte[3 * i] = picture.palette[i].r;
-            plte[3 * i + 1] = picture.palette[i].g;
-            plte[3 * i + 2] = picture.palette[i].b;
-        }
-        PutChunk(out, "PLTE", plte);
+// libpng writes the file: signature, header, palette, and the chunks the bands' deflated rows go
+// into, checksums included.
+void WriteToMemory(png_structp png, png_bytep data, png_size_t size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    bool stored = true;
+    try {
+        out->insert(out->end(), data, data + size);
+    } catch (const std::exception&) {
+        stored = false;
     }
-    return out;
+    if (!stored) png_error(png, "out of memory");
+}
+
+void FlushNothing(png_structp) {}
+
+[[noreturn]] void Fail(png_structp png, png_const_charp) { std::longjmp(png_jmpbuf(png), 1); }
+
+void WarnNot(png_structp, png_const_charp) {}
+
+// The palette has an entry for every index the depth can hold, those past the picture's black.
+bool WriteFile(const picobject::Image& picture, const Layout& layout, const std::vector<Band>& bands,
+               std::uint32_t adler, std::vector<std::uint8_t>& out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, WarnNot);
+    if (!png) return false;
+    std::vector<png_color> palette;
+    if (layout.colourType == PNG_COLOR_TYPE_PALETTE) {
+        palette.assign(std::size_t{1} << picture.bits, png_color{0, 0, 0});
+        for (std::size_t i = 0; i < std::min(picture.palette.size(), palette.size()); ++i)
+            palette[i] = {picture.palette[i].r, picture.palette[i].g, picture.palette[i].b};
+    }
+    const std::uint8_t trailer[] = {static_cast<std::uint8_t>(adler >> 24), static_cast<std::uint8_t>(adler >> 16),
+                                    static_cast<std::uint8_t>(adler >> 8), static_cast<std::uint8_t>(adler)};
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, WriteToMemory, FlushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
+                 layout.bitDepth, layout.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    png_write_info(png, info);
+    static const png_byte kIdat[] = "IDAT";
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const bool last = i + 1 == bands.size();
+        const std::vector<std::uint8_t>& deflated = bands[i].deflated;
+        // The zlib stream's checksum ends the last chunk.
+        png_write_chunk_start(png, kIdat, static_cast<png_uint_32>(deflated.size() + (last ? sizeof trailer : 0)));
+        png_write_chunk_data(png, deflated.data(), deflated.size());
+        if (last) png_write_chunk_data(png, trailer, sizeof trailer);
+        png_write_chunk_end(png);
+    }
+    static const png_byte kIend[] = "IEND";
+    png_write_chunk(png, kIend, nullptr, 0);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 }  // namespace
@@ -211,24 +231,14 @@ std::vector<std::uint8_t> EncodePng(const picobject::Image& picture, unsigned th
         std::uint32_t adler = bands.front().adler;
         std::size_t total = 0;
         for (std::size_t i = 0; i < bands.size(); ++i) {
-            if (i > 0) adler = static_cast<std::uint32_t>(adler32_combine(adler, bands[i].adler, static_cast<z_off_t>(bands[i].filteredBytes)));
+            if (i > 0)
+                adler = static_cast<std::uint32_t>(
+                    adler32_combine(adler, bands[i].adler, static_cast<z_off_t>(bands[i].filteredBytes)));
             total += bands[i].deflated.size() + 12;
         }
-        std::vector<std::uint8_t> out = Header(picture, layout);
-        out.reserve(out.size() + total + 4 + 12);
-        for (std::size_t i = 0; i < bands.size(); ++i) {
-            Band& band = bands[i];
-            const bool last = i + 1 == bands.size();
-            std::vector<std::uint8_t> trailer;
-            if (last) PutU32(trailer, adler);  // the zlib stream's checksum ends the last chunk
-            PutU32(out, static_cast<std::uint32_t>(band.deflated.size() + trailer.size()));
-            out.insert(out.end(), {'I', 'D', 'A', 'T'});
-            out.insert(out.end(), band.deflated.begin(), band.deflated.end());
-            out.insert(out.end(), trailer.begin(), trailer.end());
-            PutU32(out, last ? Crc(band.crc, trailer.data(), trailer.size()) : band.crc);
-            std::vector<std::uint8_t>().swap(band.deflated);
-        }
-        PutChunk(out, "IEND", {});
+        std::vector<std::uint8_t> out;
+        out.reserve(total + 1024 + 3 * picture.palette.size());
+        if (!WriteFile(picture, layout, bands, adler, out)) return {};
         return out;
     } catch (const std::exception&) {
         return {};

@@ -3,7 +3,7 @@
 // Palette pictures keep their indexes (PLTE, unfiltered); 16 and 24 bits become RGB, 32 bits
 // RGBA, each row with the Average filter. The rows are compressed in bands of about a megabyte on
 // several threads (ISA-L's deflate, each band flushed to a byte boundary so that the bands join
-// into the one zlib stream PNG wants).
+// into the one zlib stream PNG wants); libpng writes the file around them.
 #include <atomic>
 #include <cstdint>
 #include <vector>
