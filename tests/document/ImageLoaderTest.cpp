@@ -133,7 +133,7 @@ TEST(ImageLoader, PicturesOverTheLimitSayWhy) {
     CImageLoader loader;
     loader.RequestLoad(folder / "huge.bmp", window.Target());
     ASSERT_TRUE(window.WaitPasses(1, 20s));
-    EXPECT_EQ(loader.Error(), "Error loading image: 20000 x 20000 is larger than the 268-megapixel limit");
+    EXPECT_EQ(loader.Error(), "Error loading image: BMP: 20000 x 20000 is larger than the 268-megapixel limit");
 
     loader.RequestLoad(folder / "huge.jpg");
     ASSERT_TRUE(window.WaitPasses(2, 20s));
