@@ -62,17 +62,19 @@ struct FreeMap {
 // costs neither time nor memory.
 constexpr std::uint64_t kMaxPixelsPerByte = 4096 * 4;
 
-// giflib's own words for its error code; a read past the end is the file ending early.
-ImageError GiflibError(int code, std::uint64_t fileBytes) {
+// giflib's own words for its error code. A failure once every byte was read (giflib reads ahead
+// of what it decodes) is the file ending early.
+ImageError GiflibError(int code, const ByteReader& in) {
     const char* words = GifErrorString(code);
-    ImageError error = code == D_GIF_ERR_READ_FAILED || code == D_GIF_ERR_EOF_TOO_SOON ? EndsEarly(Format::Gif, fileBytes)
-                                                     : Corrupt(Format::Gif, "unreadable data");
+    const bool ended = code == D_GIF_ERR_READ_FAILED || code == D_GIF_ERR_EOF_TOO_SOON || in.remaining() == 0;
+    ImageError error = ended ? EndsEarly(Format::Gif, in.size()) : Corrupt(Format::Gif, "unreadable data");
     if (words) error.detail += std::string(" (giflib: ") + words + ")";
     return error;
 }
 
-ImageError ReadFirstFrame(GifFileType* gif, std::uint64_t fileBytes, Image& img) {
-    const auto failed = [&] { return GiflibError(gif->Error, fileBytes); };
+ImageError ReadFirstFrame(GifFileType* gif, const ByteReader& in, Image& img) {
+    const std::uint64_t fileBytes = in.size();
+    const auto failed = [&] { return GiflibError(gif->Error, in); };
     int transparent = -1;
     for (;;) {
         GifRecordType record;
@@ -151,9 +153,9 @@ bool WriteFrame(Image& indexed, int bits, ColorMapObject* map, Sink& sink) {
 ImageError DecodeGif(ByteReader& in, Image& out) {
     int error = 0;
     std::unique_ptr<GifFileType, CloseDecoder> gif(DGifOpen(&in, ReadFromReader, &error));
-    if (!gif) return GiflibError(error, in.size());
+    if (!gif) return GiflibError(error, in);
     Image img;
-    if (ImageError e = ReadFirstFrame(gif.get(), in.size(), img); !e.ok()) return e;
+    if (ImageError e = ReadFirstFrame(gif.get(), in, img); !e.ok()) return e;
     img.source = Format::Gif;
     out = std::move(img);
     return {};
