@@ -1,4 +1,5 @@
 // The image library on the command line: `info` and `convert`.
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -24,7 +25,8 @@ int Usage(const char* why) {
                  "kalidrome-img: %s\n"
                  "usage: kalidrome-img info FILE\n"
                  "       kalidrome-img convert IN OUT [--depth 8|16|24|32] [--palette popularity|median-cut|fixed]\n"
-                 "                     [--stretch WxH] [--rotate 90|180|270] [--reverse] [--invert] [--quality 0-100]\n",
+                 "                     [--stretch WxH] [--rotate 90|180|270] [--reverse] [--invert] [--quality 0-100]\n"
+                 "                     [--allow-reduction]\n",
                  why);
     return kUsage;
 }
@@ -39,11 +41,20 @@ bool ParseInt(std::string_view text, int& value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
+// "a.bmp: BMP: unsupported compression (7)"
+std::string Unread(const std::string& path, const ImageError& error) { return path + ": " + Describe(error); }
+
+// "reduced to 1/2: 20000 x 20000 is larger than ..." for a picture read smaller than its file.
+std::string ReductionNote(const Result<Image>& image) {
+    return "reduced to 1/" + std::to_string(image->reduction) + ": " + OversizeReason(image.error.size);
+}
+
 int Info(const std::string& path) {
     auto image = LoadImageFile(path);
-    if (!image) return Fail("cannot read " + path);
+    if (!image) return Fail(Unread(path, image.error));
     std::printf("format: %s\nwidth: %d\nheight: %d\nbits per pixel: %d\n", FormatName(image->source), image->width,
                 image->height, image->bits);
+    if (image->reduction > 1) std::printf("size: %s\n", ReductionNote(image).c_str());
     return kOk;
 }
 
@@ -52,6 +63,7 @@ using Step = std::function<bool(Image&, EncodeOptions&)>;
 
 int Convert(const std::string& in, const std::string& out, const std::vector<std::string_view>& args) {
     std::vector<std::pair<std::string, Step>> steps;
+    bool allowReduction = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view option = args[i];
         const bool takesValue = option == "--depth" || option == "--palette" || option == "--stretch" ||
@@ -83,6 +95,8 @@ int Convert(const std::string& in, const std::string& out, const std::vector<std
             steps.emplace_back("reverse", [](Image& image, EncodeOptions&) { Reverse(image); return true; });
         } else if (option == "--invert") {
             steps.emplace_back("invert", [](Image& image, EncodeOptions&) { Invert(image); return true; });
+        } else if (option == "--allow-reduction") {
+            allowReduction = true;
         } else if (option == "--quality") {
             if (!ParseInt(value, n) || n < 0 || n > 100) return Usage("--quality takes 0 to 100");
             steps.emplace_back("quality", [n](Image&, EncodeOptions& o) { o.quality = n; return true; });
@@ -93,11 +107,16 @@ int Convert(const std::string& in, const std::string& out, const std::vector<std
     if (FormatForPath(out) == Format::None) return Usage(("no image format has the extension of " + out).c_str());
 
     auto image = LoadImageFile(in);
-    if (!image) return Fail("cannot read " + in);
+    if (!image) return Fail(Unread(in, image.error));
+    // A smaller picture than the file's is written only when asked for.
+    if (image->reduction > 1 && !allowReduction)
+        return Fail(in + ": can only be read " + ReductionNote(image) + " (--allow-reduction writes that)");
     EncodeOptions options;
     for (auto& [name, step] : steps)
         if (!step(*image, options)) return Fail("cannot apply " + name + " to " + in);
-    if (!SaveImageFile(out, *image, options)) return Fail("cannot write " + out);
+    if (!SaveImageFile(out, *image, options))
+        return Fail("cannot write " + out + ": " +
+                    (errno ? std::strerror(errno) : "the picture cannot be stored in that format"));
     return kOk;
 }
 

@@ -4,12 +4,12 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
-#include <cerrno>
 #include <filesystem>
 
 #include "document/DocumentObserver.h"
 #include "document/ErrorBox.h"
 #include "document/ImageLoader.h"
+#include "document/OpenFailure.h"
 #include "document/OpenPath.h"
 #include "document/PictureDisplay.h"
 #include "document/RecentFileList.h"
@@ -26,21 +26,6 @@ int g_nSaveFilterIndex = 1;
 wxString g_scanFolder;
 
 namespace {
-
-// The framework's message for a file that cannot be opened.
-wxString OpenFailureMessage(const wxString& path, const platform::RegularFile& file) {
-    wxString text;
-    if (file.Problem() == platform::FileProblem::Missing)
-        text = res::kFileNotFound;
-    else if (file.Problem() == platform::FileProblem::NotRegular)
-        text = res::kNotAPictureFile;
-    else if (file.Error() == EACCES || file.Error() == EPERM)
-        text = res::kFileAccessDenied;
-    else
-        text = res::kFailedToOpenDoc;
-    text.Replace("%1", path);
-    return text;
-}
 
 void Warn(wxWindow* owner, const wxString& text) { CErrorBox::Report(owner, text); }
 
@@ -127,7 +112,7 @@ bool CVantoscopeDoc::OnOpenDocument(const wxString& path) {
     // Never blocks: a pipe, device, socket or folder is refused before anything is read.
     const platform::RegularFile file = platform::RegularFile::Open(path.utf8_string());
     if (!file.ok()) {
-        const wxString message = OpenFailureMessage(path, file);
+        const wxString message = wxString::FromUTF8(document::OpenFailureMessage(path.utf8_string(), file));
         if (m_bQuietOpenFailures && m_observer)
             m_observer->OnOpenFailedQuietly(message);
         else

@@ -4,6 +4,7 @@
 
 #include "picobject/ByteWriter.h"
 #include "picobject/Codecs.h"
+#include "picobject/DecodeFailure.h"
 #include "picobject/Palettes.h"
 #include "picobject/PictureParts.h"
 
@@ -43,7 +44,7 @@ private:
 // Run-length data (RLE8 or RLE4), always bottom-up. Fails on runs below the last row and on
 // indexes past the palette, checked as they are painted: pixels left blank are index 0, which
 // every palette has, so the work is that of the pixels the data paints.
-bool DecodeRle(ByteReader& in, Image& img) {
+ImageError DecodeRle(ByteReader& in, Image& img) {
     const int bits = img.bits;
     int x = 0, y = 0;  // y counts from the bottom row
     bool inPalette = !img.palette.empty();
@@ -57,24 +58,27 @@ bool DecodeRle(ByteReader& in, Image& img) {
             ++x;
         }
     };
+    const ImageError belowLastRow = Corrupt(Format::Bmp, "run-length data goes on below the last row");
     for (;;) {
         unsigned count = in.u8();
         unsigned value = in.u8();
-        if (!in.ok()) return false;
+        if (!in.ok()) return EndsEarly(Format::Bmp, in.size());
         if (count > 0) {
-            if (y >= img.height) return false;
+            if (y >= img.height) return belowLastRow;
             for (unsigned i = 0; i < count; ++i) put(bits == 8 ? value : (i & 1) ? value & 0x0F : value >> 4);
         } else if (value == 0) {
             x = 0;
             ++y;
         } else if (value == 1) {
-            return inPalette;
+            if (!inPalette) return Corrupt(Format::Bmp, "pixels name colours missing from the palette");
+            return {};
         } else if (value == 2) {
             x += in.u8();
             y += in.u8();
-            if (!in.ok() || x > img.width || y > img.height) return false;
+            if (!in.ok()) return EndsEarly(Format::Bmp, in.size());
+            if (x > img.width || y > img.height) return belowLastRow;
         } else {
-            if (y >= img.height) return false;
+            if (y >= img.height) return belowLastRow;
             unsigned bytes = bits == 8 ? value : (value + 1) / 2;
             unsigned b = 0;
             for (unsigned i = 0; i < value; ++i) {
@@ -86,7 +90,7 @@ bool DecodeRle(ByteReader& in, Image& img) {
                 }
             }
             if (bytes & 1) in.u8();
-            if (!in.ok()) return false;
+            if (!in.ok()) return EndsEarly(Format::Bmp, in.size());
         }
     }
 }
@@ -113,10 +117,10 @@ void OpaqueAlpha(Image& img) {
     }
 }
 
-// Pixels through arbitrary bit fields, into 24 bits (no alpha mask) or 32 bits.
+// Pixels through arbitrary bit fields, into 24 bits (no alpha mask) or 32 bits; the masks are
+// contiguous.
 bool ReadBitfieldPixels(ByteReader& in, Image& img, int fileBits, const Masks& m, bool topDown) {
     const Channel r(m.r), g(m.g), b(m.b), a(m.a);
-    if (!r.contiguous() || !g.contiguous() || !b.contiguous() || !a.contiguous()) return false;
     const int bytes = fileBits / 8;
     std::vector<std::uint8_t> line(Image::StrideFor(img.width, fileBits));
     const int outBytes = img.bits / 8;
@@ -139,8 +143,9 @@ bool ReadBitfieldPixels(ByteReader& in, Image& img, int fileBits, const Masks& m
 
 }  // namespace
 
-bool DecodeBmp(ByteReader& in, Image& out) {
-    if (in.u8() != 'B' || in.u8() != 'M') return false;
+ImageError DecodeBmp(ByteReader& in, Image& out) {
+    constexpr Format kBmp = Format::Bmp;
+    if (in.u8() != 'B' || in.u8() != 'M') return Fail(ImageErrc::UnknownFormat, kBmp, "no BMP signature");
     in.Skip(8);
     const std::uint32_t dataOffset = in.u32le();
     const std::uint32_t headerSize = in.u32le();
@@ -149,6 +154,7 @@ bool DecodeBmp(ByteReader& in, Image& out) {
     std::uint32_t compression = kRgb, colorsUsed = 0;
     Masks masks;
     bool core = headerSize == 12;
+    if (!in.ok()) return EndsEarly(kBmp, in.size(), 18);
     if (core) {
         width = in.u16le();
         height = static_cast<std::int16_t>(in.u16le());
@@ -164,7 +170,8 @@ bool DecodeBmp(ByteReader& in, Image& out) {
         colorsUsed = in.u32le();
         in.Skip(4);
         // OS/2 2.x shares the 64-byte size; its compression codes 3 and 4 mean other things.
-        if (headerSize == 64 && compression != kRgb && compression != kRle8 && compression != kRle4) return false;
+        if (headerSize == 64 && compression != kRgb && compression != kRle8 && compression != kRle4)
+            return Unsupported(kBmp, "unsupported OS/2 compression (" + std::to_string(compression) + ")");
         const bool masksFollow = headerSize == 40 && (compression == kBitfields || compression == kAlphaBitfields);
         if (headerSize >= 52 || masksFollow) {
             masks.r = in.u32le();
@@ -173,17 +180,24 @@ bool DecodeBmp(ByteReader& in, Image& out) {
             if (headerSize >= 56 || compression == kAlphaBitfields) masks.a = in.u32le();
         }
     } else {
-        return false;
+        return Unsupported(kBmp, "unsupported header size (" + std::to_string(headerSize) + ")");
     }
-    if (!in.ok() || planes != 1) return false;
+    if (!in.ok()) return EndsEarly(kBmp, in.size(), 14 + headerSize);
+    if (planes != 1) return Corrupt(kBmp, "header gives " + std::to_string(planes) + " planes instead of 1");
     const bool topDown = height < 0;
     if (topDown) height = -height;
-    if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return false;
+    if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX)
+        return Corrupt(kBmp, "header gives a size of " + std::to_string(width) + " x " +
+                                 std::to_string(topDown ? -height : height));
+    const std::string depthText = std::to_string(bits) + " bits per pixel";
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return Unsupported(kBmp, "unsupported depth: " + depthText);
 
     Image img;
     if (bits <= 8) {
-        if (bits != 1 && bits != 4 && bits != 8) return false;
-        if (colorsUsed > (1u << bits)) return false;
+        if (colorsUsed > (1u << bits))
+            return Corrupt(kBmp, "header gives a palette of " + std::to_string(colorsUsed) + " colours for " +
+                                     depthText);
         const std::uint32_t entries = colorsUsed ? colorsUsed : 1u << bits;
         in.Seek(14 + headerSize);
         img.palette.resize(entries);
@@ -193,16 +207,17 @@ bool DecodeBmp(ByteReader& in, Image& out) {
             c.r = in.u8();
             if (!core) in.u8();
         }
-        if (!in.ok()) return false;
+        if (!in.ok()) return EndsEarly(kBmp, in.size(), 14 + headerSize + entries * (core ? 3u : 4u));
     }
 
     const bool rle = compression == kRle8 || compression == kRle4;
     const bool fields = compression == kBitfields || compression == kAlphaBitfields;
-    if ((compression == kRle8 && bits != 8) || (compression == kRle4 && bits != 4) || (rle && topDown)) return false;
-    if (fields && bits != 16 && bits != 32) return false;
+    if (!rle && !fields && compression != kRgb)
+        return Unsupported(kBmp, "unsupported compression (" + std::to_string(compression) + ")");
+    if ((compression == kRle8 && bits != 8) || (compression == kRle4 && bits != 4) || (fields && bits != 16 && bits != 32))
+        return Corrupt(kBmp, "compression " + std::to_string(compression) + " with " + depthText);
+    if (rle && topDown) return Corrupt(kBmp, "run-length data stored top-down");
     if (!fields) masks = {};  // larger headers carry masks that only bit fields use
-    if (!rle && !fields && compression != kRgb) return false;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
 
     // Bit fields that are the model's own layout load as they are; others are converted.
     int depth = static_cast<int>(bits);
@@ -214,6 +229,8 @@ bool DecodeBmp(ByteReader& in, Image& out) {
         } else {
             direct = false;
             depth = masks.a ? 32 : 24;
+            for (std::uint32_t mask : {masks.r, masks.g, masks.b, masks.a})
+                if (!Channel(mask).contiguous()) return Unsupported(kBmp, "unsupported bit fields (gaps in a mask)");
         }
     }
     // The pixel data must be able to fill the picture before it is allocated, so that a forged
@@ -222,30 +239,35 @@ bool DecodeBmp(ByteReader& in, Image& out) {
     // ratio: a byte of data may stand for at most kRlePixelsPerByte pixels, some 500 times what
     // runs paint (255 pixels per 2 bytes), room for blank rows skipped by line ends and deltas.
     // Blank pixels then cost only the picture's zeroed memory.
-    if (!Image::FitsLimit(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))) return false;
-    if (dataOffset > in.size()) return false;
+    if (ImageError e = CheckLimit(kBmp, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)); !e.ok())
+        return e;
+    if (dataOffset > in.size())
+        return Corrupt(kBmp, "pixel data said to start at byte " + std::to_string(dataOffset) + " of " +
+                                 std::to_string(in.size()));
     const std::uint64_t dataBytes = in.size() - dataOffset;
     const std::uint64_t pixelCount = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    if (rle ? pixelCount > dataBytes * kRlePixelsPerByte
-            : dataBytes < Image::StrideFor(static_cast<int>(width), static_cast<int>(bits)) * static_cast<std::uint64_t>(height))
-        return false;
-    if (!img.Allocate(static_cast<int>(width), static_cast<int>(height), depth)) return false;
-    if (!in.Seek(dataOffset)) return false;
+    const std::uint64_t rowBytes =
+        Image::StrideFor(static_cast<int>(width), static_cast<int>(bits)) * static_cast<std::uint64_t>(height);
+    if (rle && pixelCount > dataBytes * kRlePixelsPerByte)
+        return DataTooShort(kBmp, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), dataBytes);
+    if (!rle && dataBytes < rowBytes)
+        return dataBytes == 0 ? DataTooShort(kBmp, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), 0)
+                              : EndsEarly(kBmp, in.size(), dataOffset + rowBytes);
+    if (ImageError e = Allocate(img, kBmp, width, height, depth); !e.ok()) return e;
+    if (!in.Seek(dataOffset)) return EndsEarly(kBmp, in.size(), dataOffset);
 
-    bool ok;
     if (rle) {
-        ok = DecodeRle(in, img);
-    } else if (!direct) {
-        ok = ReadBitfieldPixels(in, img, static_cast<int>(bits), masks, topDown);
+        if (ImageError e = DecodeRle(in, img); !e.ok()) return e;
     } else {
-        ok = ReadRows(in, img, topDown);
-        if (ok && bits == 16) ClearTopBit16(img);
-        if (ok && bits == 32 && masks.a == 0) OpaqueAlpha(img);
+        const bool read = direct ? ReadRows(in, img, topDown) : ReadBitfieldPixels(in, img, static_cast<int>(bits), masks, topDown);
+        if (!read) return EndsEarly(kBmp, in.size(), dataOffset + rowBytes);
+        if (direct && bits == 16) ClearTopBit16(img);
+        if (direct && bits == 32 && masks.a == 0) OpaqueAlpha(img);
+        if (!IndexesInPalette(img)) return Corrupt(kBmp, "pixels name colours missing from the palette");
     }
-    if (!ok || (!rle && !IndexesInPalette(img))) return false;
     img.source = Format::Bmp;
     out = std::move(img);
-    return true;
+    return {};
 }
 
 bool EncodeBmp(const Image& image, std::vector<std::uint8_t>& out) {

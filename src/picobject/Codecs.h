@@ -1,7 +1,7 @@
 #pragma once
-// The six file formats. Decoders read untrusted bytes through a ByteReader and return false for
-// anything they cannot read in full (the picture is then to be thrown away); they check every
-// size through Image::Allocate before allocating. Encoders append a whole file to `out`.
+// The six file formats. Decoders read untrusted bytes through a ByteReader and return why for
+// anything they cannot read in full (`out` is then untouched); they check every size through
+// Image::Allocate before allocating. Encoders append a whole file to `out`.
 // Running out of memory is not a decode failure: it throws std::bad_alloc. BMP and Targa
 // palette pictures whose pixels name entries missing from their palette are refused.
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "picobject/Depth.h"
 #include "picobject/Image.h"
+#include "picobject/ImageError.h"
 #include "platform/ByteReader.h"
 
 namespace picobject {
@@ -25,22 +26,22 @@ Format DetectFormat(platform::ByteReader& in);
 // BMP: 1, 4, 8 (palette, RLE8, RLE4), 16 (5-5-5; other bit fields become 24), 24, 32 (B,G,R,A
 // bit fields keep alpha; other bit fields become 24 or 32). Writes every depth bottom-up, 32 bits
 // with an alpha mask.
-bool DecodeBmp(platform::ByteReader& in, Image& out);
+[[nodiscard]] ImageError DecodeBmp(platform::ByteReader& in, Image& out);
 bool EncodeBmp(const Image& image, std::vector<std::uint8_t>& out);
 
 // PCX: 1 bit, 4 bits (4 planes or packed), 8 bits with the 256-colour palette, 24 and 32 bits
 // (3 or 4 planes). Writes 1, 4, 8 as they are, 16 and 24 as 24, 32 as 32.
-bool DecodePcx(platform::ByteReader& in, Image& out);
+[[nodiscard]] ImageError DecodePcx(platform::ByteReader& in, Image& out);
 bool EncodePcx(const Image& image, std::vector<std::uint8_t>& out);
 
 // Targa: colour-mapped and grey 8 bits, 15/16, 24, 32, raw and RLE, either origin. Writes raw
 // bottom-up: 1 and 4 bits as 8-bit colour-mapped, grey palettes as grey.
-bool DecodeTga(platform::ByteReader& in, Image& out);
+[[nodiscard]] ImageError DecodeTga(platform::ByteReader& in, Image& out);
 bool EncodeTga(const Image& image, std::vector<std::uint8_t>& out);
 
 // GIF: the first frame on its logical screen, with its transparent index. Writes 8 bits (fewer
 // palette bits when the palette is small); deeper pictures are quantized on a copy first.
-bool DecodeGif(platform::ByteReader& in, Image& out);
+[[nodiscard]] ImageError DecodeGif(platform::ByteReader& in, Image& out);
 bool EncodeGif(const Image& image, const EncodeOptions& options, std::vector<std::uint8_t>& out);
 
 // The window a quick look is for (both sides positive); {0, 0} for none. Fitted, the picture
@@ -56,13 +57,13 @@ struct PreviewBox {
 // With a box it decodes a quick look instead: fitted, at the largest of the decoder's reductions
 // (1/2, 1/4, 1/8) whose size still covers the picture fitted into the box (Image::reduction says
 // which); at actual size, the whole picture with only the rows the box shows decoded and the rest
-// white. False when the quick look would not be much quicker than the picture.
-bool DecodeJpeg(platform::ByteReader& in, Image& out, PreviewBox box = {});
+// white. NoQuickLook when the quick look would not be much quicker than the picture.
+[[nodiscard]] ImageError DecodeJpeg(platform::ByteReader& in, Image& out, PreviewBox box = {});
 bool EncodeJpeg(const Image& image, const EncodeOptions& options, std::vector<std::uint8_t>& out);
 
 // TIFF: 1, 4, 8 bits palette or grey, RGB and RGBA at 8 or 16 bits per sample (16 scaled to 8),
 // and whatever else libtiff can turn into RGBA. Writes LZW-compressed.
-bool DecodeTiff(platform::ByteReader& in, Image& out);
+[[nodiscard]] ImageError DecodeTiff(platform::ByteReader& in, Image& out);
 bool EncodeTiff(const Image& image, std::vector<std::uint8_t>& out);
 
 }  // namespace picobject

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "picobject/Codecs.h"
+#include "picobject/DecodeFailure.h"
 #include "picobject/Palettes.h"
 
 namespace picobject {
@@ -60,38 +62,56 @@ struct FreeMap {
 // costs neither time nor memory.
 constexpr std::uint64_t kMaxPixelsPerByte = 4096 * 4;
 
-bool ReadFirstFrame(GifFileType* gif, std::uint64_t fileBytes, Image& img) {
+// giflib's own words for its error code. A failure once every byte was read (giflib reads ahead
+// of what it decodes) is the file ending early.
+ImageError GiflibError(int code, const ByteReader& in) {
+    const char* words = GifErrorString(code);
+    const bool ended = code == D_GIF_ERR_READ_FAILED || code == D_GIF_ERR_EOF_TOO_SOON || in.remaining() == 0;
+    ImageError error = ended ? EndsEarly(Format::Gif, in.size()) : Corrupt(Format::Gif, "unreadable data");
+    if (words) error.detail += std::string(" (giflib: ") + words + ")";
+    return error;
+}
+
+ImageError ReadFirstFrame(GifFileType* gif, const ByteReader& in, Image& img) {
+    const std::uint64_t fileBytes = in.size();
+    const auto failed = [&] { return GiflibError(gif->Error, in); };
     int transparent = -1;
     for (;;) {
         GifRecordType record;
-        if (DGifGetRecordType(gif, &record) == GIF_ERROR) return false;
-        if (record == TERMINATE_RECORD_TYPE) return false;
+        if (DGifGetRecordType(gif, &record) == GIF_ERROR) return failed();
+        if (record == TERMINATE_RECORD_TYPE) return Corrupt(Format::Gif, "the file holds no picture");
         if (record == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* ext = nullptr;
-            if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) return false;
+            if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) return failed();
             GraphicsControlBlock gcb;
             if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4 &&
                 DGifExtensionToGCB(ext[0], ext + 1, &gcb) == GIF_OK)
                 transparent = gcb.TransparentColor;
             while (ext)
-                if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) return false;
+                if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) return failed();
             continue;
         }
         if (record != IMAGE_DESC_RECORD_TYPE) continue;
-        if (DGifGetImageDesc(gif) == GIF_ERROR) return false;
+        if (DGifGetImageDesc(gif) == GIF_ERROR) return failed();
         const GifImageDesc& d = gif->Image;
         const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
-        if (!map || d.Width <= 0 || d.Height <= 0) return false;
+        if (!map) return Corrupt(Format::Gif, "the picture has no colour table");
+        if (d.Width <= 0 || d.Height <= 0)
+            return Corrupt(Format::Gif, "the picture's size is " + std::to_string(d.Width) + " x " + std::to_string(d.Height));
         // The frame on its logical screen; a frame that overhangs the screen widens it.
         const int width = std::max(gif->SWidth, d.Left + d.Width);
         const int height = std::max(gif->SHeight, d.Top + d.Height);
+        if (ImageError e = CheckLimit(Format::Gif, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+            !e.ok())
+            return e;
         if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > fileBytes * kMaxPixelsPerByte)
-            return false;
+            return DataTooShort(Format::Gif, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
+                                fileBytes);
         img.palette.resize(static_cast<std::size_t>(map->ColorCount));
         for (int i = 0; i < map->ColorCount; ++i)
             img.palette[i] = {map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue};
-        if (!img.Allocate(width, height, 8)) return false;
+        if (ImageError e = Allocate(img, Format::Gif, width, height, 8); !e.ok()) return e;
         const int background = transparent >= 0 ? transparent : gif->SBackGroundColor;
         if (d.Width != width || d.Height != height) std::fill(img.pixels.begin(), img.pixels.end(), background);
         img.transparentIndex = transparent;
@@ -101,9 +121,9 @@ bool ReadFirstFrame(GifFileType* gif, std::uint64_t fileBytes, Image& img) {
         for (int pass = 0; pass < passes; ++pass) {
             const int step = d.Interlace ? kStep[pass] : 1;
             for (int y = d.Interlace ? kStart[pass] : 0; y < d.Height; y += step)
-                if (DGifGetLine(gif, img.row(d.Top + y) + d.Left, d.Width) == GIF_ERROR) return false;
+                if (DGifGetLine(gif, img.row(d.Top + y) + d.Left, d.Width) == GIF_ERROR) return failed();
         }
-        return true;
+        return {};
     }
 }
 
@@ -130,15 +150,15 @@ bool WriteFrame(Image& indexed, int bits, ColorMapObject* map, Sink& sink) {
 
 }  // namespace
 
-bool DecodeGif(ByteReader& in, Image& out) {
+ImageError DecodeGif(ByteReader& in, Image& out) {
     int error = 0;
     std::unique_ptr<GifFileType, CloseDecoder> gif(DGifOpen(&in, ReadFromReader, &error));
-    if (!gif) return false;
+    if (!gif) return GiflibError(error, in);
     Image img;
-    if (!ReadFirstFrame(gif.get(), in.size(), img)) return false;
+    if (ImageError e = ReadFirstFrame(gif.get(), in, img); !e.ok()) return e;
     img.source = Format::Gif;
     out = std::move(img);
-    return true;
+    return {};
 }
 
 bool EncodeGif(const Image& image, const EncodeOptions& options, std::vector<std::uint8_t>& out) {

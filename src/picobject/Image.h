@@ -13,15 +13,10 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-// The size a file asked for that went over Image::kMaxPixels, noted by the decoder on its own
-// thread (like errno: whoever wants it clears it before a decode); 0 x 0 when none was.
+// The size a file asked for that went over Image::kMaxPixels; 0 x 0 when none was.
 struct Oversize {
     std::uint64_t width = 0, height = 0;
 };
-inline Oversize& LastOversize() {
-    static thread_local Oversize last;
-    return last;
-}
 
 // A picture's pixel bytes.
 using PixelBytes = std::vector<std::uint8_t, PixelAllocator<std::uint8_t>>;
@@ -75,11 +70,9 @@ struct Image {
     // 256 megapixels (1 GiB at 32 bits): far above any camera, far below what a forged header asks.
     static constexpr std::uint64_t kMaxPixels = 1ull << 28;
 
-    // Whether a picture of that size may be held; a size over the limit is noted in LastOversize.
+    // Whether a picture of that size may be held.
     static bool FitsLimit(std::uint64_t w, std::uint64_t h) {
-        if (w * h <= kMaxPixels) return true;
-        LastOversize() = {w, h};
-        return false;
+        return w <= kMaxPixels && h <= kMaxPixels && w * h <= kMaxPixels;
     }
 
     static std::size_t StrideFor(int width, int bits) {

@@ -6,7 +6,9 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include "picobject/DecodeFailure.h"
 #include "picobject/ExifOrientation.h"
+#include "platform/RegularFile.h"
 
 namespace picobject {
 
@@ -14,38 +16,70 @@ using platform::ByteReader;
 
 namespace {
 
-// With a box only a JPEG's quick look (DecodeJpeg), nothing of other formats.
-std::optional<Image> Decode(ByteReader& in, PreviewBox box = {}) {
-    LastOversize() = {};
+// Why the file at path could not be opened, asked again of the file system (the source gives
+// no reason).
+ImageError OpenFailure(const std::string& path) {
+    const platform::RegularFile file = platform::RegularFile::Open(path);
+    switch (file.Problem()) {
+        case platform::FileProblem::Missing: return Fail(ImageErrc::NotFound, Format::None, "no such file");
+        case platform::FileProblem::NotRegular:
+            return Fail(ImageErrc::NotRegularFile, Format::None, platform::DescribeProblem(file));
+        case platform::FileProblem::TooLarge:
+        case platform::FileProblem::Unreadable:
+            return Fail(ImageErrc::Unreadable, Format::None, "cannot open the file: " + platform::DescribeProblem(file));
+        case platform::FileProblem::None: break;
+    }
+    return Fail(ImageErrc::Unreadable, Format::None, "cannot open the file");
+}
+
+// With a box only a JPEG's quick look (DecodeJpeg), nothing of other formats. `named` is the
+// format the file's name gives, for the reason when the content is of none.
+Result<Image> Decode(ByteReader& in, Format named, PreviewBox box = {}) {
+    if (in.size() == 0) return Fail(ImageErrc::Empty, Format::None, "the file is empty");
     Image image;
-    bool ok = false;
     const Format format = DetectFormat(in);
     const bool preview = box.width > 0 && box.height > 0;
-    if (preview && format != Format::Jpeg) return std::nullopt;
+    if (preview && format != Format::Jpeg)
+        return Fail(ImageErrc::NoQuickLook, format, "a quick look is only for JPEG");
     // Cameras store what the sensor saw and say in EXIF how to turn it: the picture is kept
     // the way it is meant to be seen.
     const int orientation = format == Format::Jpeg   ? ReadJpegOrientation(in.From(0))
                             : format == Format::Tiff ? ReadTiffOrientation(in.From(0))
                                                      : 1;
+    ImageError error;
     switch (format) {
-        case Format::Bmp: ok = DecodeBmp(in, image); break;
-        case Format::Gif: ok = DecodeGif(in, image); break;
-        case Format::Pcx: ok = DecodePcx(in, image); break;
-        case Format::Tga: ok = DecodeTga(in, image); break;
+        case Format::Bmp: error = DecodeBmp(in, image); break;
+        case Format::Gif: error = DecodeGif(in, image); break;
+        case Format::Pcx: error = DecodePcx(in, image); break;
+        case Format::Tga: error = DecodeTga(in, image); break;
         case Format::Jpeg:
             // Turned by its orientation, the picture's top rows are not the file's; turned a
             // quarter, it meets a fitted box the other way round.
-            if (preview && box.actualSize && orientation != 1) return std::nullopt;
-            ok = DecodeJpeg(in, image, orientation >= 5 ? PreviewBox{box.height, box.width, box.actualSize} : box);
+            if (preview && box.actualSize && orientation != 1)
+                return Fail(ImageErrc::NoQuickLook, format, "a turned picture's top rows are not the file's");
+            error = DecodeJpeg(in, image, orientation >= 5 ? PreviewBox{box.height, box.width, box.actualSize} : box);
             break;
-        case Format::Tiff: ok = DecodeTiff(in, image); break;
-        case Format::None: break;
+        case Format::Tiff: error = DecodeTiff(in, image); break;
+        case Format::None:
+            return Fail(ImageErrc::UnknownFormat, Format::None,
+                        named == Format::None
+                            ? "not a picture in a format read here"
+                            : std::string("not a ") + FormatName(named) + " file, nor of another format read here");
     }
-    if (!ok) return std::nullopt;
+    if (!error.ok()) return error;
     const int reduction = image.reduction;
     ApplyOrientation(image, orientation);
     image.reduction = reduction;
-    return image;
+    Result<Image> result(std::move(image));
+    result.error = std::move(error);
+    return result;
+}
+
+Result<Image> DecodeFile(const std::string& path, PreviewBox box = {}) {
+    auto source = platform::OpenFileSource(path);
+    if (!source) return OpenFailure(path);
+    ByteReader in(source);
+    return Decode(in, FormatForPath(path), box);
 }
 
 bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
@@ -66,30 +100,16 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-std::optional<Image> LoadImageFile(const std::string& path) {
-    auto source = platform::OpenFileSource(path);
-    if (!source) return std::nullopt;
-    ByteReader in(source);
-    return Decode(in);
+Result<Image> LoadImageFile(const std::string& path) { return DecodeFile(path); }
+
+Result<Image> LoadPreviewFile(const std::string& path, PreviewBox box) {
+    if (box.width <= 0 || box.height <= 0) return Fail(ImageErrc::NoQuickLook, Format::None, "no window to look for");
+    return DecodeFile(path, box);
 }
 
-std::optional<Image> LoadPreviewFile(const std::string& path, PreviewBox box) {
-    if (box.width <= 0 || box.height <= 0) return std::nullopt;
-    auto source = platform::OpenFileSource(path);
-    if (!source) return std::nullopt;
-    ByteReader in(source);
-    return Decode(in, box);
-}
-
-std::optional<Image> LoadImageBytes(std::span<const std::uint8_t> bytes) {
+Result<Image> LoadImageBytes(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes);
-    return Decode(in);
-}
-
-std::string OversizeReason(const Oversize& size) {
-    if (size.width == 0 || size.height == 0) return {};
-    return std::to_string(size.width) + " x " + std::to_string(size.height) + " is larger than the " +
-           std::to_string(Image::kMaxPixels / 1000000) + "-megapixel limit";
+    return Decode(in, Format::None);
 }
 
 Format FormatForPath(const std::string& path) {

@@ -8,21 +8,19 @@
 #include <vector>
 
 #include "picobject/Codecs.h"
+#include "picobject/ImageError.h"
 
 namespace picobject {
 
-// Decodes a file or bytes of any of the six formats; nullopt when it cannot be read in full.
-// A JPEG over Image::kMaxPixels comes reduced (Image::reduction); any other is refused. Either
-// way LastOversize() then holds the size the file asked for. Throws std::bad_alloc when memory
-// runs out.
-std::optional<Image> LoadImageFile(const std::string& path);
-std::optional<Image> LoadImageBytes(std::span<const std::uint8_t> bytes);
-// A quick look at a JPEG for a box (see DecodeJpeg): nullopt for other formats, for a box of
+// Decodes a file or bytes of any of the six formats; no picture, and the reason in `error`,
+// when it cannot be read in full. A JPEG over Image::kMaxPixels comes reduced (Image::reduction,
+// the file's size in error.size); any other is refused (TooLarge). Throws std::bad_alloc when
+// memory runs out.
+Result<Image> LoadImageFile(const std::string& path);
+Result<Image> LoadImageBytes(std::span<const std::uint8_t> bytes);
+// A quick look at a JPEG for a box (see DecodeJpeg): NoQuickLook for other formats, for a box of
 // no size and when no reduction would do.
-std::optional<Image> LoadPreviewFile(const std::string& path, PreviewBox box);
-
-// "20000 x 20000 is larger than the 268-megapixel limit"; empty for 0 x 0.
-std::string OversizeReason(const Oversize& size);
+Result<Image> LoadPreviewFile(const std::string& path, PreviewBox box);
 
 // The format an extension names (".bmp", ".gif", ".pcx", ".tga", ".jpg"/".jpeg", ".tif"/".tiff"),
 // compared case-insensitively; None for others.

@@ -9,8 +9,10 @@
 #include <jpeglib.h>
 #include <jerror.h>
 #include <memory>
+#include <string>
 
 #include "picobject/Codecs.h"
+#include "picobject/DecodeFailure.h"
 #include "picobject/Palettes.h"
 
 namespace picobject {
@@ -22,10 +24,13 @@ namespace {
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];  // libjpeg's words for the error that ended the call
 };
 
 void ErrorExit(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    err->pub.format_message(cinfo, err->message);
+    std::longjmp(err->jump, 1);
 }
 
 void OutputNothing(j_common_ptr) {}
@@ -102,6 +107,7 @@ struct Decoder {
     ReaderSource source;
     std::vector<std::uint8_t> cmykRow;
     bool outOfMemory = false;
+    Oversize reducedFrom;  // the file's size when it was over the limit
 };
 
 // The picture fitted into the box, as the view fits it (the larger ratio decides).
@@ -124,11 +130,21 @@ unsigned PreviewDenominator(jpeg_decompress_struct& cinfo, PreviewBox box) {
     return 1;
 }
 
-bool Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
+// What libjpeg said when it gave up: the file ending early, or damage.
+ImageError LibjpegError(const ErrorManager& err, std::uint64_t fileBytes) {
+    ImageError error = err.pub.msg_code == JERR_INPUT_EOF ? EndsEarly(Format::Jpeg, fileBytes)
+                                                         : Corrupt(Format::Jpeg, "unreadable data");
+    error.detail += std::string(" (libjpeg: ") + err.message + ")";
+    return error;
+}
+
+ImageError NoQuickLook() { return Fail(ImageErrc::NoQuickLook, Format::Jpeg, "a quick look would not be quicker"); }
+
+ImageError Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
     jpeg_decompress_struct& cinfo = d.cinfo;
     if (setjmp(d.err.jump)) {
         d.outOfMemory = d.err.pub.msg_code == JERR_OUT_OF_MEMORY;
-        return false;
+        return LibjpegError(d.err, in.size());
     }
     d.source.in = &in;
     d.source.pub.init_source = InitSource;
@@ -140,12 +156,16 @@ bool Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
     d.source.pub.next_input_byte = nullptr;
     cinfo.src = &d.source.pub;
 
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return Corrupt(Format::Jpeg, "the file holds no picture");
     const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
-    if (cinfo.image_width > 65535 || cinfo.image_height > 65535) return false;
-    if (!BytesCanHoldBlocks(cinfo, in.size())) return false;
+    if (cinfo.image_width > 65535 || cinfo.image_height > 65535)
+        return Fail(ImageErrc::TooLarge, Format::Jpeg,
+                    std::to_string(cinfo.image_width) + " x " + std::to_string(cinfo.image_height) +
+                        " is larger than JPEG allows");
+    if (!BytesCanHoldBlocks(cinfo, in.size()))
+        return DataTooShort(Format::Jpeg, cinfo.image_width, cinfo.image_height, in.size());
     const bool quick = box.width > 0 && box.height > 0;
     unsigned preview = 1;
     // At actual size the rows below the window wait for the full decode; worth it for a picture
@@ -155,14 +175,15 @@ bool Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
     if (quick && box.actualSize &&
         (cinfo.image_height <= 2u * static_cast<unsigned>(box.height) ||
          std::uint64_t{cinfo.image_width} * cinfo.image_height * 3 > kMaxQuickLookBytes))
-        return false;
+        return NoQuickLook();
     if (quick && !box.actualSize) {
         preview = PreviewDenominator(cinfo, box);
-        if (preview == 1) return false;
+        if (preview == 1) return NoQuickLook();
     }
     // A picture over the limit is decoded at the largest of the decoder's own reductions that
     // fits: shown smaller rather than not at all. 65535 x 65535 fits at 1/8.
     if (!Image::FitsLimit(cinfo.image_width, cinfo.image_height)) {
+        d.reducedFrom = {cinfo.image_width, cinfo.image_height};
         cinfo.scale_num = 1;
         for (cinfo.scale_denom = 2;; cinfo.scale_denom *= 2) {
             jpeg_calc_output_dimensions(&cinfo);
@@ -177,13 +198,13 @@ bool Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
         cinfo.scale_denom = preview;
         img.reduction = static_cast<int>(preview);
     } else if (preview > 1) {
-        return false;  // no quicker than the picture itself
+        return NoQuickLook();
     }
     jpeg_calc_output_dimensions(&cinfo);
     // The decoder writes every row straight into the picture; only the padding is ours to clear.
-    if (!img.Allocate(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), grey ? 8 : 24,
-                      false))
-        return false;
+    if (ImageError e = Allocate(img, Format::Jpeg, cinfo.output_width, cinfo.output_height, grey ? 8 : 24, false);
+        !e.ok())
+        return e;
     const std::size_t rowBytes = static_cast<std::size_t>(img.width) * (grey ? 1 : 3);
     if (rowBytes < img.stride)
         for (int y = 0; y < img.height; ++y) std::memset(img.row(y) + rowBytes, 0, img.stride - rowBytes);
@@ -209,10 +230,10 @@ bool Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
         // White (the grey palette's last entry) below what the window shows.
         for (int y = static_cast<int>(cinfo.output_scanline); y < img.height; ++y) std::memset(img.row(y), 0xFF, rowBytes);
         jpeg_abort_decompress(&cinfo);
-        return true;
+        return {};
     }
     jpeg_finish_decompress(&cinfo);
-    return true;
+    return {};
 }
 
 // Compressed output goes to a buffer libjpeg grows with malloc.
@@ -253,25 +274,26 @@ bool Encode(Encoder& e, const Image& image, int quality) {
 
 }  // namespace
 
-bool DecodeJpeg(ByteReader& in, Image& out, PreviewBox box) {
+ImageError DecodeJpeg(ByteReader& in, Image& out, PreviewBox box) {
     auto d = std::make_unique<Decoder>();
     InstallErrors(d->err);
     d->cinfo.err = &d->err.pub;
     jpeg_create_decompress(&d->cinfo);
     Image img;
-    bool ok;
+    ImageError error;
     try {
-        ok = Decode(*d, in, img, box);
+        error = Decode(*d, in, img, box);
     } catch (...) {
         jpeg_destroy_decompress(&d->cinfo);
         throw;
     }
     jpeg_destroy_decompress(&d->cinfo);
     if (d->outOfMemory) throw std::bad_alloc();
-    if (!ok) return false;
+    if (!error.ok()) return error;
     img.source = Format::Jpeg;
     out = std::move(img);
-    return true;
+    error.size = d->reducedFrom;
+    return error;
 }
 
 bool EncodeJpeg(const Image& image, const EncodeOptions& options, std::vector<std::uint8_t>& out) {

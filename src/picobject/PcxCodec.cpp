@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <string>
 
 #include "picobject/ByteWriter.h"
 #include "picobject/Codecs.h"
+#include "picobject/DecodeFailure.h"
 #include "picobject/PictureParts.h"
 
 namespace picobject {
@@ -84,13 +86,17 @@ void EncodeLine(ByteWriter& w, const std::uint8_t* line, std::size_t n) {
 
 }  // namespace
 
-bool DecodePcx(ByteReader& in, Image& out) {
+ImageError DecodePcx(ByteReader& in, Image& out) {
+    constexpr Format kPcx = Format::Pcx;
     std::uint8_t h[kHeaderSize];
-    if (!in.Read(h, sizeof h) || h[0] != kManufacturer || h[2] > 1) return false;
+    if (!in.Read(h, sizeof h)) return EndsEarly(kPcx, in.size(), kHeaderSize);
+    if (h[0] != kManufacturer) return Fail(ImageErrc::UnknownFormat, kPcx, "no PCX signature");
+    if (h[2] > 1) return Unsupported(kPcx, "unsupported compression (" + std::to_string(h[2]) + ")");
     auto u16 = [&](int at) { return static_cast<unsigned>(h[at] | (h[at + 1] << 8)); };
     const unsigned bpp = h[3], planes = h[65], bytesPerLine = u16(66);
     const unsigned xmin = u16(4), ymin = u16(6), xmax = u16(8), ymax = u16(10);
-    if (xmax < xmin || ymax < ymin) return false;
+    if (xmax < xmin || ymax < ymin)
+        return Corrupt(kPcx, "header gives the picture's right or bottom edge before its left or top");
     const int width = static_cast<int>(xmax - xmin + 1), height = static_cast<int>(ymax - ymin + 1);
 
     int depth;
@@ -100,9 +106,12 @@ bool DecodePcx(ByteReader& in, Image& out) {
     else if (bpp == 8 && planes == 1) depth = 8;
     else if (bpp == 8 && planes == 3) depth = 24;
     else if (bpp == 8 && planes == 4) depth = 32;
-    else return false;
+    else
+        return Unsupported(kPcx, "unsupported layout: " + std::to_string(bpp) + " bits per pixel in " +
+                                     std::to_string(planes) + " planes");
     if (bytesPerLine == 0 || static_cast<std::uint64_t>(bytesPerLine) * 8 < static_cast<std::uint64_t>(width) * bpp)
-        return false;
+        return Corrupt(kPcx, "header gives " + std::to_string(bytesPerLine) + " bytes per line for " +
+                                 std::to_string(width) + " pixels");
 
     Image img;
     if (depth <= 4) {
@@ -112,9 +121,9 @@ bool DecodePcx(ByteReader& in, Image& out) {
         if (depth == 1 && img.palette[0] == img.palette[1]) img.palette = {{0, 0, 0}, {255, 255, 255}};
     } else if (depth == 8) {
         // The 256-colour palette sits at the very end, after a 0x0C marker.
-        if (in.size() < kHeaderSize + kPaletteTrailer) return false;
+        if (in.size() < kHeaderSize + kPaletteTrailer) return EndsEarly(kPcx, in.size(), kHeaderSize + kPaletteTrailer);
         ByteReader tail = in.Sub(in.size() - kPaletteTrailer, kPaletteTrailer);
-        if (tail.u8() != 0x0C) return false;
+        if (tail.u8() != 0x0C) return Corrupt(kPcx, "the 256-colour palette is missing from the file's end");
         img.palette.resize(256);
         for (auto& c : img.palette) {
             c.r = tail.u8();
@@ -124,15 +133,20 @@ bool DecodePcx(ByteReader& in, Image& out) {
     }
     // The data must be able to fill the picture before it is allocated, so that a forged size in
     // a few bytes costs neither time nor memory: a run of 2 bytes gives at most 63 bytes of a line.
+    if (ImageError e = CheckLimit(kPcx, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)); !e.ok())
+        return e;
     const std::uint64_t dataBytes = static_cast<std::uint64_t>(bytesPerLine) * planes * static_cast<std::uint64_t>(height);
-    if (dataBytes > in.remaining() * (h[2] == 1 ? 63 : 1)) return false;
-    if (!img.Allocate(width, height, depth)) return false;
+    if (dataBytes > in.remaining() * (h[2] == 1 ? 63 : 1))
+        return h[2] == 1 || in.remaining() == 0
+                   ? DataTooShort(kPcx, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), in.remaining())
+                   : EndsEarly(kPcx, in.size(), kHeaderSize + dataBytes);
+    if (ImageError e = Allocate(img, kPcx, width, height, depth); !e.ok()) return e;
 
     RleReader rle{in, h[2] == 1};
     std::vector<std::uint8_t> line(static_cast<std::size_t>(bytesPerLine) * planes);
     const std::size_t packed = (static_cast<std::size_t>(width) * bpp + 7) / 8;
     for (int y = 0; y < height; ++y) {
-        if (!rle.Line(line.data(), line.size())) return false;
+        if (!rle.Line(line.data(), line.size())) return EndsEarly(kPcx, in.size());
         std::uint8_t* row = img.row(y);
         const std::uint8_t* p = line.data();
         if (planes == 1) {
@@ -156,10 +170,11 @@ bool DecodePcx(ByteReader& in, Image& out) {
         }
     }
     // Runs going on past the last line, or into the palette, mean the data is corrupt.
-    if (rle.pending > 0 || (depth == 8 && in.tell() > in.size() - kPaletteTrailer)) return false;
+    if (rle.pending > 0) return Corrupt(kPcx, "a run goes on past the last line");
+    if (depth == 8 && in.tell() > in.size() - kPaletteTrailer) return Corrupt(kPcx, "the pixel data runs into the palette");
     img.source = Format::Pcx;
     out = std::move(img);
-    return true;
+    return {};
 }
 
 bool EncodePcx(const Image& image, std::vector<std::uint8_t>& out) {

@@ -15,7 +15,8 @@ struct PicObject {
     picobject::PaletteMethod palette = picobject::PaletteMethod::MedianCut;
     int quality = 75;
     int reduction = 1;    // the loaded picture is the file's reduced by this much
-    std::string problem;  // why the last load refused or reduced the file's picture
+    picobject::ImageError error;  // why the last load failed; Ok (with the file's size) when it reduced
+    std::string problem;          // that in words
 };
 
 namespace {
@@ -59,10 +60,12 @@ int LoadWith(PicHandle h, const char* path, Read read) {
     if (!h) return 0;
     h->image = {};
     h->reduction = 1;
+    h->error = {};
     h->problem.clear();
     if (!path) return 0;
     auto image = read(path);
-    h->problem = picobject::OversizeReason(picobject::LastOversize());
+    h->error = std::move(image.error);
+    h->problem = image ? picobject::OversizeReason(h->error.size) : picobject::Describe(h->error);
     if (!image) return 0;
     h->reduction = image->reduction;
     h->image = std::move(*image);
@@ -84,6 +87,8 @@ int LoadPreview(PicHandle h, const char* path, int boxWidth, int boxHeight, int 
 int GetReduction(PicHandle h) { return Loaded(h) ? h->reduction : 1; }
 
 const char* GetLoadProblem(PicHandle h) { return h ? h->problem.c_str() : ""; }
+
+const picobject::ImageError* GetLoadError(PicHandle h) { return h ? &h->error : nullptr; }
 
 int IsLoaded(PicHandle h) { return Loaded(h) ? 1 : 0; }
 int GetWidth(PicHandle h) { return Loaded(h) ? h->image.width : 0; }

@@ -20,8 +20,9 @@ PicHandle CopyImageObject(PicHandle h);
 
 int Load(PicHandle h, const char* path, void* dc, int, int);
 // A JPEG over the library's pixel limit loads reduced by 2, 4 or 8 (GetReduction; 1 at full size);
-// a larger file of another format is refused. Both say why in GetLoadProblem ("" when nothing
-// was over the limit), until the next Load.
+// a larger file of another format is refused. Until the next Load, GetLoadProblem says why a load
+// failed ("BMP: unsupported compression (7)") or why it reduced the picture ("20000 x 20000 is
+// larger than ..."); "" after a load at full size.
 int GetReduction(PicHandle h);
 // A quick look at a JPEG for the window a view shows it in, fitted or at actual size (see
 // picobject::DecodeJpeg): 0, and the object empty, for another format or when the picture is not
@@ -64,6 +65,9 @@ int GetImageInfo(PicHandle h, const char* path, int* width, int* height, int* fo
 
 namespace picobject {
 struct Image;
+struct ImageError;
 }
+// Why the last Load or LoadPreview failed, for code to branch on (its code); Ok after a load.
+const picobject::ImageError* GetLoadError(PicHandle h);
 // The picture itself, for drawing it (null for a null handle). Valid until the next operation.
 const picobject::Image* GetPicture(PicHandle h);

@@ -1,9 +1,11 @@
 // Truevision Targa.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "picobject/ByteWriter.h"
 #include "picobject/Codecs.h"
+#include "picobject/DecodeFailure.h"
 #include "picobject/Palettes.h"
 #include "picobject/Transform.h"
 
@@ -83,20 +85,25 @@ Rgb MapEntry(ByteReader& in, unsigned bits) {
 
 }  // namespace
 
-bool DecodeTga(ByteReader& in, Image& out) {
+ImageError DecodeTga(ByteReader& in, Image& out) {
+    constexpr Format kTga = Format::Tga;
     const Header h = ReadHeader(in);
-    if (!in.ok() || h.mapType > 1) return false;
+    if (!in.ok()) return EndsEarly(kTga, in.size(), 18);
+    if (h.mapType > 1) return Unsupported(kTga, "unsupported colour map type (" + std::to_string(h.mapType) + ")");
     const unsigned kind = h.type & ~kRle;
     const bool rle = h.type & kRle;
-    if (kind < kColorMapped || kind > kGrey || (h.type & ~(kRle | 3u)) != 0) return false;
+    if (kind < kColorMapped || kind > kGrey || (h.type & ~(kRle | 3u)) != 0)
+        return Unsupported(kTga, "unsupported image type (" + std::to_string(h.type) + ")");
 
     int depth;
     if (kind == kColorMapped && h.bits == 8 && h.mapType == 1) depth = 8;
     else if (kind == kGrey && h.bits == 8) depth = 8;
     else if (kind == kTrueColor && (h.bits == 15 || h.bits == 16)) depth = 16;
     else if (kind == kTrueColor && (h.bits == 24 || h.bits == 32)) depth = static_cast<int>(h.bits);
-    else return false;
-    if (h.mapType == 1 && h.mapBits != 15 && h.mapBits != 16 && h.mapBits != 24 && h.mapBits != 32) return false;
+    else return Unsupported(kTga, "unsupported depth: " + std::to_string(h.bits) + " bits per pixel for image type " +
+                                      std::to_string(h.type));
+    if (h.mapType == 1 && h.mapBits != 15 && h.mapBits != 16 && h.mapBits != 24 && h.mapBits != 32)
+        return Unsupported(kTga, "unsupported colour map depth: " + std::to_string(h.mapBits) + " bits");
 
     Image img;
     in.Skip(h.idLength);
@@ -110,23 +117,28 @@ bool DecodeTga(ByteReader& in, Image& out) {
         if (kind == kColorMapped) img.palette = std::move(map);
     }
     if (kind == kGrey) img.palette = GreyPalette(256);
+    if (!in.ok()) return EndsEarly(kTga, in.size());
+    if (h.width == 0 || h.height == 0)
+        return Corrupt(kTga, "header gives a size of " + std::to_string(h.width) + " x " + std::to_string(h.height));
+    if (ImageError e = CheckLimit(kTga, h.width, h.height); !e.ok()) return e;
     const unsigned pixelBytes = (h.bits + 7) / 8;
     // The data must be able to fill the picture before it is allocated, so that a forged size in
     // a few bytes costs neither time nor memory: raw pixels have a fixed size, and a run-length
     // packet of at least 1 + pixelBytes bytes gives at most 128 pixels.
     const std::uint64_t pixelCount = static_cast<std::uint64_t>(h.width) * h.height;
     if (rle ? pixelCount > in.remaining() / (1 + pixelBytes) * 128 : pixelCount * pixelBytes > in.remaining())
-        return false;
-    if (!in.ok() || !img.Allocate(static_cast<int>(h.width), static_cast<int>(h.height), depth)) return false;
+        return rle || in.remaining() == 0 ? DataTooShort(kTga, h.width, h.height, in.remaining())
+                                          : EndsEarly(kTga, in.size(), in.tell() + pixelCount * pixelBytes);
+    if (ImageError e = Allocate(img, kTga, h.width, h.height, depth); !e.ok()) return e;
 
     const std::size_t rowBytes = static_cast<std::size_t>(h.width) * pixelBytes;
     const bool topDown = h.descriptor & kTopDown;
     RlePixels packets{in, pixelBytes};
     for (int i = 0; i < img.height; ++i) {
         std::uint8_t* row = img.row(topDown ? i : img.height - 1 - i);
-        if (!(rle ? packets.Row(row, h.width) : in.Read(row, rowBytes))) return false;
+        if (!(rle ? packets.Row(row, h.width) : in.Read(row, rowBytes))) return EndsEarly(kTga, in.size());
     }
-    if (packets.left > 0) return false;  // a packet running past the picture is corrupt
+    if (packets.left > 0) return Corrupt(kTga, "a run-length packet goes on past the picture");
     if (depth == 16) {
         for (int y = 0; y < img.height; ++y)
             for (int x = 0; x < img.width; ++x) img.row(y)[2 * x + 1] &= 0x7F;
@@ -134,11 +146,11 @@ bool DecodeTga(ByteReader& in, Image& out) {
         for (int y = 0; y < img.height; ++y)
             for (int x = 0; x < img.width; ++x) img.row(y)[4 * x + 3] = 255;
     }
-    if (!IndexesInPalette(img)) return false;
+    if (!IndexesInPalette(img)) return Corrupt(kTga, "pixels name colours missing from the colour map");
     if (h.descriptor & kRightToLeft) Reverse(img);
     img.source = Format::Tga;
     out = std::move(img);
-    return true;
+    return {};
 }
 
 bool EncodeTga(const Image& image, std::vector<std::uint8_t>& out) {

@@ -1,13 +1,15 @@
 // TIFF through libtiff, over our reader and an in-memory writer. Its messages go to handlers of
-// this file's own that keep quiet; an error is seen as a failed call.
+// this file's own that keep quiet and keep the first error's words for the reason.
 #include <tiffio.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "picobject/Codecs.h"
+#include "picobject/DecodeFailure.h"
 #include "picobject/Palettes.h"
 
 namespace picobject {
@@ -16,30 +18,54 @@ using platform::ByteReader;
 
 namespace {
 
-// Handlers get a flag to raise on damage. libtiff goes on after some of it with a guess: a tag
-// whose data is cut off is only a warning ("IO error ... tag ignored"), and a palette picture
-// whose colour map is lost then shows as grey. Such a file is not read in full.
-int RaiseFlag(TIFF*, void* flag, const char*, const char*, va_list) {
-    if (flag) *static_cast<bool*>(flag) = true;
+// What the handlers saw: damage, and libtiff's words for the first of it. libtiff goes on after
+// some damage with a guess: a tag whose data is cut off is only a warning ("IO error ... tag
+// ignored"), and a palette picture whose colour map is lost then shows as grey. Such a file is
+// not read in full.
+struct Messages {
+    bool errorSeen = false;
+    std::string first;
+};
+int RaiseFlag(TIFF*, void* user, const char* module, const char* format, va_list args) {
+    auto* messages = static_cast<Messages*>(user);
+    if (!messages) return 1;
+    if (!messages->errorSeen && format) {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, args);
+        messages->first = module && *module ? std::string(module) + ": " + text : std::string(text);
+    }
+    messages->errorSeen = true;
     return 1;
 }
-int RaiseFlagOnIoError(TIFF* tif, void* flag, const char* module, const char* format, va_list args) {
-    if (format && std::strstr(format, "IO error")) return RaiseFlag(tif, flag, module, format, args);
+int RaiseFlagOnIoError(TIFF* tif, void* user, const char* module, const char* format, va_list args) {
+    if (format && std::strstr(format, "IO error")) return RaiseFlag(tif, user, module, format, args);
     return 1;
 }
 
+// Our reader, noting when libtiff asked for bytes past the end: the file was cut short.
+struct Input {
+    ByteReader& in;
+    bool ranOut = false;
+};
 tmsize_t ReadProc(thandle_t h, void* buffer, tmsize_t n) {
-    return static_cast<tmsize_t>(static_cast<ByteReader*>(h)->ReadSome(buffer, static_cast<std::size_t>(n)));
+    auto* input = static_cast<Input*>(h);
+    const std::size_t got = input->in.ReadSome(buffer, static_cast<std::size_t>(n));
+    if (got < static_cast<std::size_t>(n)) input->ranOut = true;
+    return static_cast<tmsize_t>(got);
 }
 tmsize_t NoWrite(thandle_t, void*, tmsize_t) { return -1; }
 toff_t ReaderSeek(thandle_t h, toff_t offset, int whence) {
-    auto* in = static_cast<ByteReader*>(h);
-    std::uint64_t base = whence == SEEK_CUR ? in->tell() : whence == SEEK_END ? in->size() : 0;
+    auto* input = static_cast<Input*>(h);
+    ByteReader& in = input->in;
+    std::uint64_t base = whence == SEEK_CUR ? in.tell() : whence == SEEK_END ? in.size() : 0;
     std::uint64_t target = base + offset;
-    if (target > in->size() || !in->Seek(target)) return static_cast<toff_t>(-1);
+    if (target > in.size() || !in.Seek(target)) {
+        input->ranOut = true;
+        return static_cast<toff_t>(-1);
+    }
     return target;
 }
-toff_t ReaderSize(thandle_t h) { return static_cast<ByteReader*>(h)->size(); }
+toff_t ReaderSize(thandle_t h) { return static_cast<Input*>(h)->in.size(); }
 int NoClose(thandle_t) { return 0; }
 int NoMap(thandle_t, void**, toff_t*) { return 0; }
 void NoUnmap(thandle_t, void*, toff_t) {}
@@ -81,12 +107,12 @@ struct CloseTiff {
 using TiffPtr = std::unique_ptr<TIFF, CloseTiff>;
 
 TiffPtr Open(const char* mode, thandle_t handle, TIFFReadWriteProc read, TIFFReadWriteProc write,
-             TIFFSeekProc seek, TIFFSizeProc size, bool* errorSeen) {
+             TIFFSeekProc seek, TIFFSizeProc size, Messages* messages) {
     std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
                                                                           TIFFOpenOptionsFree);
     if (!options) throw std::bad_alloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), RaiseFlag, errorSeen);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), RaiseFlagOnIoError, errorSeen);
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), RaiseFlag, messages);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), RaiseFlagOnIoError, messages);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(Image::kMaxPixels * 4));
     return TiffPtr(TIFFClientOpenExt("image", mode, handle, read, write, seek, NoClose, size, NoMap, NoUnmap,
                                      options.get()));
@@ -99,22 +125,26 @@ T Tag(TIFF* tif, ttag_t tag, T fallback) {
     return value;
 }
 
+// A failed libtiff call; the handlers have its words.
+ImageError Failed() { return Corrupt(Format::Tiff, "unreadable data"); }
+
 // Anything libtiff can turn into RGBA: read as 32 bits, then drop alpha when there is none.
-bool ReadAsRgba(TIFF* tif, Image& img, int width, int height, bool alpha) {
+ImageError ReadAsRgba(TIFF* tif, Image& img, int width, int height, bool alpha) {
     char message[1024];
-    if (!TIFFRGBAImageOK(tif, message) || !img.Allocate(width, height, 32)) return false;
+    if (!TIFFRGBAImageOK(tif, message)) return Unsupported(Format::Tiff, std::string("unsupported layout (libtiff: ") + message + ")");
+    if (ImageError e = Allocate(img, Format::Tiff, width, height, 32); !e.ok()) return e;
     auto* raster = reinterpret_cast<std::uint32_t*>(img.pixels.data());
     // In the order stored, as the other paths read: the orientation is applied after decoding.
     if (!TIFFReadRGBAImageOriented(tif, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
                                    raster, Tag<std::uint16_t>(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT), 0))
-        return false;
+        return Failed();
     for (int y = 0; y < height; ++y) {
         std::uint8_t* p = img.row(y);
         for (int x = 0; x < width; ++x) std::swap(p[4 * x], p[4 * x + 2]);
     }
     if (!alpha) {
         Image rgb;
-        if (!rgb.Allocate(width, height, 24)) return false;
+        if (ImageError e = Allocate(rgb, Format::Tiff, width, height, 24); !e.ok()) return e;
         for (int y = 0; y < height; ++y) {
             const std::uint8_t* in = img.row(y);
             std::uint8_t* out = rgb.row(y);
@@ -122,7 +152,7 @@ bool ReadAsRgba(TIFF* tif, Image& img, int width, int height, bool alpha) {
         }
         img = std::move(rgb);
     }
-    return true;
+    return {};
 }
 
 // One row of 8-bit samples, converted in place: RGB(A) to BGR(A); palette indexes stay.
@@ -177,6 +207,14 @@ bool ReadStrips(TIFF* tif, Image& img, std::size_t lineSize, int wide16) {
     return true;
 }
 
+// The bytes the strips or tiles say they hold, at most the file's.
+std::uint64_t StoredBytes(TIFF* tif, std::uint64_t fileBytes) {
+    const std::uint32_t pieces = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    std::uint64_t stored = 0;
+    for (std::uint32_t i = 0; i < pieces && stored < fileBytes; ++i) stored += TIFFGetStrileByteCount(tif, i);
+    return std::min(stored, fileBytes);
+}
+
 // Whether the stored strips or tiles can fill the picture, checked before it is allocated so
 // that a forged size in a few bytes costs neither time nor memory. Uncompressed data has the
 // picture's size; compressed data expands at most kMaxExpansion times (LZW's worst is a 9-bit
@@ -189,27 +227,26 @@ bool StoredBytesCanFill(TIFF* tif, std::uint64_t fileBytes, std::uint64_t width,
     if (compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTRLEW ||
         compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4)
         return true;
-    const std::uint32_t pieces = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
-    std::uint64_t stored = 0;
-    for (std::uint32_t i = 0; i < pieces && stored < fileBytes; ++i) stored += TIFFGetStrileByteCount(tif, i);
-    stored = std::min(stored, fileBytes);
+    const std::uint64_t stored = StoredBytes(tif, fileBytes);
     const std::uint64_t needed = (width * bitsPerPixel + 7) / 8 * height;
     return needed <= stored * (compression == COMPRESSION_NONE ? 1 : kMaxExpansion);
 }
 
-bool ReadTiff(TIFF* tif, std::uint64_t fileBytes, Image& img) {
+ImageError ReadTiff(TIFF* tif, std::uint64_t fileBytes, Image& img) {
+    constexpr Format kTiff = Format::Tiff;
     std::uint32_t width = 0, height = 0;
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
-        return false;
-    if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX ||
-        !Image::FitsLimit(width, height))
-        return false;
+        return Corrupt(kTiff, "the picture's size is missing");
+    if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX)
+        return Corrupt(kTiff, "header gives a size of " + std::to_string(width) + " x " + std::to_string(height));
+    if (ImageError e = CheckLimit(kTiff, width, height); !e.ok()) return e;
     const auto bps = Tag<std::uint16_t>(tif, TIFFTAG_BITSPERSAMPLE, 1);
     const auto spp = Tag<std::uint16_t>(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-    if (!StoredBytesCanFill(tif, fileBytes, width, height, static_cast<unsigned>(bps) * spp)) return false;
+    if (!StoredBytesCanFill(tif, fileBytes, width, height, static_cast<unsigned>(bps) * spp))
+        return DataTooShort(kTiff, width, height, StoredBytes(tif, fileBytes));
     const auto planar = Tag<std::uint16_t>(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     std::uint16_t photometric = 0;
-    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return Corrupt(kTiff, "the colour model is missing");
     std::uint16_t extraCount = 0;
     std::uint16_t* extra = nullptr;
     TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
@@ -227,7 +264,7 @@ bool ReadTiff(TIFF* tif, std::uint64_t fileBytes, Image& img) {
         const int entries = grey16 ? 256 : 1 << bps;
         if (photometric == PHOTOMETRIC_PALETTE) {
             std::uint16_t *r = nullptr, *g = nullptr, *b = nullptr;
-            if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &r, &g, &b)) return false;
+            if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &r, &g, &b)) return Corrupt(kTiff, "the colour map is missing");
             // Some writers store 8-bit values in the 16-bit map.
             const bool eightBit = std::all_of(r, r + entries, [](std::uint16_t v) { return v < 256; }) &&
                                   std::all_of(g, g + entries, [](std::uint16_t v) { return v < 256; }) &&
@@ -242,12 +279,13 @@ bool ReadTiff(TIFF* tif, std::uint64_t fileBytes, Image& img) {
             if (photometric == PHOTOMETRIC_MINISWHITE) std::reverse(img.palette.begin(), img.palette.end());
         }
     }
-    if (!img.Allocate(w, h, depth)) return false;
+    if (ImageError e = Allocate(img, kTiff, w, h, depth); !e.ok()) return e;
 
     const tmsize_t lineSize = TIFFScanlineSize(tif);
     const std::size_t packed = (static_cast<std::size_t>(w) * spp * bps + 7) / 8;
-    if (lineSize <= 0 || static_cast<std::size_t>(lineSize) != packed) return false;
-    return ReadStrips(tif, img, packed, bps == 16 ? spp : 0);
+    if (lineSize <= 0 || static_cast<std::size_t>(lineSize) != packed) return Failed();
+    if (!ReadStrips(tif, img, packed, bps == 16 ? spp : 0)) return Failed();
+    return {};
 }
 
 bool WriteTiff(TIFF* tif, const Image& image) {
@@ -301,15 +339,25 @@ bool WriteTiff(TIFF* tif, const Image& image) {
 
 }  // namespace
 
-bool DecodeTiff(ByteReader& in, Image& out) {
-    bool errorSeen = false;
-    TiffPtr tif = Open("rm", &in, ReadProc, NoWrite, ReaderSeek, ReaderSize, &errorSeen);
-    if (!tif || errorSeen) return false;
+ImageError DecodeTiff(ByteReader& in, Image& out) {
+    Messages messages;
+    Input input{in};
     Image img;
-    if (!ReadTiff(tif.get(), in.size(), img) || errorSeen) return false;
-    img.source = Format::Tiff;
-    out = std::move(img);
-    return true;
+    ImageError error;
+    {
+        TiffPtr tif = Open("rm", &input, ReadProc, NoWrite, ReaderSeek, ReaderSize, &messages);
+        error = !tif || messages.errorSeen ? Failed() : ReadTiff(tif.get(), in.size(), img);
+    }
+    if (error.ok() && messages.errorSeen) error = Failed();
+    if (error.ok()) {
+        img.source = Format::Tiff;
+        out = std::move(img);
+        return {};
+    }
+    // A call that failed over bytes past the end: the file was cut short.
+    if (input.ranOut && error.code == ImageErrc::Corrupt) error = EndsEarly(Format::Tiff, in.size());
+    if (!messages.first.empty()) error.detail += " (libtiff: " + messages.first + ")";
+    return error;
 }
 
 bool EncodeTiff(const Image& image, std::vector<std::uint8_t>& out) {
@@ -320,9 +368,9 @@ bool EncodeTiff(const Image& image, std::vector<std::uint8_t>& out) {
     }
     Sink sink;
     {
-        bool errorSeen = false;
-        TiffPtr tif = Open("w", &sink, SinkRead, SinkWrite, SinkSeek, SinkSize, &errorSeen);
-        if (!tif || !WriteTiff(tif.get(), image) || errorSeen) return false;
+        Messages messages;
+        TiffPtr tif = Open("w", &sink, SinkRead, SinkWrite, SinkSeek, SinkSize, &messages);
+        if (!tif || !WriteTiff(tif.get(), image) || messages.errorSeen) return false;
     }
     out.insert(out.end(), sink.bytes.begin(), sink.bytes.end());
     return true;

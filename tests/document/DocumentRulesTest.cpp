@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "document/OpenFailure.h"
 #include "document/OpenPath.h"
 #include "document/SaveAsRules.h"
+#include "platform/RegularFile.h"
 #include "platform/ShellLink.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -101,6 +104,26 @@ TEST(OpenRoute, AShortcutStandsForItsTarget) {
     EXPECT_EQ(document::ResolveIfShortcut(broken), broken) << "an unreadable shortcut is opened as itself";
     EXPECT_EQ(document::ResolveIfShortcut("/pics/cat.jpg"), "/pics/cat.jpg");
     std::filesystem::remove_all(dir);
+}
+
+// A file that cannot be opened names itself in the message; a cause without a text of its own
+// (a loop of symbolic links) says the system's reason after the framework's words.
+TEST(OpenRoute, AFileThatCannotBeOpenedIsNamedWithTheReason) {
+    TempFolder folder;
+    std::filesystem::create_symlink("loop-b.jpg", folder / "loop-a.jpg");
+    std::filesystem::create_symlink("loop-a.jpg", folder / "loop-b.jpg");
+    std::filesystem::create_directory(folder / "folder.jpg");
+    const struct {
+        std::string path;
+        std::string message;
+    } kCases[] = {
+        {folder / "loop-a.jpg",
+         "Failed to open document. " + (folder / "loop-a.jpg") + ": Too many levels of symbolic links"},
+        {folder / "missing.jpg", (folder / "missing.jpg") + " was not found."},
+        {folder / "folder.jpg", (folder / "folder.jpg") + " is not a picture file."},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(document::OpenFailureMessage(c.path, platform::RegularFile::Open(c.path)), c.message) << c.path;
 }
 
 TEST(SaveAs, FilterDecidesTheExtensionAndCaption) {

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <new>
 #include <string>
@@ -133,7 +135,7 @@ TEST(ImageLoader, PicturesOverTheLimitSayWhy) {
     CImageLoader loader;
     loader.RequestLoad(folder / "huge.bmp", window.Target());
     ASSERT_TRUE(window.WaitPasses(1, 20s));
-    EXPECT_EQ(loader.Error(), "Error loading image: 20000 x 20000 is larger than the 268-megapixel limit");
+    EXPECT_EQ(loader.Error(), "Error loading image: BMP: 20000 x 20000 is larger than the 268-megapixel limit");
 
     loader.RequestLoad(folder / "huge.jpg");
     ASSERT_TRUE(window.WaitPasses(2, 20s));
@@ -141,6 +143,34 @@ TEST(ImageLoader, PicturesOverTheLimitSayWhy) {
     ASSERT_TRUE(loader.AdoptLoaded());
     EXPECT_EQ(GetWidth(loader.m_hImage), 10000);
     EXPECT_EQ(loader.ReducedNote(), "Shown reduced to 1/2: 20000 x 20000 is larger than the 268-megapixel limit");
+}
+
+// With the library itself: whatever the cause, the failed pass's error says it.
+TEST(ImageLoader, AFailedLoadSaysWhy) {
+    TempFolder folder;
+    {
+        std::ofstream(folder / "text.gif") << "not a picture at all";
+    }
+    std::filesystem::create_symlink("loop-b.jpg", folder / "loop-a.jpg");
+    std::filesystem::create_symlink("loop-a.jpg", folder / "loop-b.jpg");
+    ASSERT_TRUE(picobject::test::WriteBmpHeader(folder / "wide.bmp", 100000, 1));
+    const struct {
+        std::string file;
+        const char* error;
+    } kCases[] = {
+        {"text.gif", "Error loading image: not a GIF file, nor of another format read here"},
+        {"loop-a.jpg", "Error loading image: cannot open the file: Too many levels of symbolic links"},
+        {"wide.bmp", "Error loading image: BMP: header says 100000 x 1 but no pixel data follows"},
+    };
+    Window window;
+    CImageLoader loader;
+    std::size_t passes = 0;
+    for (const auto& c : kCases) {
+        loader.RequestLoad(folder / c.file, window.Target());
+        ASSERT_TRUE(window.WaitPasses(++passes, 20s)) << c.file;
+        EXPECT_TRUE(window.Failures().back()) << c.file;
+        EXPECT_EQ(loader.Error(), c.error);
+    }
 }
 
 TEST(ImageLoader, ARequestWithoutATargetIsDropped) {

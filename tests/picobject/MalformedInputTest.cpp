@@ -2,8 +2,11 @@
 // under AddressSanitizer and UBSan.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CodecTestSupport.h"
 #include "PeakAllocation.h"
+#include "picobject/ImageError.h"
 #include "picobject/ImageFile.h"
 #include "picobject/PicObject.h"
 
@@ -129,6 +132,92 @@ TEST(MalformedInput, HostileHeadersFail) {
         {"not an image", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '.', '.', '.', '.', '.', '.', '.', '.'}},
     };
     for (const auto& c : kCases) EXPECT_FALSE(LoadImageBytes(c.bytes)) << c.what;
+}
+
+// Each kind of damage gets its own class and its cause in words, the codec library's own
+// message included where one spoke.
+TEST(MalformedInput, FailuresSayWhy) {
+    const Bytes jpeg = ReadBytes(FixturePath("jpgbaseline.jpg"));
+    const Bytes gif = ReadBytes(FixturePath("gif8.gif"));
+    const Bytes tiff = ReadBytes(FixturePath("tif24.tif"));
+    const Bytes bmp = ReadBytes(FixturePath("bmp24.bmp"));
+    const auto cut = [](const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n)); };
+    Bytes pcxHuge = Patched("pcx24.pcx", 8, {0xFE, 0xFF, 0xFE, 0xFF});
+    Put16(pcxHuge, 66, 65535);
+    const struct {
+        const char* what;
+        Bytes bytes;
+        ImageErrc code;
+        const char* words;
+    } kCases[] = {
+        {"bmp 100000 x 1, no rows", Bmp(100000, 1, 24, 0, 0, {}), ImageErrc::Truncated,
+         "BMP: header says 100000 x 1 but no pixel data follows"},
+        {"bmp rows cut", cut(bmp, 100), ImageErrc::Truncated, "BMP: the file ends at byte 100 of 334"},
+        {"bmp 7 bits", Bmp(2, 2, 7, 0, 0, Bytes(64)), ImageErrc::Unsupported, "BMP: unsupported depth: 7 bits per pixel"},
+        {"bmp compression 7", Bmp(2, 2, 24, 7, 0, Bytes(64)), ImageErrc::Unsupported, "BMP: unsupported compression (7)"},
+        {"bmp width INT_MIN", Bmp(INT32_MIN, 2, 24, 0, 0, Bytes(64)), ImageErrc::Corrupt, "size of -2147483648 x 2"},
+        {"bmp huge palette", Patched("bmp8.bmp", 46, {0xFF, 0xFF, 0xFF, 0xFF}), ImageErrc::Corrupt,
+         "palette of 4294967295 colours for 8 bits per pixel"},
+        {"bmp huge", Bmp(100000, 100000, 24, 0, 0, Bytes(64)), ImageErrc::TooLarge,
+         "BMP: 100000 x 100000 is larger than the 268-megapixel limit"},
+        {"bmp index past palette", Bmp(2, 1, 8, 0, 2, {0, 5, 0, 0}), ImageErrc::Corrupt, "missing from the palette"},
+        {"gif 65535 x 65535 screen", Patched("gif8.gif", 6, {0xFF, 0xFF, 0xFF, 0xFF}), ImageErrc::TooLarge,
+         "GIF: 65535 x 65535 is larger than the 268-megapixel limit"},
+        {"gif cut", cut(gif, gif.size() / 2), ImageErrc::Truncated, "(giflib: "},
+        {"jpeg forged 60000 x 60000", Patched("jpgbaseline.jpg", JpegSizeField(jpeg), {0xEA, 0x60, 0xEA, 0x60}),
+         ImageErrc::Truncated, "JPEG: header says 60000 x 60000 but"},
+        {"jpeg cut", cut(jpeg, jpeg.size() / 2), ImageErrc::Truncated, "(libjpeg: Premature end"},
+        {"tiff cut", cut(tiff, tiff.size() * 3 / 5), ImageErrc::Truncated, "(libtiff: "},
+        {"pcx 65535 x 65535", pcxHuge, ImageErrc::TooLarge, "PCX: 65535 x 65535 is larger"},
+        {"pcx 2 bits in 3 planes", Patched("pcx24.pcx", 3, {2}), ImageErrc::Unsupported,
+         "unsupported layout: 2 bits per pixel in 3 planes"},
+        {"tga 65535 x 65535", Tga(0, 2, 0, 65535, 65535, 24, Bytes(64)), ImageErrc::TooLarge,
+         "TGA: 65535 x 65535 is larger"},
+        {"tga rle past picture", Tga(0, 10, 0, 2, 1, 24, {0x83, 1, 2, 3}), ImageErrc::Corrupt, "past the picture"},
+        {"empty", {}, ImageErrc::Empty, "the file is empty"},
+        {"text", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '.', '.', '.', '.', '.', '.', '.', '.'},
+         ImageErrc::UnknownFormat, "not a picture"},
+    };
+    for (const auto& c : kCases) {
+        const auto image = LoadImageBytes(c.bytes);
+        EXPECT_FALSE(image) << c.what;
+        EXPECT_EQ(image.error.code, c.code) << c.what;
+        EXPECT_NE(Describe(image.error).find(c.words), std::string::npos) << c.what << ": " << Describe(image.error);
+    }
+}
+
+// Files that cannot be opened say why, and a file whose name promises a format it lacks says so.
+TEST(MalformedInput, FilesThatCannotBeOpenedSayWhy) {
+    const auto dir = Scratch() / "unopened";
+    std::filesystem::create_directories(dir);
+    WriteBytes(dir / "text.jpg", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e', '.', '.', '.', '.', '.', '.'});
+    std::filesystem::remove(dir / "loop1.jpg");
+    std::filesystem::remove(dir / "loop2.jpg");
+    std::filesystem::create_symlink("loop2.jpg", dir / "loop1.jpg");
+    std::filesystem::create_symlink("loop1.jpg", dir / "loop2.jpg");
+    const struct {
+        std::filesystem::path path;
+        ImageErrc code;
+        const char* words;
+    } kCases[] = {
+        {dir / "missing.bmp", ImageErrc::NotFound, "no such file"},
+        {dir, ImageErrc::NotRegularFile, "not a regular file"},
+        {dir / "loop1.jpg", ImageErrc::Unreadable, "Too many levels of symbolic links"},
+        {dir / "text.jpg", ImageErrc::UnknownFormat, "not a JPEG file"},
+    };
+    for (const auto& c : kCases) {
+        const auto image = LoadImageFile(c.path.string());
+        EXPECT_FALSE(image) << c.path;
+        EXPECT_EQ(image.error.code, c.code) << c.path;
+        EXPECT_NE(Describe(image.error).find(c.words), std::string::npos) << c.path << ": " << Describe(image.error);
+        // The object the viewer loads into keeps the same reason.
+        PicHandle h = InitImageObject();
+        EXPECT_EQ(Load(h, c.path.c_str(), nullptr, -1, -1), 0);
+        EXPECT_EQ(GetLoadProblem(h), Describe(image.error));
+        ASSERT_NE(GetLoadError(h), nullptr);
+        EXPECT_EQ(GetLoadError(h)->code, c.code);
+        DeleteImageObject(h);
+    }
 }
 
 // Our own little-endian TIFF of `image` with the width, length and rows per strip set to `size`.

@@ -34,7 +34,8 @@ TEST_F(Oversize, AJpegOverTheLimitLoadsAtTheLargestReductionThatFits) {
     EXPECT_EQ(image->height, 10000);
     EXPECT_EQ(image->reduction, 2);
     EXPECT_EQ(image->row(5000)[5000], 128);
-    EXPECT_EQ(picobject::OversizeReason(picobject::LastOversize()), kReason);
+    EXPECT_TRUE(image.error.ok());
+    EXPECT_EQ(picobject::OversizeReason(image.error.size), kReason);
 
     PicHandle h = InitImageObject();
     ASSERT_TRUE(Load(h, (*s_folder / "big.jpg").c_str(), nullptr, -1, -1));
@@ -58,10 +59,10 @@ TEST_F(Oversize, OtherFormatsOverTheLimitAreRefusedWithTheReason) {
         int width, height;
         const char* reason;
     } cases[] = {
-        {20000, 20000, kReason},
-        {852000, 400, "852000 x 400 is larger than the 268-megapixel limit"},
+        {20000, 20000, "BMP: 20000 x 20000 is larger than the 268-megapixel limit"},
+        {852000, 400, "BMP: 852000 x 400 is larger than the 268-megapixel limit"},
         // Within the limit the header's promise fails for want of data, not of size.
-        {16000, 16000, ""},
+        {16000, 16000, "BMP: header says 16000 x 16000 but no pixel data follows"},
     };
     for (const auto& c : cases) {
         const std::string path = *s_folder / "header.bmp";
