@@ -421,33 +421,33 @@ bool InstanceConnection::Send(const HandOffMessage& message, std::chrono::millis
         }
         sent += static_cast<std::size_t>(n);
     }
+    const Clock::time_point deadline = Clock::now() + ackTimeout;
+    // Up to size bytes, as many as come before the deadline or the end of the stream.
+    auto receive = [&](std::uint8_t* into, std::size_t size) {
+        std::size_t got = 0;
+        while (got < size) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) break;
+            pollfd pfd{m_fd, POLLIN, 0};
+            const int ready = ::poll(&pfd, 1, static_cast<int>(left));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) break;
+            const ssize_t n = ::recv(m_fd, into + got, size - got, MSG_DONTWAIT);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        return got;
+    };
     // The instance's word that it has the message whole; then ours that it is still its to show.
     std::uint8_t answer[sizeof kHandOffAck];
-    std::size_t got = 0;
-    const Clock::time_point deadline = Clock::now() + ackTimeout;
-    while (ok && got < sizeof answer) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) {
-            ok = false;
-            break;
-        }
-        pollfd pfd{m_fd, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) {
-            ok = false;
-            break;
-        }
-        const ssize_t n = ::recv(m_fd, answer + got, sizeof answer - got, MSG_DONTWAIT);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    ok = ok && std::equal(answer, answer + sizeof answer, kHandOffAck) &&
+    ok = ok && receive(answer, sizeof answer) == sizeof answer &&
+         std::equal(answer, answer + sizeof answer, kHandOffAck) &&
          ::send(m_fd, kHandOffConfirm, sizeof kHandOffConfirm, MSG_NOSIGNAL) == sizeof kHandOffConfirm;
+    // Confirmed, the message is the instance's whatever happens now; its closing says it has it
+    // queued, so that the next start's message comes after it.
+    std::uint8_t after;
+    if (ok) receive(&after, 1);
     ::close(m_fd);
     m_fd = -1;
     return ok;
