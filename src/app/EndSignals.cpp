@@ -53,6 +53,7 @@ EndSignals::~EndSignals() {
 
 int EndSignals::OnSignal(void* data) {
     auto* self = static_cast<EndSignals*>(data);
+    self->m_received = true;
     self->m_dialogs->CancelAll();
     self->m_closeWindow();
     return G_SOURCE_CONTINUE;

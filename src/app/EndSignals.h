@@ -17,6 +17,9 @@ public:
     EndSignals(const EndSignals&) = delete;
     EndSignals& operator=(const EndSignals&) = delete;
 
+    // Whether either signal came: what a dialog it cancelled ends with is no answer of the user's.
+    bool Received() const { return m_received; }
+
 private:
     class OpenDialogs;
     static int OnSignal(void* self);
@@ -24,6 +27,7 @@ private:
     std::function<void()> m_closeWindow;
     std::unique_ptr<OpenDialogs> m_dialogs;
     unsigned m_sources[2] = {0, 0};
+    bool m_received = false;
 };
 
 }  // namespace app

@@ -38,7 +38,7 @@ std::unique_ptr<platform::InstanceListener> PublishInstanceChannel(platform::Pro
 
 using OpenHandler = std::function<void(std::string commandLine, std::string workingFolder)>;
 // From now on onOpen gets the command line and working folder of every hand-off, in the order the
-// starts connected, on the channel's thread.
+// starts confirmed them, on the channel's thread.
 void DeliverHandOffs(platform::InstanceListener& channel, OpenHandler onOpen);
 
 // Start-up's decision, made under the instance lock named lockName so that starts at the same

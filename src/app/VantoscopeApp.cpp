@@ -85,12 +85,21 @@ bool CVantoscopeApp::InitInstance(int argc, char** argv) {
 
 // The part of start-up that needs the display.
 bool CVantoscopeApp::OnInit() {
-    if (!ProcessShellCommand()) return false;
-    // Asked to end by the system or by Ctrl+C in a terminal: from now on the same end as closing
-    // the window (before it there is nothing to close).
+    // Asked to end by the system or by Ctrl+C in a terminal: the same end as closing the window,
+    // also while a message box of start-up is open (the start then ends there, successfully).
     m_endSignals = std::make_unique<app::EndSignals>([this] {
-        if (m_frame) m_frame->Close(true);
+        if (m_frame && m_frame->IsShown()) m_frame->Close(true);
     });
+    const bool started = ProcessShellCommand();
+    if (m_endSignals->Received()) {
+        if (started) m_frame->Destroy();
+        m_frame = nullptr;
+        m_exitCode = 0;
+    }
+    if (!started || !m_frame) {
+        m_endSignals.reset();
+        return false;
+    }
     AcceptDroppedFiles();
     m_frame->Show();
     m_frame->Update();
@@ -177,12 +186,18 @@ void CVantoscopeApp::OnFirstPaint(wxPaintEvent& event) {
 }
 
 // Only "BMP" decides whether the file types were ever chosen. With settings that cannot be saved
-// the answer could not be kept, and the question would come back at every start.
+// the answer could not be kept, and the question would come back at every start. The opening and
+// every click are recorded at once; the desktop's links a click changed stay, and the next
+// opening shows them.
 void CVantoscopeApp::RunFileTypesDialogOnFirstStart() {
     if (!m_profile->Problem().empty()) return;
     if (GetProfileInt(res::kSectionTypes, "BMP", desktop::kNeverDecided) != desktop::kNeverDecided) return;
     CFileTypesDlg dialog(m_frame, *m_profile);
     dialog.ShowModal();
+    // Ended by a signal, the question was never answered: it comes again at the next start.
+    if (m_endSignals && m_endSignals->Received())
+        for (int i = 0; i < desktop::FileTypeAssociations::kTypeCount; ++i)
+            m_profile->RemoveEntry(res::kSectionTypes, desktop::FileTypeAssociations::Type(i).profileName);
 }
 
 // The single document template: one frame, one document, one view, reused by every open.

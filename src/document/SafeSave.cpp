@@ -1,17 +1,29 @@
 #include "document/SafeSave.h"
 
-#include <fcntl.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "picobject/ImageFile.h"
+#include "platform/AtomicFile.h"
 
 namespace document {
 namespace {
+
+constexpr std::string_view kSavingMark = ".saving-";
+constexpr std::size_t kSavingDigits = 6;
+// A temporary of ours this old belongs to a save that was killed: a running one writes on.
+constexpr std::time_t kStaleAfterSeconds = 15 * 60;
 
 // The process's umask without changing it (umask() itself would, for every thread).
 mode_t CurrentUmask() {
@@ -22,43 +34,74 @@ mode_t CurrentUmask() {
     return 022;
 }
 
+bool IsAlphanumeric(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// ".<stem>.saving-XXXXXX<extension>" beside path: hidden, and with the picture's extension.
+std::string SavingName(const std::string& path) {
+    static thread_local std::mt19937 random{std::random_device{}()};
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::filesystem::path target(path);
+    std::string digits(kSavingDigits, '0');
+    for (char& c : digits) c = kDigits[random() % (sizeof kDigits - 1)];
+    return (target.parent_path() /
+            ("." + target.stem().string() + std::string(kSavingMark) + digits + target.extension().string()))
+        .string();
+}
+
+bool IsSavingName(std::string_view name) {
+    if (name.size() < 2 || name.front() != '.') return false;
+    const std::size_t mark = name.rfind(kSavingMark);
+    if (mark == std::string_view::npos || mark < 2) return false;
+    const std::string_view rest = name.substr(mark + kSavingMark.size());
+    if (rest.size() <= kSavingDigits || rest[kSavingDigits] != '.') return false;
+    for (std::size_t i = 0; i < kSavingDigits; ++i)
+        if (!IsAlphanumeric(rest[i])) return false;
+    return picobject::FormatForPath(std::string(rest.substr(kSavingDigits))) != picobject::Format::None;
+}
+
 }  // namespace
+
+void RemoveStaleSaves(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsSavingName(entry->d_name)) continue;
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            st.st_nlink == 1 && now - st.st_mtime >= kStaleAfterSeconds)
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
 
 bool SavePictureSafely(PicHandle h, const std::string& path, std::string& error) {
     const std::filesystem::path target(path);
     const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
-    const std::string extension = target.extension().string();
-    // mkstemps keeps the extension after the random part, so the format stays the same.
-    std::string tmp = folder + "/." + target.stem().string() + ".saving-XXXXXX" + extension;
-    const int fd = ::mkstemps(tmp.data(), static_cast<int>(extension.size()));
-    if (fd < 0) {
+    std::vector<std::uint8_t> bytes;
+    const picobject::EncodeOptions options{GetQuality(h),
+                                           static_cast<picobject::PaletteMethod>(GetPaletteCreationType(h))};
+    if (!IsLoaded(h) || !picobject::EncodeImage(*GetPicture(h), picobject::FormatForPath(path), options, bytes)) {
+        error = "the picture could not be written in this format";
+        return false;
+    }
+    RemoveStaleSaves(folder);
+    std::optional<platform::PendingFile> file = platform::PendingFile::Create(path, error, 0666, SavingName);
+    if (!file) {
         error = std::string("cannot create a file in ") + folder + ": " + std::strerror(errno);
         return false;
     }
-    ::close(fd);
-    errno = 0;
-    if (!Save(h, tmp.c_str(), -1)) {
-        const int reason = errno;
-        ::unlink(tmp.c_str());
+    if (!file->Write(bytes)) {
         // A full disk or a failing device is the system's to name.
-        error = reason != 0 ? std::strerror(reason) : "the picture could not be written in this format";
+        error = std::strerror(errno);
         return false;
     }
-    if (const int written = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC); written >= 0) {
-        const bool synced = ::fsync(written) == 0;
-        ::close(written);
-        if (!synced) {
-            error = std::string("cannot write: ") + std::strerror(errno);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-    }
-    // The new file gets the old one's permissions rather than the temporary file's 0600.
+    // The new file gets the old one's permissions, else those a new file gets.
     struct stat st;
-    ::chmod(tmp.c_str(), ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0666 & ~CurrentUmask());
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::fchmod(file->fd(), ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0666 & ~CurrentUmask());
+    if (!file->Commit(error)) {
         error = std::strerror(errno);
-        ::unlink(tmp.c_str());
         return false;
     }
     return true;

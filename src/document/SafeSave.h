@@ -6,9 +6,15 @@
 
 namespace document {
 
-// Saves through a temporary file in the same folder (named with the same extension, so the
-// library writes the same format), then renames it over `path`. On failure the old file is
-// untouched, no temporary file stays, and `error` says why.
+// Encodes the picture in the format the extension of `path` names, writes it into a new file in
+// the same folder (unnamed until it is complete where the file system allows it, else hidden as
+// ".<name>.saving-XXXXXX<extension>") and renames it over `path`. On failure the old file is
+// untouched, no temporary file stays, and `error` says why. Temporaries of this kind left in the
+// folder by a save that was killed are removed first (RemoveStaleSaves).
 bool SavePictureSafely(PicHandle h, const std::string& path, std::string& error);
+
+// Removes the files in folder that a killed save left: named exactly as above, regular files of
+// this user with no other link, untouched for a quarter of an hour (a save in progress writes on).
+void RemoveStaleSaves(const std::string& folder);
 
 }  // namespace document

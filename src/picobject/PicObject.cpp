@@ -133,6 +133,8 @@ void SetQuality(PicHandle h, int quality) {
     if (h) h->quality = std::clamp(quality, 0, 100);
 }
 
+int GetQuality(PicHandle h) { return h ? h->quality : PicObject{}.quality; }
+
 int Save(PicHandle h, const char* path, int) {
     if (!Loaded(h) || !path) return 0;
     return picobject::SaveImageFile(path, h->image, {h->quality, h->palette}) ? 1 : 0;

@@ -50,6 +50,7 @@ void SetPaletteCreationType(PicHandle h, int type);
 const char* GetExtention(PicHandle h, int code);
 
 void SetQuality(PicHandle h, int quality);           // JPEG 0..100 for later saves (default 75)
+int GetQuality(PicHandle h);                         // 75 for a null handle
 // Writes the format the extension names, straight to `path`; non-zero on success.
 // On failure errno holds the system's reason for a failed write, 0 for a picture that cannot be
 // encoded in the format.

@@ -34,6 +34,17 @@ std::vector<std::uint8_t> EncodeHandOff(const HandOffMessage& message) {
     return out;
 }
 
+std::uint64_t HandOffSize(std::span<const std::uint8_t> bytes) {
+    auto u32At = [&](std::uint64_t at) {
+        return static_cast<std::uint64_t>(ByteReader(bytes.subspan(static_cast<std::size_t>(at), 4)).u32le());
+    };
+    const std::uint64_t firstLength = kMagic.size() + 4;  // after the magic and the command
+    if (bytes.size() < firstLength + 4) return 0;
+    const std::uint64_t secondLength = firstLength + 4 + u32At(firstLength);
+    if (bytes.size() < secondLength + 4) return 0;
+    return secondLength + 4 + u32At(secondLength);
+}
+
 std::optional<HandOffMessage> DecodeHandOff(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > kMaxHandOffBytes) return std::nullopt;
     ByteReader reader(bytes);

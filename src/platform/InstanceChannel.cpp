@@ -28,6 +28,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kMaxPeers = 16;
 // How long a starting process waits for a listener that does not take its connection.
 constexpr int kConnectTimeoutSeconds = 2;
+// How long an acknowledged message waits for its start's confirmation. A start of ours sends it
+// at once; this only bounds a peer that never does.
+constexpr auto kConfirmTimeout = std::chrono::seconds(10);
 constexpr std::string_view kNamePrefix = "kalidrome-";
 
 std::string Reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
@@ -245,16 +248,35 @@ void InstanceListener::Run() {
         int fd;
         std::vector<std::uint8_t> bytes;
         Clock::time_point deadline;
+        std::optional<HandOffMessage> message;  // whole and acknowledged: waits for the confirmation
         bool finished = false;
-        bool taken = false;  // a whole message: acknowledged when handed on
-        std::optional<HandOffMessage> message;
     };
-    // In the order they connected: a message is handed on only after those of earlier peers.
+    // Every peer is served on its own: one that stalls holds up nobody else.
     std::vector<Peer> peers;
     auto finish = [](Peer& peer, const char* why) {
         if (why) Note(why);
         ::close(peer.fd);
         peer.finished = true;
+    };
+    // What the bytes so far make of a peer: a message to acknowledge, then the confirmation.
+    auto advance = [&](Peer& peer) {
+        if (!peer.message) {
+            const std::uint64_t size = HandOffSize(peer.bytes);
+            if (size > kMaxHandOffBytes) return finish(peer, "dropped a message that is too long");
+            if (size == 0 || peer.bytes.size() < size) return;
+            peer.message = DecodeHandOff(std::span(peer.bytes).first(static_cast<std::size_t>(size)));
+            if (!peer.message) return finish(peer, "dropped a message that is not a hand-off");
+            peer.bytes.erase(peer.bytes.begin(), peer.bytes.begin() + static_cast<std::ptrdiff_t>(size));
+            // The answer fits an empty socket buffer: it never blocks.
+            if (::send(peer.fd, kHandOffAck, sizeof kHandOffAck, MSG_NOSIGNAL | MSG_DONTWAIT) != sizeof kHandOffAck)
+                return finish(peer, "a start left before its message was answered");
+            peer.deadline = Clock::now() + kConfirmTimeout;
+        }
+        if (peer.bytes.size() < sizeof kHandOffConfirm) return;
+        if (!std::equal(peer.bytes.begin(), peer.bytes.end(), kHandOffConfirm, std::end(kHandOffConfirm)))
+            return finish(peer, "dropped a message that is not a hand-off");
+        Take(std::move(*peer.message));
+        finish(peer, nullptr);
     };
 
     for (;;) {
@@ -262,11 +284,10 @@ void InstanceListener::Run() {
         std::vector<pollfd> fds{{m_stopPipe[0], POLLIN, 0}};
         if (listening) fds.push_back({m_listenFd, POLLIN, 0});
         const std::size_t firstPeer = fds.size();
-        for (const Peer& peer : peers) fds.push_back({peer.finished ? -1 : peer.fd, POLLIN, 0});
+        for (const Peer& peer : peers) fds.push_back({peer.fd, POLLIN, 0});
 
         int timeout = -1;
         for (const Peer& peer : peers) {
-            if (peer.finished) continue;
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(peer.deadline - Clock::now()).count();
             const int ms = static_cast<int>(std::clamp<long long>(wait, 0, 60000));
             timeout = timeout < 0 ? ms : std::min(timeout, ms);
@@ -281,7 +302,6 @@ void InstanceListener::Run() {
         const Clock::time_point now = Clock::now();
         for (std::size_t i = 0; i < peers.size(); ++i) {
             Peer& peer = peers[i];
-            if (peer.finished) continue;
             if (fds[firstPeer + i].revents != 0) {
                 std::uint8_t buf[65536];
                 const ssize_t n = ::read(peer.fd, buf, sizeof buf);
@@ -289,31 +309,17 @@ void InstanceListener::Run() {
                     if (errno != EAGAIN && errno != EINTR) finish(peer, "a peer's connection failed");
                 } else if (n > 0) {
                     peer.bytes.insert(peer.bytes.end(), buf, buf + n);
-                    if (peer.bytes.size() > kMaxHandOffBytes) finish(peer, "dropped a message that is too long");
+                    advance(peer);
+                } else if (peer.message) {
+                    finish(peer, "a start gave up waiting before its message was taken");
                 } else {
                     // Nothing at all is another instance checking that this one is alive.
-                    peer.message = DecodeHandOff(peer.bytes);
-                    if (!peer.message) {
-                        finish(peer, peer.bytes.empty() ? nullptr : "dropped a message that is not a hand-off");
-                    } else {
-                        peer.taken = true;
-                        peer.finished = true;  // closed once the message is taken
-                    }
+                    finish(peer, peer.bytes.empty() ? nullptr : "dropped a message that is not a hand-off");
                 }
             }
             if (!peer.finished && peer.deadline <= now) finish(peer, "dropped a peer that did not finish its message");
         }
-        std::size_t done = 0;
-        for (; done < peers.size() && peers[done].finished; ++done) {
-            Peer& peer = peers[done];
-            if (!peer.taken) continue;
-            Take(std::move(*peer.message));
-            // The answer fits an empty socket buffer: it never blocks, and a sender that left
-            // early loses nothing.
-            ::send(peer.fd, kHandOffAck, sizeof kHandOffAck, MSG_NOSIGNAL | MSG_DONTWAIT);
-            ::close(peer.fd);
-        }
-        peers.erase(peers.begin(), peers.begin() + static_cast<std::ptrdiff_t>(done));
+        std::erase_if(peers, [](const Peer& peer) { return peer.finished; });
 
         if (listening && (fds[1].revents & POLLIN)) {
             while (peers.size() < kMaxPeers) {
@@ -324,12 +330,11 @@ void InstanceListener::Run() {
                     ::close(fd);
                     continue;
                 }
-                peers.push_back({fd, {}, Clock::now() + m_peerTimeout, false, false, std::nullopt});
+                peers.push_back({fd, {}, Clock::now() + m_peerTimeout, std::nullopt, false});
             }
         }
     }
-    for (const Peer& peer : peers)
-        if (!peer.finished || peer.taken) ::close(peer.fd);
+    for (const Peer& peer : peers) ::close(peer.fd);
 }
 
 InstanceLock::InstanceLock(const std::string& folder, const std::string& name, std::chrono::milliseconds wait) {
@@ -359,17 +364,32 @@ std::optional<InstanceConnection> InstanceConnection::Connect(const std::string&
                                                               const std::string& name) {
     if (!IsChannelName(name)) return std::nullopt;
     const std::string path = folder + "/" + name;
+    // connect() follows links: it is given the socket itself, held without following any, so
+    // that a link planted under the name (or swapped in after the check) leads nowhere.
+    const int socketFile = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (socketFile < 0) return std::nullopt;
+    struct stat st;
     sockaddr_un address;
-    if (!SocketAddress(path, address)) return std::nullopt;
+    const bool ours = ::fstat(socketFile, &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid() &&
+                      SocketAddress("/proc/self/fd/" + std::to_string(socketFile), address);
+    if (!ours) {
+        ::close(socketFile);
+        return std::nullopt;
+    }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        ::close(socketFile);
+        return std::nullopt;
+    }
     // A listener whose backlog is full makes connect wait: never longer than this.
     const timeval timeout{kConnectTimeoutSeconds, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        const bool refused = errno == ECONNREFUSED;
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const int connectError = errno;
+    ::close(socketFile);
+    if (!connected) {
         ::close(fd);
-        if (refused) RemoveIfStale(path);
+        if (connectError == ECONNREFUSED) RemoveIfStale(path);
         return std::nullopt;
     }
     if (PeerUid(fd) != ::geteuid()) {
@@ -401,35 +421,36 @@ bool InstanceConnection::Send(const HandOffMessage& message, std::chrono::millis
         }
         sent += static_cast<std::size_t>(n);
     }
-    // The end of the message; then the instance's word that it took it.
-    ok = ok && ::shutdown(m_fd, SHUT_WR) == 0;
-    std::uint8_t answer[sizeof kHandOffAck];
-    std::size_t got = 0;
     const Clock::time_point deadline = Clock::now() + ackTimeout;
-    while (ok && got < sizeof answer) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) {
-            ok = false;
-            break;
+    // Up to size bytes, as many as come before the deadline or the end of the stream.
+    auto receive = [&](std::uint8_t* into, std::size_t size) {
+        std::size_t got = 0;
+        while (got < size) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) break;
+            pollfd pfd{m_fd, POLLIN, 0};
+            const int ready = ::poll(&pfd, 1, static_cast<int>(left));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) break;
+            const ssize_t n = ::recv(m_fd, into + got, size - got, MSG_DONTWAIT);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
         }
-        pollfd pfd{m_fd, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) {
-            ok = false;
-            break;
-        }
-        const ssize_t n = ::recv(m_fd, answer + got, sizeof answer - got, MSG_DONTWAIT);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-    }
+        return got;
+    };
+    // The instance's word that it has the message whole; then ours that it is still its to show.
+    std::uint8_t answer[sizeof kHandOffAck];
+    ok = ok && receive(answer, sizeof answer) == sizeof answer &&
+         std::equal(answer, answer + sizeof answer, kHandOffAck) &&
+         ::send(m_fd, kHandOffConfirm, sizeof kHandOffConfirm, MSG_NOSIGNAL) == sizeof kHandOffConfirm;
+    // Confirmed, the message is the instance's whatever happens now; its closing says it has it
+    // queued, so that the next start's message comes after it.
+    std::uint8_t after;
+    if (ok) receive(&after, 1);
     ::close(m_fd);
     m_fd = -1;
-    return ok && std::equal(answer, answer + sizeof answer, kHandOffAck);
+    return ok;
 }
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 #pragma once
 // The channel between the running instance and later starts: a Unix stream socket in a folder
 // private to the user. The running instance listens; a later start connects, sends one
-// HandOffMessage and waits (briefly) for the instance's acknowledgement: a start whose message
-// nobody took knows it.
+// HandOffMessage, waits (briefly) for the instance's acknowledgement and confirms it: a start
+// whose message nobody took knows it, and a message whose start gave up is never taken.
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -21,11 +21,12 @@ namespace platform {
 std::string InstanceChannelFolder(std::string& error);
 
 // The listening end. Messages are taken on a thread of the listener's own, so a slow or hostile
-// peer never holds up the caller: only peers of the same user are accepted, a message must be
-// complete within the timeout and at most kMaxHandOffBytes long, anything else is dropped.
+// peer never holds up the caller, and every peer is served on its own, so one that stalls never
+// holds up another: only peers of the same user are accepted, a message must be complete within
+// the timeout and at most kMaxHandOffBytes long, anything else is dropped.
 class InstanceListener {
 public:
-    // Called on the listener's thread, once per complete message, in the order the peers connected.
+    // Called on the listener's thread, once per message its start confirmed, in that order.
     using Receiver = std::function<void(HandOffMessage)>;
 
     // Creates a socket called name in folder (a fresh name when empty, or when another live
@@ -96,15 +97,17 @@ class InstanceConnection {
 public:
     // Connects to the channel called name in folder. nullopt when no instance listens there: no
     // such name, a socket left behind by an instance that ended (removed on the way), a refusal,
-    // or a listener of another user.
+    // a listener of another user, or anything under the name but a socket of this user's (a
+    // symbolic link is never followed).
     static std::optional<InstanceConnection> Connect(const std::string& folder, const std::string& name);
 
     InstanceConnection(InstanceConnection&& other) noexcept;
     InstanceConnection& operator=(InstanceConnection&&) = delete;
     ~InstanceConnection();
 
-    // Sends the message, waits up to ackTimeout for the instance's acknowledgement and closes the
-    // connection. True only when the instance took the message.
+    // Sends the message, waits up to ackTimeout for the instance's acknowledgement, confirms it
+    // and closes the connection. True only when the instance took the message; when false, the
+    // instance never takes it.
     bool Send(const HandOffMessage& message,
               std::chrono::milliseconds ackTimeout = std::chrono::milliseconds(1500));
 

@@ -43,6 +43,14 @@ std::string WriteTarget(const std::string& path) {
     return ec ? path : target.string();
 }
 
+// Whether the permission bits let this process write the file in place. The owner's own bits
+// decide even for root: a file its owner made read-only is meant to stay as it is, though the
+// folder would let a rename replace it.
+bool MayWriteInPlace(const std::string& path, const struct stat& st) {
+    if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) != 0;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::uint64_t maxBytes) {
@@ -78,7 +86,14 @@ bool ModifyFileLocked(const std::string& path, const std::string& lockPath,
     }
     if (!change(*text)) return true;
     struct stat st;
-    if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    if (::stat(target.c_str(), &st) == 0) {
+        if (!MayWriteInPlace(target, st)) {
+            errno = EACCES;
+            error = Reason("the file is read-only");
+            return false;
+        }
+        mode = st.st_mode & 07777;
+    }
     return ReplaceFileAtomically(
         target, std::span(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()), error, mode);
 }

@@ -20,7 +20,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::uint64_t 
 // atomically, all under an exclusive advisory lock on lockPath (the file itself is replaced by
 // rename, so a lock on it would not be shared by the next writer). A symbolic link is followed and
 // its target replaced; an existing file keeps its permission bits, a new one gets mode. A file
-// that cannot be read is never written. False with error set when nothing could be stored.
+// that cannot be read, or whose permission bits do not let this process write it (a file made
+// read-only in a writable folder), is never written. False with error set when nothing could be stored.
 bool ModifyFileLocked(const std::string& path, const std::string& lockPath,
                       const std::function<bool(std::string&)>& change, std::string& error,
                       mode_t mode = 0644);

@@ -7,9 +7,9 @@
 // byte for byte.
 //
 // A settings file that cannot be used (not a regular file, larger than kMaxSettingsFileBytes,
-// unreadable) is never replaced, and one that cannot be written (a read-only or full folder) is
-// not retried: from then on the settings live in memory for the rest of the run, starting from
-// the defaults or from what the file held, and the reason is told once.
+// unreadable) is never replaced, and one that cannot be written (a read-only file, a read-only or
+// full folder) is not retried: from then on the settings live in memory for the rest of the run,
+// starting from the defaults or from what the file held, and the reason is told once.
 #include <functional>
 #include <mutex>
 #include <optional>

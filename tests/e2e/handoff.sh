@@ -84,6 +84,21 @@ check "relative path: the start ends at once" bash -c 'cd "$1" && env -u DISPLAY
 check "relative path: taken from the starting folder" window_title_is "near.jpg - Kalidrome"
 check "relative path: recorded as the full path" test "$(entry File1)" = "$work/elsewhere/near.jpg"
 
+# A peer of the same user that connects and never writes holds up no start: the file goes to the
+# window at once, and it stays the one window when the peer lets go.
+stalled_ready=$work/stalled-ready
+python3 -c 'import socket,sys,time
+s = socket.socket(socket.AF_UNIX); s.connect(sys.argv[1]); open(sys.argv[2], "w").close(); time.sleep(600)' \
+    "$XDG_RUNTIME_DIR/$(entry ClassName)" "$stalled_ready" & staller=$!
+for _ in $(seq 1 50); do [ -e "$stalled_ready" ] && break; sleep 0.1; done
+check "stalled peer: it is connected" test -e "$stalled_ready"
+check "stalled peer: a start still ends at once" hand_off "$work/a.jpg"
+check "stalled peer: the file shown by the window" window_title_is "a.jpg - Kalidrome" 5
+kill $staller; wait $staller 2>/dev/null
+check "stalled peer: one window" test "$(xdotool search --onlyvisible --name ' - Kalidrome$' | wc -l)" -eq 1
+check "stalled peer: later hand-offs reach the window" hand_off "$work/b.jpg"
+check "stalled peer: the later file shown" window_title_is "b.jpg - Kalidrome" 5
+
 # Killed outright, the instance leaves its name behind: the next start runs as a full instance.
 stale=$(entry ClassName)
 kill -KILL $pid; wait $pid 2>/dev/null
@@ -102,6 +117,30 @@ for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 check "File, Exit ends the instance" bash -c "! kill -0 $pid 2>/dev/null"
 stop_viewer $pid
 check "ended normally: its socket is gone" test -z "$(channels)"
+
+# A link planted under the channel's name is never followed: whatever listens where it points
+# gets nothing, and the start becomes the instance under its name.
+decoy=$work/decoy.sock
+python3 -c 'import socket,sys
+s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(8)
+while True:
+    c, _ = s.accept(); c.settimeout(2)
+    try: data = c.recv(65536)
+    except OSError: data = b""
+    open(sys.argv[2], "ab").write(data or b"connected\n")' "$decoy" "$work/decoy.txt" & decoypid=$!
+for _ in $(seq 1 50); do [ -S "$decoy" ] && break; sleep 0.1; done
+planted=$XDG_RUNTIME_DIR/kalidrome-instance
+ln -s "$decoy" "$planted"
+sed -i 's/^ClassName=.*/ClassName=kalidrome-instance/' "$ini"
+"$KALIDROME" "$work/first.jpg" & pid=$!
+check "planted link: the start has a window of its own" window_title_is "first.jpg - Kalidrome"
+check "planted link: nothing reached its target" test ! -e "$work/decoy.txt"
+check "planted link: replaced by the instance's own socket" bash -c "test -S '$planted' && test ! -L '$planted'"
+hand_off "$work/other.jpg"
+check "planted link: hand-off reaches the new instance" window_title_is "other.jpg - Kalidrome"
+check "planted link: still nothing at its target" test ! -e "$work/decoy.txt"
+stop_viewer $pid
+kill $decoypid 2>/dev/null; wait $decoypid 2>/dev/null
 
 # Asked to end by a signal, with or without a message box open: the same normal end.
 for sig in TERM INT; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Hostile files and a broken machine: special files never hang the window, a hung instance never
-# swallows a file, unwritable settings still give one window, and errors never stack boxes.
+# swallows a file, unwritable settings (a read-only folder or file) still give one window, and
+# errors never stack boxes.
 set -u
 KALIDROME=$1
 MAKE_SHORTCUT=$2
@@ -116,4 +117,21 @@ check "read-only settings: one window" test "$(xdotool search --onlyvisible --na
 check "read-only settings: no second box" test "$(boxes)" -eq 0
 stop_viewer $pid
 cleanup; mounted=(); chmod 0755 "$folder" 2>/dev/null
+
+# A settings file made read-only in a writable folder (the owner's bits decide, for root too):
+# never replaced, told once in the window; the hand-off still works.
+rm -rf "$folder"; decide_file_types
+chmod 0444 "$ini"
+before=$(cat "$ini")
+"$KALIDROME" "$work/good.jpg" 2>"$work/stderr" & pid=$!
+check "read-only file: the window" window_title_is "good.jpg - Kalidrome" 10
+check "read-only file: told once in the window" confirm_box 5
+check "read-only file: told on stderr" grep -q "read-only" "$work/stderr"
+check "read-only file: the second start hands over" hand_off "$work/later.jpg"
+check "read-only file: shown by the first window" window_title_is "later.jpg - Kalidrome" 5
+check "read-only file: one window" test "$(xdotool search --onlyvisible --name ' - Kalidrome$' | wc -l)" -eq 1
+check "read-only file: no second box" test "$(boxes)" -eq 0
+check "read-only file: unchanged" test "$(cat "$ini")" = "$before"
+check "read-only file: still read-only" test "$(stat -c %a "$ini")" = 444
+stop_viewer $pid
 finish

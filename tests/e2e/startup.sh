@@ -64,6 +64,33 @@ for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 wait $pid; status=$?
 check "missing file ends the start (status $status)" test $status -ne 0
 
+window_shown() { wait_window "$@" >/dev/null; }
+# SIGTERM while that message is open, before the main window: the same normal end as closing.
+"$KALIDROME" "$work/missing.jpg" & pid=$!
+check "SIGTERM before the window: the message is open" window_shown "^Kalidrome\$"
+kill -TERM $pid
+for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+check "SIGTERM before the window: the start ends" bash -c "! kill -0 $pid 2>/dev/null"
+kill -KILL $pid 2>/dev/null
+wait $pid; status=$?
+check "SIGTERM before the window: a normal end (status $status)" test $status -eq 0
+
+# SIGTERM while the first start's file-types question is open: an end like any other, and the
+# question, never answered, writes nothing and comes again at the next start.
+rm -f "$ini"
+"$KALIDROME" & pid=$!
+check "first-start question: asked" window_shown "^Extention tunning\$"
+kill -TERM $pid
+for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -KILL $pid 2>/dev/null
+wait $pid; status=$?
+check "first-start question killed: a normal end (status $status)" test $status -eq 0
+check "first-start question killed: nothing decided" bash -c "! grep -Eq '^(BMP|GIF|JPG|PCX|TGA|TIF)=' '$ini'"
+"$KALIDROME" & pid=$!
+check "first-start question killed: asked again at the next start" window_shown "^Extention tunning\$"
+stop_viewer $pid
+rm -f "$ini"; decide_file_types
+
 # Without a display: a clear message and a failing exit status.
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$KALIDROME" 2>&1 >/dev/null); status=$?
 check "no display: non-zero exit" test $status -ne 0

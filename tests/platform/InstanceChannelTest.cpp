@@ -1,5 +1,6 @@
 // The instance channel: the hand-off message on the wire, the private folder, and a listener that
-// delivers whole messages of its own user in order and drops everything else without harm. Runs
+// delivers whole, confirmed messages of its own user, each peer on its own, and drops everything
+// else without harm. Runs
 // under AddressSanitizer and UBSan too.
 #include <gtest/gtest.h>
 
@@ -56,6 +57,17 @@ TEST(HandOffMessage, AnythingButOneWholeMessageIsRefused) {
         {}, Bytes("KHO"), Bytes("KHO2"), Bytes("GET / HTTP/1.0\r\n\r\n"), trailing, cut, wrongMagic, hugeLength, tooLong,
     };
     for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_FALSE(DecodeHandOff(cases[i])) << "case " << i;
+}
+
+// The listener knows a message is whole by its lengths, never by the sender's end of the stream.
+TEST(HandOffMessage, ItsSizeIsKnownFromItsLengths) {
+    const std::vector<std::uint8_t> good = EncodeHandOff({60000, "/p.jpg", "/folder"});
+    const std::size_t secondLength = 4 + 4 + 4 + 6;
+    for (std::size_t n = 0; n <= good.size(); ++n)
+        EXPECT_EQ(platform::HandOffSize(std::span(good).first(n)), n < secondLength + 4 ? 0u : good.size()) << n;
+    std::vector<std::uint8_t> followed = good;
+    followed.insert(followed.end(), std::begin(platform::kHandOffConfirm), std::end(platform::kHandOffConfirm));
+    EXPECT_EQ(platform::HandOffSize(followed), good.size());
 }
 
 // Collects what a listener delivers.
@@ -155,6 +167,68 @@ TEST_F(InstanceChannelTest, BadPeersAreDroppedAndOthersStillServed) {
     ::close(stalled);
     Send(m_folder, listener.Name(), "/last.jpg");
     EXPECT_EQ(inbox.WaitFor(2), (std::vector<std::string>{"/after.jpg", "/last.jpg"}));
+}
+
+// A peer that connects and never writes, however long the listener would wait for it, holds up
+// no other start: theirs is answered within the start's own wait and taken while it stays.
+TEST_F(InstanceChannelTest, AStalledPeerHoldsUpNobody) {
+    Inbox inbox;
+    InstanceListener listener(m_folder, inbox.Receiver(), 60s);
+    ASSERT_TRUE(listener.ok());
+    const int stalled = RawConnect(m_folder + "/" + listener.Name());
+    ASSERT_GE(stalled, 0);
+    const auto half = EncodeHandOff({60000, "/never.jpg", "/"});
+    const int halfDone = RawConnect(m_folder + "/" + listener.Name());
+    ASSERT_GE(halfDone, 0);
+    ASSERT_EQ(::write(halfDone, half.data(), 6), 6);
+
+    for (const std::string line : {"/first.jpg", "/second.jpg"}) Send(m_folder, listener.Name(), line);
+    EXPECT_EQ(inbox.WaitFor(2), (std::vector<std::string>{"/first.jpg", "/second.jpg"}));
+    ::close(stalled);
+    ::close(halfDone);
+}
+
+// A start that did not confirm (it gave up waiting and shows the file itself) never has its
+// message taken, whether it left before the answer or after it.
+TEST_F(InstanceChannelTest, AMessageItsStartGaveUpOnIsNeverTaken) {
+    Inbox inbox;
+    InstanceListener listener(m_folder, inbox.Receiver());
+    ASSERT_TRUE(listener.ok());
+    const std::string path = m_folder + "/" + listener.Name();
+    for (const bool readsTheAnswer : {false, true}) {
+        const int fd = RawConnect(path);
+        ASSERT_GE(fd, 0);
+        const auto bytes = EncodeHandOff({60000, "/gave up.jpg", "/"});
+        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        if (readsTheAnswer) {
+            std::uint8_t answer[sizeof platform::kHandOffAck] = {};
+            ASSERT_EQ(::read(fd, answer, sizeof answer), static_cast<ssize_t>(sizeof answer));
+            EXPECT_TRUE(std::equal(answer, answer + sizeof answer, platform::kHandOffAck));
+        }
+        ::close(fd);
+    }
+    Send(m_folder, listener.Name(), "/kept.jpg");
+    EXPECT_EQ(inbox.WaitFor(1), std::vector<std::string>{"/kept.jpg"});
+    EXPECT_EQ(inbox.WaitFor(2, 300ms).size(), 1u);
+}
+
+// A symbolic link under the channel's name leads nowhere, whatever listens where it points, and
+// so does anything else that is not a socket.
+TEST_F(InstanceChannelTest, ALinkUnderTheNameIsNeverFollowed) {
+    const std::string elsewhere = m_dir / "elsewhere";
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0700), 0);
+    Inbox inbox;
+    InstanceListener listener(elsewhere, inbox.Receiver());
+    ASSERT_TRUE(listener.ok());
+    const std::string target = elsewhere + "/" + listener.Name();
+    ASSERT_TRUE(InstanceConnection::Connect(elsewhere, listener.Name())) << "the listener itself is reachable";
+
+    std::filesystem::create_symlink(target, m_folder + "/kalidrome-instance");
+    ::close(::open((m_folder + "/plain").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+    for (const std::string name : {"kalidrome-instance", "plain"})
+        EXPECT_FALSE(InstanceConnection::Connect(m_folder, name)) << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(m_folder + "/kalidrome-instance")) << "nothing removed";
+    EXPECT_TRUE(inbox.WaitFor(1, 300ms).empty());
 }
 
 TEST_F(InstanceChannelTest, PeerOfAnotherUserIsRefused) {

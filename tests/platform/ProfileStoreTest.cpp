@@ -149,6 +149,47 @@ TEST_F(ProfileStoreTest, AnUnreadableFileIsNeverReplaced) {
     EXPECT_TRUE(fs::exists(inside));
 }
 
+// Made read-only by its owner in a writable folder, the file (or the file a link names) is never
+// replaced, though a rename could: the run goes on in memory and says why once. The owner's bits
+// decide, so this holds for root too.
+TEST_F(ProfileStoreTest, AReadOnlyFileIsNeverReplaced) {
+    const std::string original = "[Types]\nBMP=1\n";
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "through a link" : "the file itself");
+        fs::remove_all(m_dir);
+        SetFileText(original);
+        const fs::path file = throughLink ? m_dir / "dotfiles.ini" : fs::path(m_path);
+        if (throughLink) {
+            fs::rename(m_path, file);
+            fs::create_symlink(file, m_path);
+        }
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+        ProfileStore store(m_path);
+        std::vector<std::string> told;
+        store.OnProblem([&](const std::string& reason) { told.push_back(reason); });
+        EXPECT_EQ(store.GetInt("Types", "BMP", 15), 1);
+        EXPECT_TRUE(store.WriteInt("Types", "BMP", 1)) << "no change asks for no write";
+        EXPECT_TRUE(told.empty());
+
+        EXPECT_FALSE(store.WriteInt("Types", "GIF", 0));
+        EXPECT_FALSE(store.WriteString("Paths", "RootDir", "/x"));
+        EXPECT_EQ(store.GetInt("Types", "GIF", 15), 0) << "kept in memory for the run";
+        EXPECT_EQ(store.GetString("Paths", "RootDir"), "/x");
+        EXPECT_EQ(store.GetInt("Types", "BMP", 15), 1);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("read-only"), std::string::npos) << told[0];
+        EXPECT_EQ(told[0], store.Problem());
+
+        EXPECT_EQ(FileText(), original);
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        EXPECT_EQ(fs::is_symlink(m_path), throughLink);
+        for (const auto& e : fs::directory_iterator(fs::path(m_path).parent_path()))
+            EXPECT_EQ(e.path().filename().string().find(".Kalidrome"), std::string::npos) << e.path();
+    }
+}
+
 // Another process's write is visible to the next read; concurrent writers of different entries
 // all land.
 TEST_F(ProfileStoreTest, ProcessesShareTheFileWithoutLosingWrites) {
