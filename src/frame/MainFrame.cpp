@@ -42,6 +42,7 @@
 namespace {
 
 constexpr int kMaxRecentFiles = 4;
+const wxSize kClientSize(800, 600);
 constexpr int kIntervalStart = 2;  // 1 s at every start; the position is not stored
 constexpr int kCollectionSlotWidth = 150;
 constexpr int kCollectionButtonHeight = 22;
@@ -117,8 +118,11 @@ void CMainFrame::ListenForHandOffs(std::unique_ptr<platform::InstanceListener> c
 }
 
 bool CMainFrame::Create(CVantoscopeDoc* document, std::unique_ptr<CImageLoader> loader) {
-    if (!wxFrame::Create(nullptr, wxID_ANY, res::IDS_APP_TITLE.text, wxDefaultPosition, wxSize(800, 600)))
+    if (!wxFrame::Create(nullptr, wxID_ANY, res::IDS_APP_TITLE.text))
         return false;
+    // Sized by its inside: a frame sized as a whole is shown by wxGTK under a window manager only once
+    // the manager has told its borders, and until then GTK lays the bars out 2 pixels wide.
+    SetClientSize(kClientSize);
     SetMenuBar(res::CreateMainMenu());
     SetAcceleratorTable(res::CreateMainAccelerators());
 
