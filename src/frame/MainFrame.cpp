@@ -21,6 +21,7 @@
 #include "frame/KeyboardHelpDlg.h"
 #include "frame/InfoStatusBar.h"
 #include "frame/IntervalSlider.h"
+#include "frame/LeastSize.h"
 #include "frame/LinkBanner.h"
 #include "frame/NewCollectionDlg.h"
 #include "frame/ZoomControl.h"
@@ -149,6 +150,7 @@ bool CMainFrame::Create(CVantoscopeDoc* document, std::unique_ptr<CImageLoader> 
     InstallKeyboardHelp(this);
     InstallFullScreen(this, m_pView);
     InstallZoomControl(this, m_pView);
+    KeepLeastSize(this, m_pView);
     m_scan = std::make_unique<CScanAndPlay>(this, this, m_folders.history, m_pView->m_pLoader);
     document->Attach(this, m_pView, m_scan.get());
     return true;
