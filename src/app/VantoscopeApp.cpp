@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/CommandLine.h"
+#include "app/DialogFocus.h"
 #include "app/EndSignals.h"
 #include "app/FolderLayout.h"
 #include "app/FontWarmUp.h"
@@ -85,6 +86,7 @@ bool CVantoscopeApp::InitInstance(int argc, char** argv) {
 
 // The part of start-up that needs the display.
 bool CVantoscopeApp::OnInit() {
+    m_dialogFocus = std::make_unique<app::DialogFocus>();
     if (!ProcessShellCommand()) return false;
     // Asked to end by the system or by Ctrl+C in a terminal: from now on the same end as closing
     // the window (before it there is nothing to close).
@@ -110,6 +112,7 @@ bool CVantoscopeApp::OnInit() {
 int CVantoscopeApp::OnExit() {
     m_profile->OnProblem({});
     m_endSignals.reset();
+    m_dialogFocus.reset();
     m_frame = nullptr;
     return wxApp::OnExit();
 }
