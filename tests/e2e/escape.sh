@@ -16,19 +16,19 @@ xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowactivate --sync 
 # Keys one by one, with time for each menu to open. F10 opens the File menu; Right moves to the
 # next menu, Down to its next entry.
 keys() { for k in "$@"; do xdotool key "$k"; sleep 0.4; done; }
-quoted() { printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g'; }
 
-# escapes TITLE OPEN...: OPEN (a command) brings up the dialog TITLE; one Escape closes it.
+# escapes TITLE OPEN...: OPEN (a command) brings up the dialog TITLE; one Escape closes it. No
+# title has a character that means something in a regular expression.
 escapes() {
     local title=$1; shift
     "$@"
-    if ! wait_window "^$(quoted "$title")\$" 10 >/dev/null; then
+    if ! wait_window "^$title\$" 10 >/dev/null; then
         check "\"$title\" opens" false
         return
     fi
     sleep 0.5
     xdotool key Escape
-    check "Escape closes \"$title\"" wait_gone "^$(quoted "$title")\$"
+    check "Escape closes \"$title\"" wait_gone "^$title\$"
     check "the viewer runs on after \"$title\"" kill -0 $pid
 }
 
