@@ -14,15 +14,20 @@ convert -size 160x240 xc:'#ff0000' xc:'#0000ff' +append "BMP3:$work/halves.bmp"
 red='^(2[3-5][0-9]),([0-9]|[1-2][0-9]),([0-9]|[1-2][0-9])$'
 blue='^([0-9]|[1-2][0-9]),([0-9]|[1-2][0-9]),(2[3-5][0-9])$'
 white='^255,255,255$'
-is() { [[ "$(pixel_at "$2" "$3")" =~ $1 ]]; }  # is COLOUR_REGEX X Y
+# beside COLOUR_REGEX DX: the pixel DX right of the middle of the window (wherever it is now).
+beside() {
+    local cx cy
+    read -r cx cy < <(window_centre "$main")
+    [[ "$(pixel_at $((cx + $2)) "$cy")" =~ $1 ]]
+}
 sizes="1x1 2x2 10x8 1x90 120x1 20x15 40x30 60x40 80x60 100x75 120x90"
 
 "$KALIDROME" "$work/halves.bmp" 2>"$work/stderr" & pid=$!
 main=$(wait_window "^halves\\.bmp - Kalidrome\$") || { echo "FAIL: no main window" >&2; stop_viewer $pid; exit 1; }
 sleep 1
 
-# mode KEY: what the key shows; then the sizes, one after the other, and back to 700 x 560.
-# The checks look at the pixels each side of the middle of the grown window.
+# For each mode (the key that shows it): the sizes one after the other, then back to 700 x 560,
+# where the checks look at the pixels each side of the middle of the window.
 for mode in "0 fitted" "1 actual"; do
     key=${mode%% *} name=${mode#* }
     xdotool windowsize "$main" 700 560
@@ -33,15 +38,13 @@ for mode in "0 fitted" "1 actual"; do
         sleep 0.25
     done
     xdotool windowsize "$main" 700 560
-    sleep 0.5
-    read -r cx cy < <(window_centre "$main")
     if [ "$name" = fitted ]; then
-        check "$name: grown back, the fitted picture reaches far left (red)" eventually is "$red" $((cx - 250)) "$cy"
-        check "$name: and far right (blue)" eventually is "$blue" $((cx + 250)) "$cy"
+        check "$name: grown back, the fitted picture reaches far left (red)" eventually beside "$red" -250
+        check "$name: and far right (blue)" eventually beside "$blue" 250
     else
-        check "$name: grown back, red left of the middle" eventually is "$red" $((cx - 80)) "$cy"
-        check "$name: blue right of it" eventually is "$blue" $((cx + 80)) "$cy"
-        check "$name: white beside the picture" eventually is "$white" $((cx - 250)) "$cy"
+        check "$name: grown back, red left of the middle" eventually beside "$red" -80
+        check "$name: blue right of it" eventually beside "$blue" 80
+        check "$name: white beside the picture" eventually beside "$white" -250
     fi
 done
 
