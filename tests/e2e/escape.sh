@@ -36,7 +36,16 @@ escapes "About" keys alt+h a
 escapes "Keyboard shortcuts" keys F1
 escapes "Extention tunning" keys F10 Right Right Down Return
 escapes "Collection wizard" keys F10 Right Right Down Down Return
-escapes "New collection" keys F10 Right Right Down Down Down Right Return
+new_collection() { keys F10 Right Right Down Down Down Right Return; }
+escapes "New collection" new_collection
+# A name that is taken brings a warning over the dialog: Escape closes the warning, then the
+# dialog under it.
+taken_name() {
+    new_collection
+    wait_window "^New collection\$" 10 >/dev/null && sleep 0.5 && xdotool type --delay 50 Favourites && keys Return
+}
+escapes "Warning" taken_name
+escapes "New collection" true
 escapes "Set Color Depth" keys F10 Right Down Down Return
 escapes "Rotate Image" keys F10 Right Down Down Down Down Down Return
 escapes "New Image Size" keys F10 Right Down Down Down Down Down Down Return
