@@ -22,7 +22,7 @@ keys() { for k in "$@"; do xdotool key "$k"; sleep 0.4; done; }
 escapes() {
     local title=$1; shift
     "$@"
-    if ! wait_window "^$title\$" 10 >/dev/null; then
+    if ! wait_window "^$title\$" >/dev/null; then
         check "\"$title\" opens" false
         return
     fi
