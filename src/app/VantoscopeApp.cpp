@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/CommandLine.h"
+#include "app/DialogFocus.h"
 #include "app/EndSignals.h"
 #include "app/FolderLayout.h"
 #include "app/FontWarmUp.h"
@@ -85,6 +86,7 @@ bool CVantoscopeApp::InitInstance(int argc, char** argv) {
 
 // The part of start-up that needs the display.
 bool CVantoscopeApp::OnInit() {
+    m_dialogFocus = std::make_unique<app::DialogFocus>();
     // Asked to end by the system or by Ctrl+C in a terminal: the same end as closing the window,
     // also while a message box of start-up is open (the start then ends there, successfully).
     m_endSignals = std::make_unique<app::EndSignals>([this] {
@@ -119,6 +121,7 @@ bool CVantoscopeApp::OnInit() {
 int CVantoscopeApp::OnExit() {
     m_profile->OnProblem({});
     m_endSignals.reset();
+    m_dialogFocus.reset();
     m_frame = nullptr;
     return wxApp::OnExit();
 }

@@ -12,6 +12,7 @@
 #include "document/RecentFileList.h"
 
 namespace app {
+class DialogFocus;
 class EndSignals;
 }
 namespace platform {
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<CImageLoader> m_loader;
     CMainFrame* m_frame = nullptr;
     std::unique_ptr<app::EndSignals> m_endSignals;
+    std::unique_ptr<app::DialogFocus> m_dialogFocus;
     bool m_guiStarted = false;
     int m_exitCode = 0;  // of a start that ends during start-up
 

@@ -97,8 +97,9 @@ void CLinkBanner::Place(wxToolBar* toolbar, wxFrame* frame) {
     around.frame = {f.x, f.y, f.width, f.height};
     around.clientWidth = frame->GetClientSize().GetWidth();
     around.toolBarHeight = toolbar->GetSize().GetHeight();
-    if (toolbar->GetToolPos(m_slot->GetId()) != wxNOT_FOUND)
-        around.slotLeft = m_slot->GetScreenPosition().x - toolbar->GetScreenPosition().x;
+    // Where GTK laid the slot out on the toolbar; no screen places, which do not exist while the
+    // window is not yet mapped.
+    if (toolbar->GetToolPos(m_slot->GetId()) != wxNOT_FOUND) around.slotLeft = m_slot->GetPosition().x;
     around.edge = EdgeSize(frame);
 
     const frame::BannerPlacement placement = m_placer.Place(around);

@@ -21,6 +21,7 @@
 #include "frame/KeyboardHelpDlg.h"
 #include "frame/InfoStatusBar.h"
 #include "frame/IntervalSlider.h"
+#include "frame/LeastSize.h"
 #include "frame/LinkBanner.h"
 #include "frame/NewCollectionDlg.h"
 #include "frame/ZoomControl.h"
@@ -42,6 +43,7 @@
 namespace {
 
 constexpr int kMaxRecentFiles = 4;
+const wxSize kClientSize(800, 600);
 constexpr int kIntervalStart = 2;  // 1 s at every start; the position is not stored
 constexpr int kCollectionSlotWidth = 150;
 constexpr int kCollectionButtonHeight = 22;
@@ -126,8 +128,11 @@ void CMainFrame::ListenForHandOffs(std::unique_ptr<platform::InstanceListener> c
 }
 
 bool CMainFrame::Create(CVantoscopeDoc* document, std::unique_ptr<CImageLoader> loader) {
-    if (!wxFrame::Create(nullptr, wxID_ANY, res::IDS_APP_TITLE.text, wxDefaultPosition, wxSize(800, 600)))
+    if (!wxFrame::Create(nullptr, wxID_ANY, res::IDS_APP_TITLE.text))
         return false;
+    // Sized by its inside: a frame sized as a whole is shown by wxGTK under a window manager only once
+    // the manager has told its borders, and until then GTK lays the bars out 2 pixels wide.
+    SetClientSize(kClientSize);
     SetMenuBar(res::CreateMainMenu());
     SetAcceleratorTable(res::CreateMainAccelerators());
 
@@ -155,6 +160,7 @@ bool CMainFrame::Create(CVantoscopeDoc* document, std::unique_ptr<CImageLoader> 
     InstallKeyboardHelp(this);
     InstallFullScreen(this, m_pView);
     InstallZoomControl(this, m_pView);
+    KeepLeastSize(this, m_pView);
     m_scan = std::make_unique<CScanAndPlay>(this, this, m_folders.history, m_pView->m_pLoader);
     document->Attach(this, m_pView, m_scan.get());
     return true;
