@@ -6,7 +6,6 @@
 #include <wx/textctrl.h>
 
 #include "resources/TransferWizard.h"
-#include "transfer/FileWizard.h"
 
 namespace {
 
@@ -22,8 +21,8 @@ wxBEGIN_EVENT_TABLE(CFileProgress, wxWizardPageSimple)
     EVT_TIMER(res::IDT_TRANSFER_PROGRESS, CFileProgress::OnTimer)
 wxEND_EVENT_TABLE()
 
-CFileProgress::CFileProgress(CFileWizard* sheet)
-    : wxWizardPageSimple(sheet), m_pSheet(sheet), m_timer(this, res::IDT_TRANSFER_PROGRESS) {
+CFileProgress::CFileProgress(wxWizard* wizard, TransferSheet& sheet)
+    : wxWizardPageSimple(wizard), m_sheet(sheet), m_timer(this, res::IDT_TRANSFER_PROGRESS) {
     SetId(res::IDD_FILE_PROGRESS);
     SetLabel(wxString::FromUTF8(res::kFileWizardTitle));
     auto box = [this](int id) {
@@ -78,8 +77,8 @@ bool CFileProgress::TransferDataToWindow() {
 // Back and Next) only show where they are.
 void CFileProgress::OnPageShown(wxWizardEvent&) {
     if (!m_worker.Started()) {
-        transfer::CountCollectionFiles(m_pSheet->Request(), m_totals);
-        m_worker.Start(m_pSheet->Request());
+        transfer::CountCollectionFiles(m_sheet.Request(), m_totals);
+        m_worker.Start(m_sheet.Request());
         m_timer.Start(res::kTransferRefreshMs);
     }
     Refresh();
@@ -102,5 +101,5 @@ void CFileProgress::Refresh() {
     m_bFinished = progress.finished;
     if (m_bFinished) m_timer.Stop();
     TransferDataToWindow();
-    if (m_pSheet->GetCurrentPage() == this) m_pSheet->EnableNext(m_bFinished);
+    if (m_sheet.Showing(this)) m_sheet.EnableNext(m_bFinished);
 }

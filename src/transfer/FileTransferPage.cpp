@@ -10,7 +10,6 @@
 
 #include "resources/TransferWizard.h"
 #include "transfer/Destination.h"
-#include "transfer/FileWizard.h"
 
 namespace {
 
@@ -26,7 +25,8 @@ wxBEGIN_EVENT_TABLE(CFileTransfer, wxWizardPageSimple)
     EVT_WIZARD_PAGE_CHANGING(wxID_ANY, CFileTransfer::OnPageChanging)
 wxEND_EVENT_TABLE()
 
-CFileTransfer::CFileTransfer(CFileWizard* sheet) : wxWizardPageSimple(sheet), m_pSheet(sheet) {
+CFileTransfer::CFileTransfer(wxWizard* wizard, TransferSheet& sheet)
+    : wxWizardPageSimple(wizard), m_sheet(sheet) {
     SetId(res::IDD_FILE_TRANSFER);
     SetLabel(Text(res::kFileWizardTitle));
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -83,7 +83,7 @@ bool CFileTransfer::BrowseFolder(const char* title, const std::string& start, st
 
 void CFileTransfer::OnBrowseCollection(wxCommandEvent&) {
     std::string chosen;
-    const std::string start = m_strCollectionPath.empty() ? m_pSheet->m_strCollectionDir : m_strCollectionPath;
+    const std::string start = m_strCollectionPath.empty() ? m_sheet.CollectionDir() : m_strCollectionPath;
     if (!BrowseFolder(res::kChooseCollectionTitle, start, chosen)) return;
     TransferDataFromWindow();
     m_strCollectionPath = chosen;
@@ -108,7 +108,7 @@ bool CFileTransfer::Complete() const {
     return !m_strCollectionPath.empty() && !m_target->GetValue().IsEmpty();
 }
 
-void CFileTransfer::UpdateNext() { m_pSheet->EnableNext(Complete()); }
+void CFileTransfer::UpdateNext() { m_sheet.EnableNext(Complete()); }
 
 // Next: the sheet takes the choice, and the destination's last level is made. A destination that
 // cannot be made is not refused here: each file's failure then says why.
@@ -119,10 +119,8 @@ void CFileTransfer::OnPageChanging(wxWizardEvent& event) {
         event.Veto();
         return;
     }
-    m_pSheet->m_nIncludeSubfolders = m_nIncludeSubfolders;
-    m_pSheet->m_strCollectionPath = m_strCollectionPath;
-    m_pSheet->m_nMode = m_nMode;
-    m_pSheet->m_strTarget = transfer::DestinationFolder(m_strCollectionPath, m_strTargetFolder);
+    const std::string destination = transfer::DestinationFolder(m_strCollectionPath, m_strTargetFolder);
+    m_sheet.Choose({m_nIncludeSubfolders, m_strCollectionPath, m_nMode, destination});
     std::string error;
-    transfer::CreateDestinationFolder(m_pSheet->m_strTarget, error);
+    transfer::CreateDestinationFolder(destination, error);
 }

@@ -4,14 +4,15 @@
 
 #include <string>
 
-class CFileWizard;
+#include "transfer/TransferSheet.h"
+
 class wxCheckBox;
 class wxRadioButton;
 class wxTextCtrl;
 
 class CFileTransfer : public wxWizardPageSimple {
 public:
-    explicit CFileTransfer(CFileWizard* sheet);
+    CFileTransfer(wxWizard* wizard, TransferSheet& sheet);
 
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
@@ -33,7 +34,7 @@ private:
     bool Complete() const;
     void UpdateNext();
 
-    CFileWizard* m_pSheet;
+    TransferSheet& m_sheet;
     wxTextCtrl* m_collection;
     wxCheckBox* m_includeSubfolders;
     wxRadioButton* m_copy;
