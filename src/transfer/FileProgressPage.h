@@ -41,7 +41,7 @@ private:
     wxTextCtrl* m_totalSpace;
     wxTimer m_timer;
     transfer::TransferWorker m_worker;
-    std::uint64_t m_filesDone = 0;
+    transfer::TransferWorker::Progress m_progress;
     bool m_bFinished = false;
 
     wxDECLARE_EVENT_TABLE();
