@@ -53,7 +53,11 @@ CFileTransfer::CFileTransfer(wxWizard* wizard, TransferSheet& sheet)
     m_target = new wxTextCtrl(this, res::IDC_TARGET_FOLDER);
     targetRow->Add(m_target, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     targetRow->Add(new wxButton(this, res::IDC_BROWSE_TARGET, Text(res::kBrowseButtonText)));
-    top->Add(targetRow, 0, wxEXPAND);
+    top->Add(targetRow, 0, wxEXPAND | wxBOTTOM, 8);
+    m_problem = new wxStaticText(this, wxID_ANY, wxString());
+    // Room for two lines, so that a reason fits without the wizard growing.
+    m_problem->SetMinSize(wxSize(-1, 2 * GetCharHeight()));
+    top->Add(m_problem, 0, wxEXPAND);
     SetSizerAndFit(top);
 }
 
@@ -62,6 +66,7 @@ bool CFileTransfer::TransferDataToWindow() {
     m_includeSubfolders->SetValue(m_nIncludeSubfolders != 0);
     (m_nMode == 1 ? m_move : m_copy)->SetValue(true);
     m_target->ChangeValue(wxString::FromUTF8(m_strTargetFolder));
+    ShowProblem({});
     UpdateNext();
     return true;
 }
@@ -99,7 +104,10 @@ void CFileTransfer::OnBrowseTarget(wxCommandEvent&) {
     TransferDataToWindow();
 }
 
-void CFileTransfer::OnTargetText(wxCommandEvent&) { UpdateNext(); }
+void CFileTransfer::OnTargetText(wxCommandEvent&) {
+    ShowProblem({});
+    UpdateNext();
+}
 
 void CFileTransfer::OnPageShown(wxWizardEvent&) { UpdateNext(); }
 
@@ -110,17 +118,26 @@ bool CFileTransfer::Complete() const {
 
 void CFileTransfer::UpdateNext() { m_sheet.EnableNext(Complete()); }
 
-// Next: the sheet takes the choice, and the destination's last level is made. A destination that
-// cannot be made is not refused here: each file's failure then says why.
+void CFileTransfer::ShowProblem(const std::string& problem) {
+    wxString text = wxString::FromUTF8(problem);
+    if (!text.empty()) text[0] = wxToupper(text[0]);  // a sentence of its own here
+    m_problem->SetLabel(text);
+    m_problem->Wrap(GetClientSize().GetWidth());
+}
+
+// Next: the destination's last level is made and the sheet takes the choice. A target that
+// cannot take the files (no such folder, a relative path, no right to write) is refused here,
+// once, with the reason, rather than by every file on the last page.
 void CFileTransfer::OnPageChanging(wxWizardEvent& event) {
     if (!event.GetDirection()) return;
     TransferDataFromWindow();
-    if (!Complete()) {
+    std::string destination;
+    std::string problem;
+    if (!Complete() || !transfer::PrepareDestination(m_strCollectionPath, m_strTargetFolder, destination, problem)) {
+        ShowProblem(problem);
         event.Veto();
         return;
     }
-    const std::string destination = transfer::DestinationFolder(m_strCollectionPath, m_strTargetFolder);
+    ShowProblem({});
     m_sheet.Choose({m_nIncludeSubfolders, m_strCollectionPath, m_nMode, destination});
-    std::string error;
-    transfer::CreateDestinationFolder(destination, error);
 }

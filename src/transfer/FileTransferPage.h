@@ -8,6 +8,7 @@
 
 class wxCheckBox;
 class wxRadioButton;
+class wxStaticText;
 class wxTextCtrl;
 
 class CFileTransfer : public wxWizardPageSimple {
@@ -33,6 +34,8 @@ private:
     void OnPageChanging(wxWizardEvent& event);
     bool Complete() const;
     void UpdateNext();
+    // Says why Next was refused; an empty text says nothing.
+    void ShowProblem(const std::string& problem);
 
     TransferSheet& m_sheet;
     wxTextCtrl* m_collection;
@@ -40,6 +43,7 @@ private:
     wxRadioButton* m_copy;
     wxRadioButton* m_move;
     wxTextCtrl* m_target;
+    wxStaticText* m_problem;
 
     wxDECLARE_EVENT_TABLE();
 };
