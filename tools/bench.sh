@@ -225,17 +225,17 @@ head -c $((500 << 20)) /dev/urandom | split -b 1M -a 3 -d --additional-suffix=.j
 for f in "$transfer_work/pics"/*.jpg; do
     "$build/tests/transfer/make-shortcut" "$f" "$transfer_work/coll/${f##*/}.lnk"
 done
-empty_out() { rm -rf "$transfer_work/out"; mkdir "$transfer_work/out"; }
-# Best time of a command that fills $transfer_work/out, emptied before each run; nan unless all
-# 500 files arrived.
+# The tool puts the files into TARGET/<collection name>: out/coll, emptied before each run.
+empty_out() { rm -rf "$transfer_work/out"; mkdir -p "$transfer_work/out/coll"; }
+# Best time of a command that fills $transfer_work/out/coll; nan unless all 500 files arrived.
 wall_into_empty() {
     local t
     t=$(before_each=empty_out wall "$@")
-    [ "$(ls "$transfer_work/out" | wc -l)" -eq 500 ] || t=nan
+    [ "$(ls "$transfer_work/out/coll" | wc -l)" -eq 500 ] || t=nan
     echo "$t"
 }
 o=$(wall_into_empty "$build/kalidrome-transfer" copy "$transfer_work/coll" "$transfer_work/out")
-row "copy 500 x 1 MiB" "$o" "cp" "$(wall_into_empty cp "$transfer_work/pics"/*.jpg "$transfer_work/out")"
+row "copy 500 x 1 MiB" "$o" "cp" "$(wall_into_empty cp "$transfer_work/pics"/*.jpg "$transfer_work/out/coll")"
 
 echo
 echo "-- the Services menu: 50 collections x 200 shortcuts listed and every shortcut read"

@@ -2,12 +2,14 @@
 //
 //   kalidrome-transfer copy|move [--subfolders] COLLECTION TARGET
 //
-// Copies or moves the images of COLLECTION into the existing folder TARGET; prints how many files
-// were transferred and each failure. Exit code 0 when nothing failed.
+// Copies or moves the images of COLLECTION into TARGET/<the collection's name>, which it creates
+// when missing (TARGET itself must exist); prints how many files were transferred and each
+// failure. Exit code 0 when nothing failed, 1 when something did or the transfer could not start.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "transfer/Destination.h"
 #include "transfer/TransferEngine.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +24,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kalidrome-transfer copy|move [--subfolders] COLLECTION TARGET\n");
         return 2;
     }
-    const transfer::TransferRequest request{argv[i], argv[i + 1], subfolders,
+    const std::string collection = argv[i];
+    std::string destination;
+    std::string error;
+    if (!transfer::PrepareDestination(collection, argv[i + 1], destination, error)) {
+        std::fprintf(stderr, "kalidrome-transfer: %s\n", error.c_str());
+        return 1;
+    }
+    const transfer::TransferRequest request{collection, destination, subfolders,
                                             mode == "move" ? transfer::TransferMode::Move : transfer::TransferMode::Copy,
                                             {}};
     const transfer::TransferReport report = transfer::TransferCollectionFiles(request);

@@ -78,8 +78,9 @@ ssize_t ReadWriteBlock(int in, int out, std::vector<char>& buffer) {
     return static_cast<ssize_t>(moved);
 }
 
-// All of in into out, asking cancelled between blocks. Empty error when whole.
-FileOpStatus CopyBytes(int in, int out, std::uint64_t size, const CancelCheck& cancelled, std::string& error) {
+// All of in into out, asking cancelled and telling progress between blocks. Empty error when whole.
+FileOpStatus CopyBytes(int in, int out, std::uint64_t size, const CancelCheck& cancelled,
+                       const CopyProgress& progress, std::string& error) {
     bool kernelCopy = true;
     std::vector<char> buffer;
     std::uint64_t copied = 0;
@@ -104,6 +105,7 @@ FileOpStatus CopyBytes(int in, int out, std::uint64_t size, const CancelCheck& c
         }
         if (n == 0) break;
         copied += static_cast<std::uint64_t>(n);
+        if (progress) progress(copied);
     }
     if (copied != size) {
         error = "the file changed size while it was copied";
@@ -114,7 +116,7 @@ FileOpStatus CopyBytes(int in, int out, std::uint64_t size, const CancelCheck& c
 
 // The copy of both operations; durable: flushed and checked on disk before it takes its name.
 FileOpResult CopyUnderFreeName(const std::string& source, const std::string& folder, const std::string& fileName,
-                               const CancelCheck& cancelled, bool durable) {
+                               const CancelCheck& cancelled, const CopyProgress& progress, bool durable) {
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return Failure(Reason("cannot read", errno));
     struct stat st;
@@ -134,7 +136,7 @@ FileOpResult CopyUnderFreeName(const std::string& source, const std::string& fol
         ::close(in);
         return Failure(error);
     }
-    FileOpStatus status = CopyBytes(in, out, static_cast<std::uint64_t>(st.st_size), cancelled, error);
+    FileOpStatus status = CopyBytes(in, out, static_cast<std::uint64_t>(st.st_size), cancelled, progress, error);
     if (status == FileOpStatus::Done) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(out, times);
@@ -185,12 +187,12 @@ std::string NumberedName(const std::string& fileName, int number) {
 }
 
 FileOpResult CopyFileIntoFolder(const std::string& source, const std::string& folder, const std::string& fileName,
-                                const CancelCheck& cancelled) {
-    return CopyUnderFreeName(source, folder, fileName, cancelled, false);
+                                const CancelCheck& cancelled, const CopyProgress& progress) {
+    return CopyUnderFreeName(source, folder, fileName, cancelled, progress, false);
 }
 
 FileOpResult MoveFileIntoFolder(const std::string& source, const std::string& folder, const std::string& fileName,
-                                const CancelCheck& cancelled) {
+                                const CancelCheck& cancelled, const CopyProgress& progress) {
     FileOpResult result{FileOpStatus::Done, {}, {}};
     const int err = PlaceUnderFreeName(source, folder, fileName, result.destination);
     if (err == 0) {
@@ -199,7 +201,7 @@ FileOpResult MoveFileIntoFolder(const std::string& source, const std::string& fo
         return result;
     }
     if (err != EXDEV) return Failure(Reason("cannot move", err));
-    result = CopyUnderFreeName(source, folder, fileName, cancelled, true);
+    result = CopyUnderFreeName(source, folder, fileName, cancelled, progress, true);
     if (result.status != FileOpStatus::Done) return result;
     if (::unlink(source.c_str()) != 0) {
         const int unlinkError = errno;

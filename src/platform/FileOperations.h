@@ -21,7 +21,9 @@ std::string NumberedName(const std::string& fileName, int number);
 
 // Asked between blocks of a long copy; true stops the copy.
 using CancelCheck = std::function<bool()>;
-// A copy asks CancelCheck after each block of at most this many bytes.
+// Told after each block of a copy how many bytes of the file are copied so far.
+using CopyProgress = std::function<void(std::uint64_t copied)>;
+// A copy asks CancelCheck, and tells CopyProgress, after each block of at most this many bytes.
 inline constexpr std::size_t kCopyBlockBytes = std::size_t{8} << 20;
 
 enum class FileOpStatus { Done, Failed, Cancelled };
@@ -36,12 +38,14 @@ struct FileOpResult {
 // whole, so a failure or a cancel leaves nothing behind; the copy keeps the source's permission
 // bits (less the umask) and modification time. A source that changes size meanwhile fails.
 FileOpResult CopyFileIntoFolder(const std::string& source, const std::string& folder,
-                                const std::string& fileName, const CancelCheck& cancelled = {});
+                                const std::string& fileName, const CancelCheck& cancelled = {},
+                                const CopyProgress& progress = {});
 
 // Moves source into folder like CopyFileIntoFolder names it: a rename on the same file system;
 // across file systems a copy as above, flushed to disk and checked for its size, and only then
 // the source is removed. Whatever fails, the file is whole in exactly one of the two places.
 FileOpResult MoveFileIntoFolder(const std::string& source, const std::string& folder,
-                                const std::string& fileName, const CancelCheck& cancelled = {});
+                                const std::string& fileName, const CancelCheck& cancelled = {},
+                                const CopyProgress& progress = {});
 
 }  // namespace platform

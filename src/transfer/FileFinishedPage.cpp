@@ -6,13 +6,13 @@
 #include <algorithm>
 
 #include "resources/TransferWizard.h"
-#include "transfer/FileWizard.h"
 
 wxBEGIN_EVENT_TABLE(CFileFinished, wxWizardPageSimple)
     EVT_WIZARD_PAGE_SHOWN(wxID_ANY, CFileFinished::OnPageShown)
 wxEND_EVENT_TABLE()
 
-CFileFinished::CFileFinished(CFileWizard* sheet) : wxWizardPageSimple(sheet), m_pSheet(sheet) {
+CFileFinished::CFileFinished(wxWizard* wizard, TransferSheet& sheet)
+    : wxWizardPageSimple(wizard), m_sheet(sheet) {
     SetId(res::IDD_FILE_FINISHED);
     SetLabel(wxString::FromUTF8(res::kFileWizardTitle));
     m_transferred = new wxStaticText(this, wxID_ANY, wxString());
@@ -27,7 +27,7 @@ CFileFinished::CFileFinished(CFileWizard* sheet) : wxWizardPageSimple(sheet), m_
 }
 
 void CFileFinished::OnPageShown(wxWizardEvent&) {
-    const transfer::TransferReport report = m_pSheet->Report();
+    const transfer::TransferReport report = m_sheet.Report();
     m_transferred->SetLabel(wxString::Format(res::kTransferredFormat,
                                              static_cast<unsigned long long>(report.transferred)));
     m_failed->SetLabel(wxString::Format(res::kFailedFormat,

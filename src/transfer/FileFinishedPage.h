@@ -3,17 +3,18 @@
 // failed, and the first failures.
 #include <wx/wizard.h>
 
-class CFileWizard;
+#include "transfer/TransferSheet.h"
+
 class wxStaticText;
 
 class CFileFinished : public wxWizardPageSimple {
 public:
-    explicit CFileFinished(CFileWizard* sheet);
+    CFileFinished(wxWizard* wizard, TransferSheet& sheet);
 
 private:
     void OnPageShown(wxWizardEvent& event);
 
-    CFileWizard* m_pSheet;
+    TransferSheet& m_sheet;
     wxStaticText* m_transferred;
     wxStaticText* m_failed;
     wxStaticText* m_failures;

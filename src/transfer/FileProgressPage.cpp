@@ -5,8 +5,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <utility>
+
 #include "resources/TransferWizard.h"
-#include "transfer/FileWizard.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ wxBEGIN_EVENT_TABLE(CFileProgress, wxWizardPageSimple)
     EVT_TIMER(res::IDT_TRANSFER_PROGRESS, CFileProgress::OnTimer)
 wxEND_EVENT_TABLE()
 
-CFileProgress::CFileProgress(CFileWizard* sheet)
-    : wxWizardPageSimple(sheet), m_pSheet(sheet), m_timer(this, res::IDT_TRANSFER_PROGRESS) {
+CFileProgress::CFileProgress(wxWizard* wizard, TransferSheet& sheet)
+    : wxWizardPageSimple(wizard), m_sheet(sheet), m_timer(this, res::IDT_TRANSFER_PROGRESS) {
     SetId(res::IDD_FILE_PROGRESS);
     SetLabel(wxString::FromUTF8(res::kFileWizardTitle));
     auto box = [this](int id) {
@@ -67,10 +68,8 @@ bool CFileProgress::TransferDataToWindow() {
     m_fileCount->ChangeValue(Number(m_totals.files));
     m_totalSize->ChangeValue(Number(m_totals.bytes));
     m_totalSpace->ChangeValue(Number(m_nTotalSpace));
-    const std::uint64_t files = m_totals.files;
-    const std::uint64_t done = m_bFinished ? files : std::min(m_filesDone, files);
-    m_wndProgress->SetValue(files == 0 ? (m_bFinished ? kGaugeRange : 0)
-                                       : static_cast<int>(done * kGaugeRange / files));
+    m_wndProgress->SetValue(m_bFinished ? kGaugeRange
+                                        : static_cast<int>(transfer::DoneShare(m_progress, m_totals) * kGaugeRange));
     return true;
 }
 
@@ -78,8 +77,9 @@ bool CFileProgress::TransferDataToWindow() {
 // Back and Next) only show where they are.
 void CFileProgress::OnPageShown(wxWizardEvent&) {
     if (!m_worker.Started()) {
-        transfer::CountCollectionFiles(m_pSheet->Request(), m_totals);
-        m_worker.Start(m_pSheet->Request());
+        transfer::TransferPlan plan = transfer::PlanTransfer(m_sheet.Request());
+        m_totals = plan.Totals();
+        m_worker.Start(std::move(plan));
         m_timer.Start(res::kTransferRefreshMs);
     }
     Refresh();
@@ -98,9 +98,9 @@ void CFileProgress::Refresh() {
         m_nAvailableSpace = progress.space->available >> 10;
         m_nTotalSpace = progress.space->total >> 10;
     }
-    m_filesDone = progress.filesDone;
+    m_progress = progress;
     m_bFinished = progress.finished;
     if (m_bFinished) m_timer.Stop();
     TransferDataToWindow();
-    if (m_pSheet->GetCurrentPage() == this) m_pSheet->EnableNext(m_bFinished);
+    if (m_sheet.Showing(this)) m_sheet.EnableNext(m_bFinished);
 }

@@ -5,15 +5,15 @@
 #include <wx/wizard.h>
 
 #include "transfer/TransferEngine.h"
+#include "transfer/TransferSheet.h"
 #include "transfer/TransferWorker.h"
 
-class CFileWizard;
 class wxGauge;
 class wxTextCtrl;
 
 class CFileProgress : public wxWizardPageSimple {
 public:
-    explicit CFileProgress(CFileWizard* sheet);
+    CFileProgress(wxWizard* wizard, TransferSheet& sheet);
     // The worker stops after its current file and ends before the page goes.
     ~CFileProgress() override;
 
@@ -23,7 +23,7 @@ public:
     void StopTransfer();
     transfer::TransferReport Report() const { return m_worker.Report(); }
 
-    CFileWizard* m_pSheet;
+    TransferSheet& m_sheet;
     wxGauge* m_wndProgress;
     transfer::CollectionTotals m_totals;  // what the transfer takes
     std::uint64_t m_nAvailableSpace = 0;  // of the target's file system, in kilobytes
@@ -41,7 +41,7 @@ private:
     wxTextCtrl* m_totalSpace;
     wxTimer m_timer;
     transfer::TransferWorker m_worker;
-    std::uint64_t m_filesDone = 0;
+    transfer::TransferWorker::Progress m_progress;
     bool m_bFinished = false;
 
     wxDECLARE_EVENT_TABLE();

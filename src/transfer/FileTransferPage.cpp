@@ -10,7 +10,6 @@
 
 #include "resources/TransferWizard.h"
 #include "transfer/Destination.h"
-#include "transfer/FileWizard.h"
 
 namespace {
 
@@ -26,7 +25,8 @@ wxBEGIN_EVENT_TABLE(CFileTransfer, wxWizardPageSimple)
     EVT_WIZARD_PAGE_CHANGING(wxID_ANY, CFileTransfer::OnPageChanging)
 wxEND_EVENT_TABLE()
 
-CFileTransfer::CFileTransfer(CFileWizard* sheet) : wxWizardPageSimple(sheet), m_pSheet(sheet) {
+CFileTransfer::CFileTransfer(wxWizard* wizard, TransferSheet& sheet)
+    : wxWizardPageSimple(wizard), m_sheet(sheet) {
     SetId(res::IDD_FILE_TRANSFER);
     SetLabel(Text(res::kFileWizardTitle));
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -53,7 +53,11 @@ CFileTransfer::CFileTransfer(CFileWizard* sheet) : wxWizardPageSimple(sheet), m_
     m_target = new wxTextCtrl(this, res::IDC_TARGET_FOLDER);
     targetRow->Add(m_target, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     targetRow->Add(new wxButton(this, res::IDC_BROWSE_TARGET, Text(res::kBrowseButtonText)));
-    top->Add(targetRow, 0, wxEXPAND);
+    top->Add(targetRow, 0, wxEXPAND | wxBOTTOM, 8);
+    m_problem = new wxStaticText(this, wxID_ANY, wxString());
+    // Room for two lines, so that a reason fits without the wizard growing.
+    m_problem->SetMinSize(wxSize(-1, 2 * GetCharHeight()));
+    top->Add(m_problem, 0, wxEXPAND);
     SetSizerAndFit(top);
 }
 
@@ -62,6 +66,7 @@ bool CFileTransfer::TransferDataToWindow() {
     m_includeSubfolders->SetValue(m_nIncludeSubfolders != 0);
     (m_nMode == 1 ? m_move : m_copy)->SetValue(true);
     m_target->ChangeValue(wxString::FromUTF8(m_strTargetFolder));
+    ShowProblem({});
     UpdateNext();
     return true;
 }
@@ -83,7 +88,7 @@ bool CFileTransfer::BrowseFolder(const char* title, const std::string& start, st
 
 void CFileTransfer::OnBrowseCollection(wxCommandEvent&) {
     std::string chosen;
-    const std::string start = m_strCollectionPath.empty() ? m_pSheet->m_strCollectionDir : m_strCollectionPath;
+    const std::string start = m_strCollectionPath.empty() ? m_sheet.CollectionDir() : m_strCollectionPath;
     if (!BrowseFolder(res::kChooseCollectionTitle, start, chosen)) return;
     TransferDataFromWindow();
     m_strCollectionPath = chosen;
@@ -99,7 +104,10 @@ void CFileTransfer::OnBrowseTarget(wxCommandEvent&) {
     TransferDataToWindow();
 }
 
-void CFileTransfer::OnTargetText(wxCommandEvent&) { UpdateNext(); }
+void CFileTransfer::OnTargetText(wxCommandEvent&) {
+    ShowProblem({});
+    UpdateNext();
+}
 
 void CFileTransfer::OnPageShown(wxWizardEvent&) { UpdateNext(); }
 
@@ -108,21 +116,28 @@ bool CFileTransfer::Complete() const {
     return !m_strCollectionPath.empty() && !m_target->GetValue().IsEmpty();
 }
 
-void CFileTransfer::UpdateNext() { m_pSheet->EnableNext(Complete()); }
+void CFileTransfer::UpdateNext() { m_sheet.EnableNext(Complete()); }
 
-// Next: the sheet takes the choice, and the destination's last level is made. A destination that
-// cannot be made is not refused here: each file's failure then says why.
+void CFileTransfer::ShowProblem(const std::string& problem) {
+    wxString text = wxString::FromUTF8(problem);
+    if (!text.empty()) text[0] = wxToupper(text[0]);  // a sentence of its own here
+    m_problem->SetLabel(text);
+    m_problem->Wrap(GetClientSize().GetWidth());
+}
+
+// Next: the destination's last level is made and the sheet takes the choice. A target that
+// cannot take the files (no such folder, a relative path, no right to write) is refused here,
+// once, with the reason, rather than by every file on the last page.
 void CFileTransfer::OnPageChanging(wxWizardEvent& event) {
     if (!event.GetDirection()) return;
     TransferDataFromWindow();
-    if (!Complete()) {
+    std::string destination;
+    std::string problem;
+    if (!Complete() || !transfer::PrepareDestination(m_strCollectionPath, m_strTargetFolder, destination, problem)) {
+        ShowProblem(problem);
         event.Veto();
         return;
     }
-    m_pSheet->m_nIncludeSubfolders = m_nIncludeSubfolders;
-    m_pSheet->m_strCollectionPath = m_strCollectionPath;
-    m_pSheet->m_nMode = m_nMode;
-    m_pSheet->m_strTarget = transfer::DestinationFolder(m_strCollectionPath, m_strTargetFolder);
-    std::string error;
-    transfer::CreateDestinationFolder(m_pSheet->m_strTarget, error);
+    ShowProblem({});
+    m_sheet.Choose({m_nIncludeSubfolders, m_strCollectionPath, m_nMode, destination});
 }

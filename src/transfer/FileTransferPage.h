@@ -4,14 +4,16 @@
 
 #include <string>
 
-class CFileWizard;
+#include "transfer/TransferSheet.h"
+
 class wxCheckBox;
 class wxRadioButton;
+class wxStaticText;
 class wxTextCtrl;
 
 class CFileTransfer : public wxWizardPageSimple {
 public:
-    explicit CFileTransfer(CFileWizard* sheet);
+    CFileTransfer(wxWizard* wizard, TransferSheet& sheet);
 
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
@@ -32,13 +34,16 @@ private:
     void OnPageChanging(wxWizardEvent& event);
     bool Complete() const;
     void UpdateNext();
+    // Says why Next was refused; an empty text says nothing.
+    void ShowProblem(const std::string& problem);
 
-    CFileWizard* m_pSheet;
+    TransferSheet& m_sheet;
     wxTextCtrl* m_collection;
     wxCheckBox* m_includeSubfolders;
     wxRadioButton* m_copy;
     wxRadioButton* m_move;
     wxTextCtrl* m_target;
+    wxStaticText* m_problem;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "transfer/TransferEngine.h"
+#include "transfer/TransferSheet.h"
 
 class CFileTransfer;
 class CFileProgress;
 class CFileFinished;
 
-class CFileWizard : public wxWizard {
+class CFileWizard : public wxWizard, public TransferSheet {
 public:
     // collectionDir: where the collection browser starts. favouritesDir: the collection a move
     // never removes.
@@ -20,7 +21,17 @@ public:
     // Modal, from page 1; true when the user went through to the end.
     bool Run();
 
-    // What page 1 hands on with Next.
+    const std::string& CollectionDir() const override { return m_strCollectionDir; }
+    void Choose(const Choice& choice) override;
+    transfer::TransferRequest Request() const override;
+    transfer::TransferReport Report() const override;
+    bool Showing(const wxWizardPage* page) const override;
+    void EnableNext(bool enable) override;
+
+private:
+    void OnCancel(wxWizardEvent& event);
+
+    // What page 1 handed on with Next.
     int m_nIncludeSubfolders = 0;
     std::string m_strCollectionPath;
     int m_nMode = 0;          // 0 copy, 1 move
@@ -28,15 +39,6 @@ public:
 
     const std::string m_strCollectionDir;
     const std::string m_strFavouritesDir;
-
-    transfer::TransferRequest Request() const;
-    // The transfer's outcome, for the last page.
-    transfer::TransferReport Report() const;
-    // Enables or disables Next.
-    void EnableNext(bool enable);
-
-private:
-    void OnCancel(wxWizardEvent& event);
 
     CFileTransfer* m_pTransfer = nullptr;
     CFileProgress* m_pProgress = nullptr;

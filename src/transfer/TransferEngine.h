@@ -1,8 +1,9 @@
 #pragma once
-// Copying or moving the image files of a collection into one folder: the walk that counts them
-// and the walk that transfers them share one rule for what a collection entry gives.
+// Copying or moving the image files of a collection into one folder: one walk finds and counts
+// them by one rule for what a collection entry gives, then they are transferred.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,10 +29,6 @@ struct CollectionTotals {
     std::uint64_t files = 0;
     std::uint64_t bytes = 0;
 };
-// Adds to totals the files, and their sizes, that TransferCollectionFiles of request would take:
-// candidates that are existing files, each file once however many entries name it. The target
-// folder, when it lies in the collection, is not walked.
-void CountCollectionFiles(const TransferRequest& request, CollectionTotals& totals);
 
 struct TransferFailure {
     std::string path;
@@ -46,15 +43,44 @@ struct TransferReport {
     bool cancelled = false;
 };
 
+// Called on the walking thread.
 struct TransferHooks {
-    std::function<void(const TransferReport& soFar)> fileDone;  // after each file, on the walking thread
+    std::function<void(const TransferReport& soFar)> fileDone;  // after each file
     std::function<bool()> cancelled;  // asked between files and within long copies
+    // Within a long copy: the bytes of the files done and of the part of this one copied so far.
+    std::function<void(std::uint64_t bytesDone)> bytesDone;
 };
 
-// Copies or moves every candidate of the walk into request.target under its own file name, or a
-// free numbered one ("a (2).jpg") when that is taken: nothing is replaced. After a move the
-// shortcuts that named moved files are removed, and so is each walked folder that is then empty,
-// except keptFolder. A file that fails stays where it was, whole, and its shortcut stays.
+// What a transfer of one request takes, found by one walk before anything moves, so that every
+// file counted is then transferred or reported failed: candidates that are existing files, each
+// file once however many entries name it. The target folder, when it lies in the collection, is
+// not walked.
+class TransferPlan {
+public:
+    const TransferRequest& Request() const { return m_request; }
+    const CollectionTotals& Totals() const { return m_totals; }
+
+    struct Walked;  // what the walk met, in its order
+
+private:
+    friend TransferPlan PlanTransfer(const TransferRequest& request);
+    friend TransferReport TransferCollectionFiles(const TransferPlan& plan, const TransferHooks& hooks);
+
+    TransferRequest m_request;
+    CollectionTotals m_totals;
+    std::shared_ptr<const Walked> m_walked;
+};
+
+TransferPlan PlanTransfer(const TransferRequest& request);
+
+// Copies or moves every file of the plan into its request's target under its own file name, or a
+// free numbered one ("a (2).jpg") when that is taken: nothing is replaced. A file that is gone or
+// cannot be read by then fails with its reason. After a move the shortcuts that named moved files
+// are removed, and so is each walked folder that is then empty, except the request's keptFolder
+// and the Favourites of a collection store (root/Collection/Favourites), whoever asks. A file
+// that fails stays where it was, whole, and its shortcut stays.
+TransferReport TransferCollectionFiles(const TransferPlan& plan, const TransferHooks& hooks = {});
+// The same on a plan made now.
 TransferReport TransferCollectionFiles(const TransferRequest& request, const TransferHooks& hooks = {});
 
 }  // namespace transfer

@@ -1,5 +1,6 @@
 #include "transfer/TransferWorker.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace transfer {
@@ -9,9 +10,9 @@ TransferWorker::~TransferWorker() {
     Join();
 }
 
-void TransferWorker::Start(TransferRequest request) {
+void TransferWorker::Start(TransferPlan plan) {
     if (m_thread.joinable()) return;
-    m_thread = std::thread([this, request = std::move(request)] { Run(request); });
+    m_thread = std::thread([this, plan = std::move(plan)] { Run(plan); });
 }
 
 TransferWorker::Progress TransferWorker::Snapshot() const {
@@ -36,8 +37,9 @@ void TransferWorker::RefreshSpace(const std::string& target) {
     if (known) m_progress.space = space;
 }
 
-void TransferWorker::Run(const TransferRequest& request) {
-    RefreshSpace(request.target);
+void TransferWorker::Run(const TransferPlan& plan) {
+    const std::string& target = plan.Request().target;
+    RefreshSpace(target);
     TransferHooks hooks;
     hooks.cancelled = [this] { return m_cancel.load(); };
     hooks.fileDone = [&](const TransferReport& soFar) {
@@ -46,13 +48,24 @@ void TransferWorker::Run(const TransferRequest& request) {
             m_progress.filesDone = soFar.filesDone;
             m_progress.bytesDone = soFar.bytesDone;
         }
-        RefreshSpace(request.target);
+        RefreshSpace(target);
     };
-    TransferReport report = TransferCollectionFiles(request, hooks);
-    RefreshSpace(request.target);
+    hooks.bytesDone = [this](std::uint64_t bytesDone) {
+        std::lock_guard lock(m_mutex);
+        m_progress.bytesDone = bytesDone;
+    };
+    TransferReport report = TransferCollectionFiles(plan, hooks);
+    RefreshSpace(target);
     std::lock_guard lock(m_mutex);
     m_progress.finished = true;
     m_report = std::move(report);
+}
+
+double DoneShare(const TransferWorker::Progress& progress, const CollectionTotals& totals) {
+    const std::uint64_t whole = totals.bytes + totals.files;
+    if (whole == 0) return 0;
+    const std::uint64_t done = std::min(progress.bytesDone + progress.filesDone, whole);
+    return static_cast<double>(done) / static_cast<double>(whole);
 }
 
 }  // namespace transfer

@@ -15,7 +15,7 @@ class TransferWorker {
 public:
     struct Progress {
         std::uint64_t filesDone = 0;
-        std::uint64_t bytesDone = 0;
+        std::uint64_t bytesDone = 0;  // followed within a long copy too
         std::optional<platform::DiskSpace> space;  // of the target; refreshed after each file
         bool finished = false;
     };
@@ -26,9 +26,8 @@ public:
     TransferWorker(const TransferWorker&) = delete;
     TransferWorker& operator=(const TransferWorker&) = delete;
 
-    // Starts the transfer of request; a worker runs one transfer in its life, later calls do
-    // nothing.
-    void Start(TransferRequest request);
+    // Starts the transfer of plan; a worker runs one transfer in its life, later calls do nothing.
+    void Start(TransferPlan plan);
     bool Started() const { return m_thread.joinable(); }
 
     Progress Snapshot() const;
@@ -41,7 +40,7 @@ public:
     void Join();
 
 private:
-    void Run(const TransferRequest& request);
+    void Run(const TransferPlan& plan);
     void RefreshSpace(const std::string& target);
 
     mutable std::mutex m_mutex;
@@ -50,5 +49,9 @@ private:
     std::atomic<bool> m_cancel{false};
     std::thread m_thread;
 };
+
+// How much of totals progress has done, from 0 to 1: by the bytes, so that one large file moves
+// it, and by the files, so that empty ones do.
+double DoneShare(const TransferWorker::Progress& progress, const CollectionTotals& totals);
 
 }  // namespace transfer

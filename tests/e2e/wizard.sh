@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The collection wizard end to end: Services, "Collection wizard", a collection of three shortcuts
-# chosen with the folder browser, a target typed in, the copy, and the last page's account of it.
+# chosen with the folder browser, targets that page 1 refuses with the reason (a relative path, a
+# missing folder, a read-only one), a target typed in, the copy, and the last page's account of it.
 set -u
 KALIDROME=$1
 MAKE_SHORTCUT=$2
@@ -8,8 +9,17 @@ MAKE_SHORTCUT=$2
 shots=$KALIDROME_TEST_SCRATCH/shots
 collection="$XDG_DATA_HOME/kalidrome/RootDir/Collection/Holiday"
 backup=$work/backup
+locked=$work/locked
 decide_file_types
-mkdir -p "$work/pics" "$collection" "$backup" "$shots"
+mkdir -p "$work/pics" "$collection" "$backup" "$shots" "$locked"
+# A folder nobody may write in: root writes anywhere but on a read-only file system.
+if [ "$(id -u)" = 0 ]; then
+    mount -t tmpfs -o ro,size=1m tmpfs "$locked" || { echo "FAIL: cannot mount a read-only folder" >&2; exit 1; }
+    trap 'umount "$locked"' EXIT
+else
+    chmod 0555 "$locked"
+    trap 'chmod 0755 "$locked"' EXIT
+fi
 convert -size 40x30 xc:red "$work/pics/a.jpg"
 convert -size 40x30 xc:green "$work/pics/b.bmp"
 convert -size 40x30 xc:blue "$work/pics/c.gif"
@@ -34,11 +44,14 @@ eventually() {  # eventually COMMAND...
     return 1
 }
 contains() { [[ $1 == *"$2"* ]]; }  # contains TEXT PART
+lacks() { [[ $1 != *"$2"* ]]; }     # lacks TEXT PART
 matches() { [[ $1 =~ $2 ]]; }       # matches TEXT REGEX
 same_files() {
     for f in a.jpg b.bmp c.gif; do cmp -s "$work/pics/$f" "$backup/Holiday/$f" || return 1; done
 }
 
+# Started in $work, where the relative target "backup" would land.
+cd "$work"
 "$KALIDROME" & pid=$!
 main=$(wait_window "^Zero - Kalidrome\$") || { echo "FAIL: no main window" >&2; exit 1; }
 xdotool windowfocus --sync "$main" key F10 Right Right Down Down Return
@@ -60,9 +73,33 @@ sleep 0.3
 xdotool key Return
 check "the browser closes" eventually bash -c '! xdotool search --onlyvisible --name "^Chooose a collection\\.\$" >/dev/null'
 sleep 0.5
-target_box
-xdotool type "$backup"
-sleep 0.3
+# Types TEXT over whatever the target box holds.
+type_target() {
+    target_box
+    xdotool key ctrl+a
+    xdotool type "$1"
+    sleep 0.3
+}
+# Next with a target page 1 must refuse: the page stays, says why, and nothing is made.
+refused() {  # refused NAME TARGET REASON_REGEX
+    type_target "$2"
+    next_button
+    sleep 0.5
+    local text
+    text=$(wizard_text "$1")
+    check "$1: page 1 says why: $text" matches "$text" "$3"
+    check "$1: page 1 stays" contains "$text" "Please choose a target directory"
+    check "$1: page 2 is not shown" lacks "$text" "Avialable disk space"
+}
+refused relative "backup" "full path"
+check "a relative target makes no folder where the viewer runs" test ! -e "$backup/Holiday"
+refused missing "$work/missing/backup" "No such file or directory"
+check "a missing target is not made" test ! -e "$work/missing"
+refused readonly "$locked" "create the folder .*Holiday.*(Read-only file system|Permission denied)"
+check "nothing is made in the read-only target" test -z "$(ls -A "$locked")"
+check "nothing is moved away" test "$(ls "$collection" | wc -l)" = 3
+
+type_target "$backup"
 next_button
 check "the three files arrive in the folder named after the collection" eventually same_files
 check "the sources stay" test -f "$work/pics/a.jpg" -a -f "$work/pics/b.bmp" -a -f "$work/pics/c.gif"

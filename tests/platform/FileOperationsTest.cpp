@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -88,13 +89,20 @@ TEST(FileOperations, CancelStopsALongCopyAndLeavesNoPart) {
     std::filesystem::create_directories(dir / "out");
 
     int asked = 0;
-    const auto whole = platform::CopyFileIntoFolder(dir / "big.tif", dir / "out", "big.tif", [&] {
-        ++asked;
-        return false;
-    });
+    std::vector<std::uint64_t> copied;
+    const auto whole = platform::CopyFileIntoFolder(
+        dir / "big.tif", dir / "out", "big.tif",
+        [&] {
+            ++asked;
+            return false;
+        },
+        [&](std::uint64_t bytes) { copied.push_back(bytes); });
     ASSERT_EQ(whole.status, FileOpStatus::Done) << whole.error;
     EXPECT_EQ(std::filesystem::file_size(whole.destination), size);
     EXPECT_GE(asked, 6) << "asked at least once per block";
+    EXPECT_GE(copied.size(), 6u) << "told after each block";
+    EXPECT_TRUE(std::is_sorted(copied.begin(), copied.end()));
+    EXPECT_EQ(copied.back(), size);
 
     asked = 0;
     const auto cancelled = platform::CopyFileIntoFolder(dir / "big.tif", dir / "out", "big.tif",

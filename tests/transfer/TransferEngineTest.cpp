@@ -1,9 +1,10 @@
 // The transfer engine over generated collections: what is taken, where it arrives, what a move
-// leaves behind, failures, a move across file systems and a cancel in the middle.
+// leaves behind, failures, a move across file systems, a file gone in the middle, the bytes of one
+// large file followed, and a cancel in the middle.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -11,12 +12,15 @@
 #include <map>
 #include <thread>
 
+#include "platform/FileOperations.h"
 #include "platform/FolderListing.h"
 #include "platform/ShellLink.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
 #include "transfer/TransferEngine.h"
 #include "transfer/TransferWorker.h"
+
+#include "ScratchMount.h"
 
 namespace {
 
@@ -121,14 +125,13 @@ TEST(TransferEngine, Cases) {
         std::filesystem::create_directories(out);
         const transfer::TransferRequest request{root / "coll", out, c.includeSubfolders, c.mode, root / "kept"};
 
-        transfer::CollectionTotals totals{1, 1};
-        transfer::CountCollectionFiles(request, totals);
-        EXPECT_EQ(totals.files, c.files + 1) << "counts add to what was there";
-        EXPECT_EQ(totals.bytes, c.bytes + 1);
+        const transfer::TransferPlan plan = transfer::PlanTransfer(request);
+        EXPECT_EQ(plan.Totals().files, c.files);
+        EXPECT_EQ(plan.Totals().bytes, c.bytes);
 
         std::vector<std::uint64_t> progress;
         const transfer::TransferReport report = transfer::TransferCollectionFiles(
-            request, {[&](const transfer::TransferReport& soFar) { progress.push_back(soFar.filesDone); }, {}});
+            plan, {[&](const transfer::TransferReport& soFar) { progress.push_back(soFar.filesDone); }, {}, {}});
         EXPECT_EQ(Contents(out), c.arrived);
         EXPECT_EQ(report.transferred + report.failures.size(), c.files);
         EXPECT_EQ(report.failures.size(), c.failures);
@@ -151,26 +154,9 @@ TEST(TransferEngine, MoveNeverRemovesTheKeptFolder) {
     EXPECT_TRUE(std::filesystem::is_empty(root / "Favourites"));
 }
 
-// A tmpfs of the test's own, unmounted whatever happens.
-class ScratchMount {
-public:
-    explicit ScratchMount(const std::string& at) : m_at(at) {
-        std::filesystem::create_directories(at);
-        m_mounted = ::geteuid() == 0 && ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64m") == 0;
-    }
-    ~ScratchMount() {
-        if (m_mounted) ::umount2(m_at.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-
-private:
-    std::string m_at;
-    bool m_mounted = false;
-};
-
 TEST(TransferEngine, MoveAcrossFileSystems) {
     TempFolder root;
-    ScratchMount mount(root / "other");
+    ScratchMount mount(root / "other", ScratchMount::kWritable);
     if (!mount.mounted()) GTEST_SKIP() << "a move across file systems needs a tmpfs, which only root can mount";
     // More than one block of a copy, and not a repeating pattern of one.
     std::string bytes((9 << 20) + 7, '\0');
@@ -191,6 +177,76 @@ TEST(TransferEngine, MoveAcrossFileSystems) {
     EXPECT_TRUE(std::filesystem::is_symlink(root / "pics/broken.jpg")) << "a file that failed stays";
     EXPECT_TRUE(std::filesystem::exists(root / "coll/broken.jpg.lnk")) << "and so does its shortcut";
     EXPECT_EQ(platform::ListFolder(root / "other/out").size(), 1u) << "no temporary file left";
+}
+
+// The count is taken before anything moves; a file deleted after it is not silently left out.
+TEST(TransferEngine, AFileGoneMidwayFailsWithItsReason) {
+    for (const TransferMode mode : {TransferMode::Copy, TransferMode::Move}) {
+        SCOPED_TRACE(mode == TransferMode::Copy ? "copy" : "move");
+        TempFolder root;
+        Lay(root, {{"pics/a.jpg", "a"}, {"pics/b.jpg", "b"}, {"pics/c.jpg", "c"}, {"coll/a.jpg.lnk", "-> pics/a.jpg"},
+                   {"coll/b.jpg.lnk", "-> pics/b.jpg"}, {"coll/c.jpg.lnk", "-> pics/c.jpg"}});
+        std::filesystem::create_directories(root / "out");
+        const transfer::TransferPlan plan = transfer::PlanTransfer({root / "coll", root / "out", 0, mode, {}});
+        ASSERT_EQ(plan.Totals().files, 3u);
+        transfer::TransferHooks hooks;
+        hooks.fileDone = [&](const transfer::TransferReport& soFar) {
+            if (soFar.filesDone == 1) std::filesystem::remove(root / "pics/c.jpg");
+        };
+        const auto report = transfer::TransferCollectionFiles(plan, hooks);
+        EXPECT_EQ(report.transferred, 2u);
+        ASSERT_EQ(report.failures.size(), 1u) << "the file counted is accounted for";
+        EXPECT_EQ(report.failures[0].path, root / "pics/c.jpg");
+        EXPECT_NE(report.failures[0].reason.find("No such file or directory"), std::string::npos)
+            << report.failures[0].reason;
+        EXPECT_EQ(report.filesDone, plan.Totals().files);
+        EXPECT_EQ(Contents(root / "out"), (std::map<std::string, std::string>{{"a.jpg", "a"}, {"b.jpg", "b"}}));
+        EXPECT_TRUE(std::filesystem::exists(root / "coll/c.jpg.lnk")) << "the failed file's shortcut stays";
+    }
+}
+
+// One file of several copy blocks: the bytes move on before the file is done.
+TEST(TransferEngine, BytesFollowedWithinOneLargeFile) {
+    TempFolder root;
+    const std::size_t size = 2 * platform::kCopyBlockBytes + 4099;
+    Lay(root, {{"pics/small.bmp", "12345"}, {"pics/zz-big.tif", std::string(size, 'x')},
+               {"coll/small.bmp.lnk", "-> pics/small.bmp"}, {"coll/zz-big.tif.lnk", "-> pics/zz-big.tif"}});
+    std::filesystem::create_directories(root / "out");
+    std::vector<std::uint64_t> within;  // bytesDone reported while the big file is copied
+    bool bigDone = false;
+    transfer::TransferHooks hooks;
+    hooks.fileDone = [&](const transfer::TransferReport& soFar) { bigDone = soFar.filesDone == 2; };
+    hooks.bytesDone = [&](std::uint64_t bytes) {
+        if (!bigDone && bytes > 5) within.push_back(bytes);
+    };
+    const auto report = transfer::TransferCollectionFiles({root / "coll", root / "out", 0, TransferMode::Copy, {}}, hooks);
+    ASSERT_EQ(report.transferred, 2u);
+    EXPECT_EQ(report.bytesDone, size + 5);
+    ASSERT_GE(within.size(), 2u) << "the bar moves within the big file";
+    EXPECT_LT(within.front(), 5 + size / 2) << "its first block";
+    EXPECT_TRUE(std::is_sorted(within.begin(), within.end()));
+    EXPECT_LE(within.back(), size + 5);
+    EXPECT_GE(within.front(), 5u + platform::kCopyBlockBytes / 2) << "counted on from the small file's bytes";
+}
+
+TEST(TransferWorker, DoneShareFollowsBytesAndFiles) {
+    const struct {
+        const char* name;
+        std::uint64_t filesDone, bytesDone, files, bytes;
+        double share;
+    } cases[] = {
+        {"nothing to do", 0, 0, 0, 0, 0.0},
+        {"half of one large file", 0, 500, 1, 1000, 500.0 / 1001},
+        {"one large file done", 1, 1000, 1, 1000, 1.0},
+        {"empty files count by number", 2, 0, 4, 0, 0.5},
+        {"a file that grew is no more than all", 1, 2000, 1, 1000, 1.0},
+    };
+    for (const auto& c : cases) {
+        transfer::TransferWorker::Progress progress;
+        progress.filesDone = c.filesDone;
+        progress.bytesDone = c.bytesDone;
+        EXPECT_DOUBLE_EQ(transfer::DoneShare(progress, {c.files, c.bytes}), c.share) << c.name;
+    }
 }
 
 // 200 pictures behind 200 shortcuts; afterwards each is whole in exactly one place.
@@ -267,7 +323,7 @@ protected:
 
 TEST_F(CancelledWorker, StopsWhenCancelledFromAnotherThread) {
     transfer::TransferWorker worker;
-    worker.Start({m_root / "coll", m_root / "out", 0, TransferMode::Copy, {}});
+    worker.Start(transfer::PlanTransfer({m_root / "coll", m_root / "out", 0, TransferMode::Copy, {}}));
     while (worker.Snapshot().filesDone < 20 && !worker.Snapshot().finished) std::this_thread::yield();
     worker.Cancel();
     worker.Join();
