@@ -17,10 +17,15 @@ xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowactivate --sync 
 # next menu, Down to its next entry.
 keys() { for k in "$@"; do xdotool key "$k"; sleep 0.4; done; }
 
+focus_on_main() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$main" ]; }
+
 # escapes TITLE OPEN...: OPEN (a command) brings up the dialog TITLE; one Escape closes it. No
-# title has a character that means something in a regular expression.
+# title has a character that means something in a regular expression. The keys that open it go
+# to the main window, which has the keyboard back from the dialog before (a loaded machine may
+# take a moment to hand it over); `true` opens nothing: the dialog is already there.
 escapes() {
     local title=$1; shift
+    [ "$1" = true ] || check "the main window has the keyboard before \"$title\"" eventually focus_on_main
     "$@"
     if ! wait_window "^$title\$" >/dev/null; then
         check "\"$title\" opens" false
