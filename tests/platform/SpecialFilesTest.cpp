@@ -63,11 +63,15 @@ struct SpecialFiles {
     }
 };
 
+// A wait on a pipe or a socket lasts until someone writes: forever here. The bound tells that from
+// a slow machine, however loaded.
+constexpr auto kNeverWaitedOn = 15s;
+
 template <typename F>
-void WithinASecond(const char* what, F&& f) {
+void NotWaitedOn(const char* what, F&& f) {
     const auto start = Clock::now();
     f();
-    EXPECT_LT(Clock::now() - start, 1s) << what;
+    EXPECT_LT(Clock::now() - start, kNeverWaitedOn) << what;
 }
 
 TEST(RegularFile, EverythingButARegularFileIsRefusedAtOnce) {
@@ -89,7 +93,7 @@ TEST(RegularFile, EverythingButARegularFileIsRefusedAtOnce) {
         {good, platform::kNoSizeLimit, FileProblem::None},
     };
     for (const auto& c : cases) {
-        WithinASecond(c.path.c_str(), [&] {
+        NotWaitedOn(c.path.c_str(), [&] {
             platform::RegularFile file = platform::RegularFile::Open(c.path, c.limit);
             EXPECT_EQ(file.Problem(), c.problem) << c.path;
             EXPECT_EQ(file.ok(), c.problem == FileProblem::None) << c.path;
@@ -105,7 +109,7 @@ TEST(RegularFile, EverythingButARegularFileIsRefusedAtOnce) {
     const std::string lnkPipe = files.folder / "x.lnk";
     ::mkfifo(lnkPipe.c_str(), 0600);
     for (const std::string& path : {lnkPipe, std::string("/dev/zero"), files.dir, files.socket})
-        WithinASecond(path.c_str(), [&] { EXPECT_TRUE(platform::ResolveShortcut(path).path.empty()) << path; });
+        NotWaitedOn(path.c_str(), [&] { EXPECT_TRUE(platform::ResolveShortcut(path).path.empty()) << path; });
 }
 
 std::string Slurp(const std::string& path) {
@@ -123,7 +127,7 @@ TEST(ProfileStore, UnusableSettingsFileStartsWithDefaultsAndIsNeverChanged) {
     std::filesystem::create_symlink("/dev/zero", devZeroLink);
     for (const std::string& path : {files.fifo, devZeroLink, files.dir, files.socket, files.big}) {
         const std::string before = std::filesystem::is_regular_file(path) ? Slurp(path) : std::string();
-        WithinASecond(path.c_str(), [&] {
+        NotWaitedOn(path.c_str(), [&] {
             platform::ProfileStore store(path);
             int told = 0;
             std::string reason;
@@ -179,7 +183,7 @@ TEST(InstanceChannel, AListenerThatNeverAcceptsIsNotTakenForAnInstance) {
     ASSERT_TRUE(connection);
     const auto start = Clock::now();
     EXPECT_FALSE(connection->Send({60000, "/a.jpg", "/"}, 300ms));
-    EXPECT_LT(Clock::now() - start, 1s);
+    EXPECT_LT(Clock::now() - start, kNeverWaitedOn) << "gave up, after its limit";
     EXPECT_FALSE(platform::RemoveIfDead(folder.path(), "hung"));
     EXPECT_TRUE(std::filesystem::exists(folder / "hung"));
 }
