@@ -1,6 +1,6 @@
 #pragma once
 // SIGTERM and SIGINT end the running instance as closing its window does: every dialog open at
-// the time is cancelled, then the window closes (the instance channel goes with it, the settings
+// the time is cancelled, then, once their loops have ended, the window closes (the instance channel goes with it, the settings
 // are already on disk).
 #include <functional>
 #include <memory>
@@ -22,11 +22,15 @@ public:
 
 private:
     class OpenDialogs;
+    static constexpr unsigned kRetryMs = 50;
     static int OnSignal(void* self);
+    static int OnRetry(void* self);
+    void EndOnceTheDialogsAreGone();
 
     std::function<void()> m_closeWindow;
     std::unique_ptr<OpenDialogs> m_dialogs;
     unsigned m_sources[2] = {0, 0};
+    unsigned m_retry = 0;  // the next look at the dialogs, while some are still open
     bool m_received = false;
 };
 

@@ -91,6 +91,25 @@ check "first-start question killed: asked again at the next start" window_shown 
 stop_viewer $pid
 rm -f "$ini"; decide_file_types
 
+# SIGTERM while a dialog runs over the window, in wx's loop or in GTK's own (the print dialog):
+# the dialog is cancelled, then the window closes, with a normal end.
+convert -size 64x48 xc:'#00ff00' "BMP3:$work/term.bmp"
+for opened in "Print ctrl+p" "Open ctrl+o" "Keyboard shortcuts F1"; do
+    title=${opened% *}; key=${opened##* }
+    "$KALIDROME" "$work/term.bmp" 2>"$work/term.err" & pid=$!
+    main=$(wait_window "^term\\.bmp - Kalidrome\$") || { check "$title: the window opens" false; stop_viewer $pid; continue; }
+    sleep 0.5
+    xdotool windowfocus --sync "$main" key "$key"
+    check "$title: open" window_shown "^$title\$"
+    sleep 0.5
+    kill -TERM $pid
+    for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    kill -KILL $pid 2>/dev/null
+    wait $pid; status=$?
+    check "SIGTERM over $title: a normal end (status $status)" test $status -eq 0
+    check "SIGTERM over $title: no crash" bash -c "! grep -Eq 'free\(\)|Abort|double free|corrupted' '$work/term.err'"
+done
+
 # Without a display: a clear message and a failing exit status.
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$KALIDROME" 2>&1 >/dev/null); status=$?
 check "no display: non-zero exit" test $status -ne 0
