@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "app/CommandLine.h"
-#include "app/DialogFocus.h"
+#include "app/ModalDialogs.h"
 #include "app/EndSignals.h"
 #include "app/FolderLayout.h"
 #include "app/FontWarmUp.h"
@@ -86,10 +86,10 @@ bool CVantoscopeApp::InitInstance(int argc, char** argv) {
 
 // The part of start-up that needs the display.
 bool CVantoscopeApp::OnInit() {
-    m_dialogFocus = std::make_unique<app::DialogFocus>();
+    m_modalDialogs = std::make_unique<app::ModalDialogs>();
     // Asked to end by the system or by Ctrl+C in a terminal: the same end as closing the window,
     // also while a message box of start-up is open (the start then ends there, successfully).
-    m_endSignals = std::make_unique<app::EndSignals>([this] {
+    m_endSignals = std::make_unique<app::EndSignals>(*m_modalDialogs, [this] {
         if (m_frame && m_frame->IsShown()) m_frame->Close(true);
     });
     const bool started = ProcessShellCommand();
@@ -121,7 +121,7 @@ bool CVantoscopeApp::OnInit() {
 int CVantoscopeApp::OnExit() {
     m_profile->OnProblem({});
     m_endSignals.reset();
-    m_dialogFocus.reset();
+    m_modalDialogs.reset();
     m_frame = nullptr;
     return wxApp::OnExit();
 }

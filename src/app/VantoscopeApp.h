@@ -12,7 +12,7 @@
 #include "document/RecentFileList.h"
 
 namespace app {
-class DialogFocus;
+class ModalDialogs;
 class EndSignals;
 }
 namespace platform {
@@ -79,8 +79,8 @@ private:
     // takes it over.
     std::unique_ptr<CImageLoader> m_loader;
     CMainFrame* m_frame = nullptr;
-    std::unique_ptr<app::EndSignals> m_endSignals;
-    std::unique_ptr<app::DialogFocus> m_dialogFocus;
+    std::unique_ptr<app::ModalDialogs> m_modalDialogs;
+    std::unique_ptr<app::EndSignals> m_endSignals;  // holds on to m_modalDialogs
     bool m_guiStarted = false;
     int m_exitCode = 0;  // of a start that ends during start-up
 
