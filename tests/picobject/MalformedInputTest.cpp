@@ -290,7 +290,9 @@ TEST(MalformedInput, ForgedSizesCostNoMemory) {
         ResetPeakAllocation();
         const std::optional<Image> image = LoadImageBytes(c.bytes);
         EXPECT_EQ(image.has_value(), c.loads) << c.what;
-        if (!c.loads) EXPECT_LT(PeakAllocation(), 256 * 1024 + c.bytes.size()) << c.what;
+        if (!c.loads) {
+            EXPECT_LT(PeakAllocation(), 256 * 1024 + c.bytes.size()) << c.what;
+        }
     }
 }
 
