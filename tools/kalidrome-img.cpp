@@ -1,18 +1,16 @@
 // The image library on the command line: `info` and `convert`.
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "picobject/Depth.h"
+#include "document/SafeSave.h"
 #include "picobject/ImageFile.h"
-#include "picobject/Resample.h"
-#include "picobject/Transform.h"
+#include "picobject/PicObject.h"
 
 namespace {
 
@@ -45,21 +43,24 @@ bool ParseInt(std::string_view text, int& value) {
 std::string Unread(const std::string& path, const ImageError& error) { return path + ": " + Describe(error); }
 
 // "reduced to 1/2: 20000 x 20000 is larger than ..." for a picture read smaller than its file.
-std::string ReductionNote(const Result<Image>& image) {
-    return "reduced to 1/" + std::to_string(image->reduction) + ": " + OversizeReason(image.error.size);
+std::string ReductionNote(int reduction, const ImageError& error) {
+    return "reduced to 1/" + std::to_string(reduction) + ": " + OversizeReason(error.size);
 }
+
+std::string ReductionNote(PicHandle h) { return ReductionNote(GetReduction(h), *GetLoadError(h)); }
 
 int Info(const std::string& path) {
     auto image = LoadImageFile(path);
     if (!image) return Fail(Unread(path, image.error));
     std::printf("format: %s\nwidth: %d\nheight: %d\nbits per pixel: %d\n", FormatName(image->source), image->width,
                 image->height, image->bits);
-    if (image->reduction > 1) std::printf("size: %s\n", ReductionNote(image).c_str());
+    if (image->reduction > 1) std::printf("size: %s\n", ReductionNote(image->reduction, image.error).c_str());
     return kOk;
 }
 
 // One step of a conversion, checked when the command line is read, applied in order later.
-using Step = std::function<bool(Image&, EncodeOptions&)>;
+using Step = std::function<bool(PicHandle)>;
+using Picture = std::unique_ptr<PicObject, decltype(&DeleteImageObject)>;
 
 int Convert(const std::string& in, const std::string& out, const std::vector<std::string_view>& args) {
     std::vector<std::pair<std::string, Step>> steps;
@@ -73,50 +74,52 @@ int Convert(const std::string& in, const std::string& out, const std::vector<std
         int n = 0;
         if (option == "--depth") {
             if (!ParseInt(value, n) || (n != 8 && n != 16 && n != 24 && n != 32)) return Usage("--depth takes 8, 16, 24 or 32");
-            steps.emplace_back("depth", [n](Image& image, EncodeOptions& o) { return ChangeDepth(image, n, o.palette); });
+            steps.emplace_back("depth", [n](PicHandle h) { return ChangeImageFormat(h, n) != 0; });
         } else if (option == "--palette") {
             PaletteMethod method;
             if (value == "popularity") method = PaletteMethod::Popularity;
             else if (value == "median-cut") method = PaletteMethod::MedianCut;
             else if (value == "fixed") method = PaletteMethod::Fixed;
             else return Usage("--palette takes popularity, median-cut or fixed");
-            steps.emplace_back("palette", [method](Image&, EncodeOptions& o) { o.palette = method; return true; });
+            steps.emplace_back("palette", [method](PicHandle h) {
+                SetPaletteCreationType(h, static_cast<int>(method));
+                return true;
+            });
         } else if (option == "--stretch") {
             const auto x = value.find('x');
             int w = 0, h = 0;
             if (x == std::string_view::npos || !ParseInt(value.substr(0, x), w) || !ParseInt(value.substr(x + 1), h) ||
                 w <= 0 || h <= 0)
                 return Usage("--stretch takes WIDTHxHEIGHT");
-            steps.emplace_back("stretch", [w, h](Image& image, EncodeOptions&) { return Stretch(image, w, h); });
+            steps.emplace_back("stretch", [w, h](PicHandle p) { return Stretch(p, w, h) != 0; });
         } else if (option == "--rotate") {
             if (!ParseInt(value, n) || (n != 90 && n != 180 && n != 270)) return Usage("--rotate takes 90, 180 or 270");
-            steps.emplace_back("rotate", [n](Image& image, EncodeOptions&) { return Rotate(image, n); });
+            steps.emplace_back("rotate", [n](PicHandle h) { return Rotate(h, n) != 0; });
         } else if (option == "--reverse") {
-            steps.emplace_back("reverse", [](Image& image, EncodeOptions&) { Reverse(image); return true; });
+            steps.emplace_back("reverse", [](PicHandle h) { return Reverse(h) != 0; });
         } else if (option == "--invert") {
-            steps.emplace_back("invert", [](Image& image, EncodeOptions&) { Invert(image); return true; });
+            steps.emplace_back("invert", [](PicHandle h) { return Invert(h) != 0; });
         } else if (option == "--allow-reduction") {
             allowReduction = true;
         } else if (option == "--quality") {
             if (!ParseInt(value, n) || n < 0 || n > 100) return Usage("--quality takes 0 to 100");
-            steps.emplace_back("quality", [n](Image&, EncodeOptions& o) { o.quality = n; return true; });
+            steps.emplace_back("quality", [n](PicHandle h) { SetQuality(h, n); return true; });
         } else {
             return Usage(("unknown option " + std::string(option)).c_str());
         }
     }
     if (FormatForPath(out) == Format::None) return Usage(("no image format has the extension of " + out).c_str());
 
-    auto image = LoadImageFile(in);
-    if (!image) return Fail(Unread(in, image.error));
+    Picture picture(InitImageObject(), &DeleteImageObject);
+    if (!Load(picture.get(), in.c_str(), nullptr, 0, 0)) return Fail(Unread(in, *GetLoadError(picture.get())));
     // A smaller picture than the file's is written only when asked for.
-    if (image->reduction > 1 && !allowReduction)
-        return Fail(in + ": can only be read " + ReductionNote(image) + " (--allow-reduction writes that)");
-    EncodeOptions options;
+    if (GetReduction(picture.get()) > 1 && !allowReduction)
+        return Fail(in + ": can only be read " + ReductionNote(picture.get()) + " (--allow-reduction writes that)");
     for (auto& [name, step] : steps)
-        if (!step(*image, options)) return Fail("cannot apply " + name + " to " + in);
-    if (!SaveImageFile(out, *image, options))
-        return Fail("cannot write " + out + ": " +
-                    (errno ? std::strerror(errno) : "the picture cannot be stored in that format"));
+        if (!step(picture.get())) return Fail("cannot apply " + name + " to " + in);
+    // As the window saves: a new file put in place at the end, so a failure leaves the old one whole.
+    std::string error;
+    if (!document::SavePictureSafely(picture.get(), out, error)) return Fail("cannot write " + out + ": " + error);
     return kOk;
 }
 

@@ -24,6 +24,12 @@ expect() {  # expect CODE ARGS...
     fi
 }
 
+# The tool links the window's save code but none of the toolkit: it starts without a display.
+if ldd "$tool" | grep -E 'lib(wx_|gtk|gdk)'; then
+    echo "FAIL: kalidrome-img loads the toolkit"
+    failures=$((failures + 1))
+fi
+
 expect 0 info "$fixtures/tga32.tga"
 printf 'format: TGA\nwidth: 13\nheight: 7\nbits per pixel: 32\n' | diff - "$out/stdout" || failures=$((failures + 1))
 
@@ -96,6 +102,77 @@ grep -qF "can only be read reduced to 1/2" "$out/stderr" || { echo "FAIL: conver
 expect 0 convert "$out/big.jpg" "$out/big.pcx" --allow-reduction --depth 8
 expect 0 info "$out/big.pcx"
 printf 'format: PCX\nwidth: 10000\nheight: 10000\nbits per pixel: 8\n' | diff - "$out/stdout" || failures=$((failures + 1))
+
+# Converting over a file puts a new file in its place: a hard link keeps the old bytes, and a
+# failure leaves the old file as it was. No temporary file stays in the folder either way.
+listing() {  # listing FOLDER WANT...: FOLDER holds exactly the names WANT
+    local folder=$1
+    shift
+    local got
+    got=$(ls -A "$folder" | sort | tr '\n' ' ')
+    local want
+    want=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
+    [ "$got" = "$want" ] || { echo "FAIL: $folder holds: $got, expected: $want"; failures=$((failures + 1)); }
+}
+same_bytes() {  # same_bytes FILE COPY WHAT
+    cmp -s "$1" "$2" || { echo "FAIL: $3: $1 changed"; failures=$((failures + 1)); }
+}
+over="$out/over"
+mkdir "$over"
+expect 0 convert "$fixtures/bmp24.bmp" "$over/pic.bmp"
+cp "$over/pic.bmp" "$out/pic.before"
+ln "$over/pic.bmp" "$over/link.bmp"
+inode=$(stat -c %i "$over/pic.bmp")
+expect 0 convert "$fixtures/tga32.tga" "$over/pic.bmp" --stretch 4x3
+[ "$(stat -c %i "$over/pic.bmp")" != "$inode" ] || { echo "FAIL: convert rewrote the target in place"; failures=$((failures + 1)); }
+same_bytes "$over/link.bmp" "$out/pic.before" "a hard link to the replaced file"
+expect 0 info "$over/pic.bmp"
+printf 'format: BMP\nwidth: 4\nheight: 3\nbits per pixel: 32\n' | diff - "$out/stdout" || failures=$((failures + 1))
+listing "$over" pic.bmp link.bmp
+
+# Failures over an existing file, each with its reason on stderr.
+cp "$over/pic.bmp" "$out/pic.before"
+fails_over() {  # fails_over REASON COMMAND...: the command fails with REASON, pic.bmp whole
+    local reason=$1
+    shift
+    "$@" >"$out/stdout" 2>"$out/stderr"
+    local got=$?
+    [ "$got" -eq 1 ] || { echo "FAIL: $* exited $got, expected 1"; failures=$((failures + 1)); }
+    grep -qF -- "kalidrome-img: cannot write $over/pic.bmp: " "$out/stderr" && grep -qF -- "$reason" "$out/stderr" ||
+        { echo "FAIL: $* said: $(cat "$out/stderr"), expected: $reason"; failures=$((failures + 1)); }
+    same_bytes "$over/pic.bmp" "$out/pic.before" "a failed convert ($reason)"
+    listing "$over" pic.bmp link.bmp
+}
+# The file size limit stops the write half way (the signal ignored, so write fails with EFBIG).
+big_write() { (trap '' XFSZ; ulimit -f 1; "$tool" convert "$fixtures/jpgbaseline.jpg" "$over/pic.bmp" --stretch 400x400); }
+fails_over "File too large" big_write
+# A picture that cannot be read replaces nothing.
+expect 1 convert "$out/truncated.bmp" "$over/pic.bmp"
+same_bytes "$over/pic.bmp" "$out/pic.before" "a convert from an unreadable file"
+listing "$over" pic.bmp link.bmp
+# A directory in the way of the new file stays a directory.
+mkdir "$over/dir.bmp"
+echo keep >"$over/dir.bmp/inside"
+expect 1 convert "$fixtures/bmp24.bmp" "$over/dir.bmp"
+grep -qF "kalidrome-img: cannot write $over/dir.bmp: Is a directory" "$out/stderr" ||
+    { echo "FAIL: convert onto a directory said: $(cat "$out/stderr")"; failures=$((failures + 1)); }
+listing "$over" pic.bmp link.bmp dir.bmp
+listing "$over/dir.bmp" inside
+# A read-only file system, where one can be mounted (root with the right to mount).
+ro="$out/ro"
+mkdir "$ro"
+if mount -t tmpfs -o size=1m kalidrome-test "$ro" 2>/dev/null; then
+    cp "$out/pic.before" "$ro/pic.bmp"
+    mount -o remount,ro "$ro"
+    expect 1 convert "$fixtures/bmp24.bmp" "$ro/pic.bmp"
+    grep -qF "kalidrome-img: cannot write $ro/pic.bmp: cannot create a file in $ro: Read-only file system" "$out/stderr" ||
+        { echo "FAIL: convert on a read-only folder said: $(cat "$out/stderr")"; failures=$((failures + 1)); }
+    cmp -s "$ro/pic.bmp" "$out/pic.before" || { echo "FAIL: a read-only file changed"; failures=$((failures + 1)); }
+    listing "$ro" pic.bmp
+    umount "$ro"
+else
+    echo "note: no tmpfs could be mounted, the read-only folder case is left out"
+fi
 
 expect 2
 expect 2 info
