@@ -238,10 +238,11 @@ CVantoscopeDoc* CVantoscopeApp::OpenDocumentFile(const wxString& text, const std
 void CVantoscopeApp::OnFileNew(wxCommandEvent&) { m_document->OnNewDocument(); }
 
 void CVantoscopeApp::OnFileOpen(wxCommandEvent&) {
-    wxFileDialog dialog(m_frame, "Open", wxString(), wxString(),
+    wxFileDialog dialog(m_frame, "Open", m_document->FileDialogFolder(), wxString(),
                         wxString::FromUTF8(document::ImageFileWildcard()), wxFD_OPEN);
     dialog.SetFilterIndex(g_nOpenFilterIndex - 1);
     if (dialog.ShowModal() != wxID_OK) return;
+    CVantoscopeDoc::RememberFileDialogChoice(dialog.GetPath());
     g_nOpenFilterIndex = dialog.GetFilterIndex() + 1;
     OpenDocumentFile(dialog.GetPath());
 }

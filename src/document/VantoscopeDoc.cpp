@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "document/DialogFolder.h"
 #include "document/DocumentObserver.h"
 #include "document/ErrorBox.h"
 #include "document/ImageLoader.h"
@@ -70,14 +71,25 @@ void CVantoscopeDoc::SetPathName(const wxString& path) {
     if (m_observer) m_observer->OnRecentFilesChanged(m_recentFiles.Files());
 }
 
+// What the view shows, which after Back or Forward is not the document's path.
+wxString CVantoscopeDoc::ShownPath() const {
+    return m_display ? wxString::FromUTF8(m_display->Loader().Path()) : m_strPathName;
+}
+
+wxString CVantoscopeDoc::FileDialogFolder() const {
+    return wxString::FromUTF8(document::DialogStartFolder(ShownPath().utf8_string()));
+}
+
+void CVantoscopeDoc::RememberFileDialogChoice(const wxString& path) {
+    document::RememberDialogChoice(path.utf8_string());
+}
+
 bool CVantoscopeDoc::OpenDocumentFile(const wxString& text, const std::string& baseFolder) {
     std::error_code ec;
     const std::string base = baseFolder.empty() ? std::filesystem::current_path(ec).string() : baseFolder;
     const wxString path = wxString::FromUTF8(document::OpenedFile(text.utf8_string(), base));
-    // What the view shows, which after Back or Forward is not the document's path. File names
-    // are case-sensitive here: only the very same path is "already shown".
-    const wxString shown = m_display ? wxString::FromUTF8(m_display->Loader().Path()) : m_strPathName;
-    if (path == shown) {
+    // File names are case-sensitive here: only the very same path is "already shown".
+    if (path == ShownPath()) {
         if (m_observer) m_observer->OnSameFileOpened();
         return true;
     }
@@ -144,10 +156,11 @@ void CVantoscopeDoc::OnUpdateFileSaveAs(wxUpdateUIEvent& event) {
 void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
     if (!m_display) return;
     wxWindow* owner = Owner();
-    wxFileDialog dialog(owner, "Save As", wxString(), wxString(),
+    wxFileDialog dialog(owner, "Save As", FileDialogFolder(), wxString(),
                         wxString::FromUTF8(document::ImageFileWildcard()), wxFD_SAVE);
     dialog.SetFilterIndex(g_nSaveFilterIndex - 1);
     if (dialog.ShowModal() != wxID_OK) return;
+    RememberFileDialogChoice(dialog.GetPath());
     g_nSaveFilterIndex = dialog.GetFilterIndex() + 1;
 
     m_display->CompleteLoad();

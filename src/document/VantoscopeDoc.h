@@ -36,6 +36,11 @@ public:
     void SetPathName(const wxString& path);
     const wxString& GetPathName() const { return m_strPathName; }
 
+    // The folder the Open and Save As dialogs start in (DialogStartFolder), and the path chosen in
+    // one of them taken as the folder last used.
+    wxString FileDialogFolder() const;
+    static void RememberFileDialogChoice(const wxString& path);
+
     bool OnNewDocument();
     // Checks that the file can be opened for reading (reporting it when not), records it in the
     // history and has the display's loader load it.
@@ -63,6 +68,7 @@ public:
     int m_bScanning = 0;
 
 private:
+    wxString ShownPath() const;
     wxWindow* Owner() const;
 
     void OnBackImage(wxCommandEvent& event);

@@ -15,6 +15,7 @@
 #include "frame/BitmapButton.h"
 #include "frame/CollectionMenus.h"
 #include "frame/CollectionNameBox.h"
+#include "frame/FirstSize.h"
 #include "frame/FolderKeys.h"
 #include "frame/FullScreen.h"
 #include "frame/ImageInfo.h"
@@ -130,9 +131,6 @@ void CMainFrame::ListenForHandOffs(std::unique_ptr<platform::InstanceListener> c
 bool CMainFrame::Create(CVantoscopeDoc* document, std::unique_ptr<CImageLoader> loader) {
     if (!wxFrame::Create(nullptr, wxID_ANY, res::IDS_APP_TITLE.text))
         return false;
-    // Sized by its inside: a frame sized as a whole is shown by wxGTK under a window manager only once
-    // the manager has told its borders, and until then GTK lays the bars out 2 pixels wide.
-    SetClientSize(kClientSize);
     SetMenuBar(res::CreateMainMenu());
     SetAcceleratorTable(res::CreateMainAccelerators());
 
@@ -161,6 +159,10 @@ bool CMainFrame::Create(CVantoscopeDoc* document, std::unique_ptr<CImageLoader> 
     InstallFullScreen(this, m_pView);
     InstallZoomControl(this, m_pView);
     KeepLeastSize(this, m_pView);
+    // Sized by its inside: a frame sized as a whole is shown by wxGTK under a window manager only once
+    // the manager has told its borders, and until then GTK lays the bars out 2 pixels wide. The
+    // bars are made by now, so what lies around the inside is known.
+    SetFirstClientSize(this, kClientSize);
     m_scan = std::make_unique<CScanAndPlay>(this, this, m_folders.history, m_pView->m_pLoader);
     document->Attach(this, m_pView, m_scan.get());
     return true;

@@ -119,3 +119,15 @@ save_as() {  # save_as MAIN_WINDOW NAME FILTER
     done
     xdotool mousemove --window "$dialog" $((WIDTH - 45)) $((HEIGHT - 25)) click 1
 }
+
+# Opens File, Open and types NAME in the chooser's location field (a bare name is a file of the
+# folder the dialog shows), then Return.
+open_typed() {  # open_typed MAIN_WINDOW NAME
+    xdotool windowfocus --sync "$1" key ctrl+o
+    local dialog
+    dialog=$(wait_window "^Open\$") || return 1
+    sleep 0.3
+    xdotool windowfocus --sync "$dialog" key ctrl+l type --delay 5 "$2"
+    sleep 0.3
+    xdotool key Return
+}

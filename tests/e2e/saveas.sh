@@ -74,12 +74,7 @@ check "the inverted picture was written" bash -c '[ "$(convert "$1" -format "%[h
 env -u DISPLAY "$KALIDROME" "$work/z.bmp"
 check "the original opens again" window_title_is "z.bmp - Kalidrome" 5
 check "from its own file" eventually centre_is "#FF0000"
-xdotool windowfocus --sync "$main" key ctrl+o
-if dialog=$(wait_window "^Open\$"); then
-    sleep 0.3
-    xdotool windowfocus --sync "$dialog" key ctrl+l type --delay 5 "$work/out/z2.bmp"
-    xdotool key Return
-fi
+open_typed "$main" "$work/out/z2.bmp"
 check "the saved file opens by Open" window_title_is "z2.bmp - Kalidrome" 5
 check "as it was written" eventually centre_is "#00FFFF"
 stop_viewer $pid
