@@ -1,7 +1,30 @@
 #pragma once
-// Printing the shown picture: as large as the page's margins allow, centred, proportions kept.
+// Printing the shown picture: at its own size when it fits inside the page's margins, shrunk to
+// fit when it does not, centred, proportions kept.
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/print.h>
+
+namespace view {
+
+// Paper and rectangles in points (1/72 inch), from the paper's top left corner.
+struct PrintPage {
+    double width, height;
+    double left, top, right, bottom;  // margins
+};
+struct PrintRect {
+    double x, y, width, height;
+};
+
+// Blank space kept on each side of the paper, unless the printer's own border is wider.
+constexpr double kPrintMargin = 36;
+// Pictures whose file does not say their resolution.
+constexpr double kDefaultPixelsPerInch = 96;
+
+// Where a picture of `pixels` at `pixelsPerInch` (0 or less: unknown) goes on the page.
+PrintRect PlacePictureOnPage(const PrintPage& page, wxSize pixels, double pixelsPerInch);
+
+}  // namespace view
 
 class CImagePrintout : public wxPrintout {
 public:
