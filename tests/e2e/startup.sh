@@ -65,14 +65,20 @@ wait $pid; status=$?
 check "missing file ends the start (status $status)" test $status -ne 0
 
 window_shown() { wait_window "$@" >/dev/null; }
+# Sends SIGTERM and gives the process SECONDS to end, then kills it: `ended` is 1 when it ended by
+# itself, `status` is its exit status.
+end_by_sigterm() {  # end_by_sigterm PID SECONDS
+    kill -TERM "$1"
+    for _ in $(seq 1 $(($2 * 10))); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$1" 2>/dev/null; then ended=0; else ended=1; fi
+    kill -KILL "$1" 2>/dev/null
+    wait "$1"; status=$?
+}
 # SIGTERM while that message is open, before the main window: the same normal end as closing.
 "$KALIDROME" "$work/missing.jpg" & pid=$!
 check "SIGTERM before the window: the message is open" window_shown "^Kalidrome\$"
-kill -TERM $pid
-for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-check "SIGTERM before the window: the start ends" bash -c "! kill -0 $pid 2>/dev/null"
-kill -KILL $pid 2>/dev/null
-wait $pid; status=$?
+end_by_sigterm $pid 5
+check "SIGTERM before the window: the start ends" test $ended -eq 1
 check "SIGTERM before the window: a normal end (status $status)" test $status -eq 0
 
 # SIGTERM while the first start's file-types question is open: an end like any other, and the
@@ -80,10 +86,7 @@ check "SIGTERM before the window: a normal end (status $status)" test $status -e
 rm -f "$ini"
 "$KALIDROME" & pid=$!
 check "first-start question: asked" window_shown "^Extention tunning\$"
-kill -TERM $pid
-for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -KILL $pid 2>/dev/null
-wait $pid; status=$?
+end_by_sigterm $pid 5
 check "first-start question killed: a normal end (status $status)" test $status -eq 0
 check "first-start question killed: nothing decided" bash -c "! grep -Eq '^(BMP|GIF|JPG|PCX|TGA|TIF)=' '$ini'"
 "$KALIDROME" & pid=$!
@@ -102,10 +105,7 @@ for opened in "Print ctrl+p" "Open ctrl+o" "Keyboard shortcuts F1"; do
     xdotool windowfocus --sync "$main" key "$key"
     check "$title: open" window_shown "^$title\$"
     sleep 0.5
-    kill -TERM $pid
-    for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-    kill -KILL $pid 2>/dev/null
-    wait $pid; status=$?
+    end_by_sigterm $pid 10
     check "SIGTERM over $title: a normal end (status $status)" test $status -eq 0
     check "SIGTERM over $title: no crash" bash -c "! grep -Eq 'free\(\)|Abort|double free|corrupted' '$work/term.err'"
 done
