@@ -19,9 +19,11 @@
 #include "desktop/FileTypeAssociations.h"
 #include "desktop/FileTypesDlg.h"
 #include "desktop/Registration.h"
+#include "document/ChosenPath.h"
 #include "document/ErrorBox.h"
 #include "document/VantoscopeDoc.h"
 #include "document/OpenPath.h"
+#include "document/PathText.h"
 #include "frame/MainFrame.h"
 #include "platform/ExecutablePath.h"
 #include "platform/ProfileStore.h"
@@ -107,7 +109,7 @@ bool CVantoscopeApp::OnInit() {
     m_frame->Update();
     // Settings that cannot be saved (or read) are told once, in the window.
     m_profile->OnProblem([](const std::string& reason) {
-        wxTheApp->CallAfter([text = wxString::FromUTF8(reason)] {
+        wxTheApp->CallAfter([text = document::ShownText(reason)] {
             if (wxWindow* top = wxTheApp->GetTopWindow(); top && !top->IsBeingDeleted()) CErrorBox::Report(top, text);
         });
     });
@@ -140,15 +142,15 @@ void CVantoscopeApp::PrepareFolders() {
     const std::string exeBase = platform::BaseNameWithoutExtension(platform::ExecutablePath());
     const collections::StoreFolders folders =
         app::PrepareFolders(*m_profile, app::DefaultRootDir(platform::DataHome(), exeBase));
-    m_strRootDir = wxString::FromUTF8(folders.root);
-    m_strCollectionDir = wxString::FromUTF8(folders.collections);
-    m_strFavouritesDir = wxString::FromUTF8(folders.favourites);
-    m_strHistoryDir = wxString::FromUTF8(folders.history);
+    m_strRootDir = document::PathToWx(folders.root);
+    m_strCollectionDir = document::PathToWx(folders.collections);
+    m_strFavouritesDir = document::PathToWx(folders.favourites);
+    m_strHistoryDir = document::PathToWx(folders.history);
 }
 
 collections::StoreFolders CVantoscopeApp::Folders() const {
-    return {m_strRootDir.utf8_string(), m_strCollectionDir.utf8_string(), m_strFavouritesDir.utf8_string(),
-            m_strHistoryDir.utf8_string()};
+    return {document::PathFromWx(m_strRootDir), document::PathFromWx(m_strCollectionDir),
+            document::PathFromWx(m_strFavouritesDir), document::PathFromWx(m_strHistoryDir)};
 }
 
 // False when the running instance took the command line over.
@@ -242,9 +244,10 @@ void CVantoscopeApp::OnFileOpen(wxCommandEvent&) {
                         wxString::FromUTF8(document::ImageFileWildcard()), wxFD_OPEN);
     dialog.SetFilterIndex(g_nOpenFilterIndex - 1);
     if (dialog.ShowModal() != wxID_OK) return;
-    CVantoscopeDoc::RememberFileDialogChoice(dialog.GetPath());
+    const std::string chosen = document::ChosenPath(dialog);
+    CVantoscopeDoc::RememberFileDialogChoice(chosen);
     g_nOpenFilterIndex = dialog.GetFilterIndex() + 1;
-    OpenDocumentFile(dialog.GetPath());
+    OpenDocumentFile(document::PathToWx(chosen));
 }
 
 wxString CVantoscopeApp::GetProfileString(const wxString& section, const wxString& entry,

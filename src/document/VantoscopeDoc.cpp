@@ -6,12 +6,14 @@
 
 #include <filesystem>
 
+#include "document/ChosenPath.h"
 #include "document/DialogFolder.h"
 #include "document/DocumentObserver.h"
 #include "document/ErrorBox.h"
 #include "document/ImageLoader.h"
 #include "document/OpenFailure.h"
 #include "document/OpenPath.h"
+#include "document/PathText.h"
 #include "document/PictureDisplay.h"
 #include "document/RecentFileList.h"
 #include "document/SafeSave.h"
@@ -66,28 +68,28 @@ void CVantoscopeDoc::SetTitle(const wxString& title) {
 
 void CVantoscopeDoc::SetPathName(const wxString& path) {
     m_strPathName = path;
-    SetTitle(wxFileName(path).GetFullName());
-    m_recentFiles.Add(path.utf8_string(), m_profile);
+    SetTitle(document::ShownName(document::PathFromWx(wxFileName(path).GetFullName())));
+    m_recentFiles.Add(document::PathFromWx(path), m_profile);
     if (m_observer) m_observer->OnRecentFilesChanged(m_recentFiles.Files());
 }
 
 // What the view shows, which after Back or Forward is not the document's path.
 wxString CVantoscopeDoc::ShownPath() const {
-    return m_display ? wxString::FromUTF8(m_display->Loader().Path()) : m_strPathName;
+    return m_display ? document::PathToWx(m_display->Loader().Path()) : m_strPathName;
 }
 
 wxString CVantoscopeDoc::FileDialogFolder() const {
-    return wxString::FromUTF8(document::DialogStartFolder(ShownPath().utf8_string()));
+    return document::PathToWx(document::DialogStartFolder(document::PathFromWx(ShownPath())));
 }
 
-void CVantoscopeDoc::RememberFileDialogChoice(const wxString& path) {
-    document::RememberDialogChoice(path.utf8_string());
+void CVantoscopeDoc::RememberFileDialogChoice(const std::string& path) {
+    document::RememberDialogChoice(path);
 }
 
 bool CVantoscopeDoc::OpenDocumentFile(const wxString& text, const std::string& baseFolder) {
     std::error_code ec;
     const std::string base = baseFolder.empty() ? std::filesystem::current_path(ec).string() : baseFolder;
-    const wxString path = wxString::FromUTF8(document::OpenedFile(text.utf8_string(), base));
+    const wxString path = document::PathToWx(document::OpenedFile(document::PathFromWx(text), base));
     // File names are case-sensitive here: only the very same path is "already shown".
     if (path == ShownPath()) {
         if (m_observer) m_observer->OnSameFileOpened();
@@ -104,12 +106,12 @@ bool CVantoscopeDoc::OpenCommandLine(const std::string& commandLine, const std::
     const std::string path = document::CommandLinePath(commandLine, base);
     // No file named: nothing to open or to report.
     if (path.empty()) return true;
-    return OpenDocumentFile(wxString::FromUTF8(path), base);
+    return OpenDocumentFile(document::PathToWx(path), base);
 }
 
 void CVantoscopeDoc::OpenRecentFile(std::size_t index) {
     const std::vector<std::string>& files = m_recentFiles.Files();
-    if (index >= files.size() || OpenDocumentFile(wxString::FromUTF8(files[index]))) return;
+    if (index >= files.size() || OpenDocumentFile(document::PathToWx(files[index]))) return;
     m_recentFiles.Remove(index, m_profile);
     if (m_observer) m_observer->OnRecentFilesChanged(m_recentFiles.Files());
 }
@@ -122,26 +124,27 @@ bool CVantoscopeDoc::OnNewDocument() {
 
 bool CVantoscopeDoc::OnOpenDocument(const wxString& path) {
     // Never blocks: a pipe, device, socket or folder is refused before anything is read.
-    const platform::RegularFile file = platform::RegularFile::Open(path.utf8_string());
+    const std::string bytes = document::PathFromWx(path);
+    const platform::RegularFile file = platform::RegularFile::Open(bytes);
     if (!file.ok()) {
-        const wxString message = wxString::FromUTF8(document::OpenFailureMessage(path.utf8_string(), file));
+        const wxString message = document::ShownText(document::OpenFailureMessage(bytes, file));
         if (m_bQuietOpenFailures && m_observer)
             m_observer->OnOpenFailedQuietly(message);
         else
             Warn(Owner(), message);
         return false;
     }
-    m_history.Add(path.utf8_string());
+    m_history.Add(bytes);
     if (m_display) m_display->RequestLoad(path);
     return true;
 }
 
 void CVantoscopeDoc::OnBackImage(wxCommandEvent&) {
-    if (m_display) m_display->RequestLoad(wxString::FromUTF8(m_history.Back()));
+    if (m_display) m_display->RequestLoad(document::PathToWx(m_history.Back()));
 }
 
 void CVantoscopeDoc::OnForwardImage(wxCommandEvent&) {
-    if (m_display) m_display->RequestLoad(wxString::FromUTF8(m_history.Forward()));
+    if (m_display) m_display->RequestLoad(document::PathToWx(m_history.Forward()));
 }
 
 void CVantoscopeDoc::OnUpdateBackImage(wxUpdateUIEvent& event) { event.Enable(m_history.CanGoBack()); }
@@ -160,7 +163,8 @@ void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
                         wxString::FromUTF8(document::ImageFileWildcard()), wxFD_SAVE);
     dialog.SetFilterIndex(g_nSaveFilterIndex - 1);
     if (dialog.ShowModal() != wxID_OK) return;
-    RememberFileDialogChoice(dialog.GetPath());
+    const std::string chosen = document::ChosenPath(dialog);
+    RememberFileDialogChoice(chosen);
     g_nSaveFilterIndex = dialog.GetFilterIndex() + 1;
 
     m_display->CompleteLoad();
@@ -184,25 +188,24 @@ void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
                      res::IDS_APP_TITLE.text, wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, owner) != wxYES)
         return;
 
-    const std::string chosen = dialog.GetPath().utf8_string();
     const document::SaveAsTarget target =
         document::PlanSaveAs(chosen, GetExtention(h, document::ExtensionCodeForFilter(g_nSaveFilterIndex)));
-    const wxString path = wxString::FromUTF8(target.path);
+    const wxString path = document::PathToWx(target.path);
     // The name changed after the user confirmed it: an existing file of the new name is theirs
     // to keep unless they say otherwise.
     if (target.path != chosen && wxFileName::Exists(path) &&
-        wxMessageBox(wxString::Format("%s already exists.\nDo you want to replace it?", path),
+        wxMessageBox(wxString::Format("%s already exists.\nDo you want to replace it?", document::ShownText(target.path)),
                      res::IDS_APP_TITLE.text, wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, owner) != wxYES)
         return;
     std::string error;
     if (!document::SavePictureSafely(h, target.path, error)) {
-        Warn(owner, wxString::Format("%s could not be saved: %s.", path, wxString::FromUTF8(error)));
+        Warn(owner, wxString::Format("%s could not be saved: %s.", document::ShownText(target.path), document::ShownText(error)));
         return;
     }
     m_display->Loader().ShownSavedAs(target.path);
     SetPathName(path);
     // The caption names the file as written until the document next sets it.
-    if (owner) owner->SetLabel(wxString::FromUTF8(target.caption));
+    if (owner) owner->SetLabel(document::ShownName(target.caption));
     if (g_nSaveFilterIndex == document::kJpegFilterIndex) {
         // Show what the compression did to the picture.
         Load(h, target.path.c_str(), nullptr, -1, -1);
@@ -225,7 +228,7 @@ void CVantoscopeDoc::StartStopScan(wxString folder) {
     if (!m_scan) return;
     if (!m_bScanning) {
         m_bScanning = 1;
-        m_scan->Start(g_scanFolder.utf8_string());
+        m_scan->Start(document::PathFromWx(g_scanFolder));
     } else {
         m_bScanning = 0;
         m_scan->Stop();

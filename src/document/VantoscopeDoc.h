@@ -39,7 +39,7 @@ public:
     // The folder the Open and Save As dialogs start in (DialogStartFolder), and the path chosen in
     // one of them taken as the folder last used.
     wxString FileDialogFolder() const;
-    static void RememberFileDialogChoice(const wxString& path);
+    static void RememberFileDialogChoice(const std::string& path);
 
     bool OnNewDocument();
     // Checks that the file can be opened for reading (reporting it when not), records it in the

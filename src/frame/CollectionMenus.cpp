@@ -2,6 +2,9 @@
 
 #include <wx/msgdlg.h>
 
+#include <algorithm>
+
+#include "document/PathText.h"
 #include "platform/FileManager.h"
 #include "resources/Strings.h"
 
@@ -15,13 +18,11 @@ constexpr bool OutsideStockIds(collections::CommandRange range) {
 static_assert(OutsideStockIds(collections::kScanCommands) && OutsideStockIds(collections::kImageCommands) &&
               OutsideStockIds(collections::kCollectionCommands));
 
-// A menu label is the text itself: "&" would make a mnemonic and a tab an accelerator. A name
-// that is not UTF-8 is shown byte by byte rather than as nothing.
-wxString Label(const std::string& text) {
-    wxString label = wxString::FromUTF8(text);
-    if (label.empty() && !text.empty()) label = wxString(text.c_str(), wxConvISO8859_1);
+// A menu label is the text itself: "&" would make a mnemonic and a tab an accelerator.
+wxString Label(std::string text) {
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    wxString label = document::ShownName(text);
     label.Replace("&", "&&");
-    label.Replace("\t", " ");
     return label;
 }
 
@@ -80,7 +81,7 @@ bool RefillSubmenus(wxMenu& menu, std::size_t keep, const std::vector<collection
 void ShowFolder(wxWindow* owner, const std::string& folder) {
     std::string error;
     if (platform::ShowFolderInFileManager(folder, error)) return;
-    wxMessageBox(wxString::Format(res::kFolderNotOpened, wxString::FromUTF8(folder), wxString::FromUTF8(error)),
+    wxMessageBox(wxString::Format(res::kFolderNotOpened, document::ShownText(folder), document::ShownText(error)),
                  res::IDS_APP_TITLE.text, wxOK | wxICON_WARNING, owner);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "document/PathText.h"
 #include "document/VantoscopeDoc.h"
 #include "view/ImageView.h"
 
@@ -37,6 +38,6 @@ void InstallFolderKeys(CImageView* view, CVantoscopeDoc* document) {
         if (target.empty())
             wxBell();
         else
-            document->OpenDocumentFile(wxString::FromUTF8(target));
+            document->OpenDocumentFile(document::PathToWx(target));
     });
 }

@@ -8,6 +8,7 @@
 #include "about/AboutDlg.h"
 #include "about/Links.h"
 #include "collections/FolderMenu.h"
+#include "document/PathText.h"
 #include "desktop/FileTypesDlg.h"
 #include "desktop/Wallpaper.h"
 #include "document/ImageLoader.h"
@@ -65,7 +66,7 @@ std::filesystem::file_time_type FolderChangeTime(const std::string& folder) {
 
 // "&1 /path/name.jpg": a menu shows '&' as a mnemonic unless doubled.
 wxString RecentFileLabel(std::size_t index, const std::string& path) {
-    wxString shown = wxString::FromUTF8(path);
+    wxString shown = document::ShownName(path);
     shown.Replace("&", "&&");
     return wxString::Format("&%zu %s", index + 1, shown);
 }
@@ -294,7 +295,7 @@ void CMainFrame::PlaceCollectionControls() {
 
 void CMainFrame::ShowChosenCollection() {
     if (m_editCollectionName)
-        m_editCollectionName->ShowName(wxString::FromUTF8(collections::CollectionName(ChosenCollection())));
+        m_editCollectionName->ShowName(document::ShownName(collections::CollectionName(ChosenCollection())));
 }
 
 void CMainFrame::UpdateImageInfo(CImageView* view) {
@@ -314,8 +315,8 @@ void CMainFrame::UpdateImageInfo(CImageView* view) {
         return figures;
     });
     m_wndStatusBar->SetGlyph(info.glyph);
-    if (info.failure && wxString::FromUTF8(*info.failure) != m_pictureMessage)
-        ShowPictureMessage(wxString::FromUTF8(*info.failure));
+    if (info.failure && document::ShownText(*info.failure) != m_pictureMessage)
+        ShowPictureMessage(document::ShownText(*info.failure));
     if (!info.text) return;
     m_wndStatusBar->SetInfoText(wxString::FromUTF8(*info.text));
 }
@@ -460,7 +461,7 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
 // Starts the folder's show, or only stops the one running.
 void CMainFrame::OnScanItem(wxCommandEvent& event) {
     const auto index = collections::kScanCommands.IndexOf(event.GetId(), m_scanPaths.size());
-    if (index && m_pDocument) m_pDocument->StartStopScan(wxString::FromUTF8(m_scanPaths[*index]));
+    if (index && m_pDocument) m_pDocument->StartStopScan(document::PathToWx(m_scanPaths[*index]));
 }
 
 // The image reaches this window as the slide show's do: a start of this program hands it over.
@@ -513,7 +514,7 @@ bool CMainFrame::FallBackToFavourites() {
 void CMainFrame::OnAddToCollection(wxCommandEvent&) {
     m_editCollectionName->Refresh();
     const std::string chosen = ChosenCollection();
-    const wxString name = wxString::FromUTF8(collections::CollectionName(chosen));
+    const wxString name = document::ShownName(collections::CollectionName(chosen));
     std::string why;
     if (FallBackToFavourites()) {
         why = res::kCollectionGone;
@@ -521,7 +522,7 @@ void CMainFrame::OnAddToCollection(wxCommandEvent&) {
         const std::string image = m_pView && m_pView->m_pLoader ? m_pView->m_pLoader->Path() : std::string();
         if (collections::AddToCollection(chosen, image, &why)) return;
     }
-    SetStatusText(wxString::Format(res::kNotAddedFormat, name, wxString::FromUTF8(why)), CInfoStatusBar::kMessagePane);
+    SetStatusText(wxString::Format(res::kNotAddedFormat, name, document::ShownText(why)), CInfoStatusBar::kMessagePane);
 }
 
 void CMainFrame::OnNewCollection(wxCommandEvent&) {

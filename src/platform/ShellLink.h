@@ -12,11 +12,11 @@ struct ShortcutTarget {
 
 inline constexpr char kShortcutDescription[] = "Descriptor";
 
-// Writes lnkPath as a shortcut to target (a UTF-8 path, stored as it is) with the given
-// description, replacing any file of that name atomically. An empty target gives a shortcut
-// without a target. False, with the reason in *error (on stderr when error is null), when nothing
-// was written: invalid UTF-8, a target longer than 32767 UTF-16 units, a missing or read-only
-// folder.
+// Writes lnkPath as a shortcut to target (a path, stored as it is: bytes that are not UTF-8 are
+// kept as lone surrogates) with the given description, replacing any file of that name
+// atomically. An empty target gives a shortcut without a target. False, with the reason in *error
+// (on stderr when error is null), when nothing was written: a description that is not UTF-8, a
+// target longer than 32767 UTF-16 units, a missing or read-only folder.
 bool CreateShortcut(const std::string& target, const std::string& lnkPath,
                     const std::string& description = kShortcutDescription, std::string* error = nullptr);
 

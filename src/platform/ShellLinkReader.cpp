@@ -45,7 +45,7 @@ std::optional<std::string> InfoString(const ByteReader& info, std::uint32_t head
                                       std::uint32_t offset, bool unicode) {
     if (offset < headerSize) return std::nullopt;
     ByteReader at = info.From(offset);
-    std::string text = unicode ? Utf16ToUtf8(at.UnitsUntilZero())
+    std::string text = unicode ? Utf16ToPath(at.UnitsUntilZero())
                                : Windows1252ToUtf8(at.BytesUntilZero());
     if (!at.ok()) return std::nullopt;
     return text;
@@ -118,7 +118,7 @@ std::string CountedString(ByteReader& in, bool unicode) {
     std::u16string text;
     text.reserve(count);
     while (units.remaining() > 0) text.push_back(units.u16le());
-    return Utf16ToUtf8(text);
+    return Utf16ToPath(text);
 }
 
 // The extra data: blocks of at least 8 bytes up to a terminal block (size below 4).

@@ -169,11 +169,10 @@ bool Refuse(const std::string& lnkPath, const char* why, std::string* error) {
 
 bool CreateShortcut(const std::string& target, const std::string& lnkPath,
                     const std::string& description, std::string* error) {
-    const std::optional<std::u16string> targetUnits = Utf8ToUtf16(target);
+    const std::u16string targetUnits = PathToUtf16(target);
     const std::optional<std::u16string> descriptionUnits = Utf8ToUtf16(description);
-    if (!targetUnits) return Refuse(lnkPath, "the target is not valid UTF-8", error);
     if (!descriptionUnits) return Refuse(lnkPath, "the description is not valid UTF-8", error);
-    if (targetUnits->size() > kMaxPathUnits) return Refuse(lnkPath, "the target is too long", error);
+    if (targetUnits.size() > kMaxPathUnits) return Refuse(lnkPath, "the target is too long", error);
     if (descriptionUnits->size() > std::numeric_limits<std::uint16_t>::max()) {
         return Refuse(lnkPath, "the description is too long", error);
     }
@@ -184,7 +183,7 @@ bool CreateShortcut(const std::string& target, const std::string& lnkPath,
 
     Bytes file;
     Header(file, flags, FactsOf(target));
-    if (!target.empty()) file.Append(LinkInfo(target, *targetUnits));
+    if (!target.empty()) file.Append(LinkInfo(target, targetUnits));
     file.U16(static_cast<std::uint16_t>(descriptionUnits->size()));  // NAME_STRING
     file.Units(*descriptionUnits);
     file.U32(0);  // TerminalBlock

@@ -9,8 +9,10 @@
 #include <wx/utils.h>
 
 #include "collections/CollectionStore.h"
+#include "document/ChosenPath.h"
 #include "document/ImageLoader.h"
 #include "document/OpenPath.h"
+#include "document/PathText.h"
 #include "platform/ExecutablePath.h"
 #include "platform/ProgramStart.h"
 #include "resources/ResourceIds.h"
@@ -30,7 +32,7 @@ wxString CScanAndPlay::ChooseFolder() {
     wxString start = wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Desktop);
     if (!wxDirExists(start)) start = wxGetHomeDir();
     wxDirDialog dialog(m_frame, res::kChooseScanFolderTitle, start, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-    if (dialog.ShowModal() == wxID_OK) return dialog.GetPath();
+    if (dialog.ShowModal() == wxID_OK) return document::PathToWx(document::ChosenPath(dialog));
     // The click checked the button; nothing started.
     ShowScanButton(false);
     return wxString();
@@ -52,7 +54,7 @@ void CScanAndPlay::Start(const std::string& folder) {
     CSlideShowHost* host = m_host;
     slideshow::ScanWorker::Callbacks callbacks;
     callbacks.status = [frame, host](const std::string& text) {
-        frame->CallAfter([host, text] { host->OnScanStatus(wxString::FromUTF8(text)); });
+        frame->CallAfter([host, text] { host->OnScanStatus(document::ShownName(text)); });
     };
     // Each image is shown by a start of this very program, which hands it to this instance. The
     // walk goes on once that start has ended: its file has reached this instance, before the next.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "document/PathText.h"
 #include "resources/TransferWizard.h"
 
 wxBEGIN_EVENT_TABLE(CFileFinished, wxWizardPageSimple)
@@ -35,7 +36,7 @@ void CFileFinished::OnPageShown(wxWizardEvent&) {
     wxString failures;
     const std::size_t listed = std::min<std::size_t>(report.failures.size(), res::kFailuresListed);
     for (std::size_t i = 0; i < listed; ++i)
-        failures += wxString::FromUTF8(report.failures[i].path + ": " + report.failures[i].reason) + "\n";
+        failures += document::ShownText(report.failures[i].path + ": " + report.failures[i].reason) + "\n";
     if (report.failures.size() > listed) failures += "...";
     m_failures->SetLabel(failures);
     m_failures->Wrap(GetClientSize().GetWidth());

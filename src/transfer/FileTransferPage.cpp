@@ -8,6 +8,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "document/ChosenPath.h"
+#include "document/PathText.h"
 #include "resources/TransferWizard.h"
 #include "transfer/Destination.h"
 
@@ -62,27 +64,27 @@ CFileTransfer::CFileTransfer(wxWizard* wizard, TransferSheet& sheet)
 }
 
 bool CFileTransfer::TransferDataToWindow() {
-    m_collection->ChangeValue(wxString::FromUTF8(m_strCollectionText));
+    m_collection->ChangeValue(document::ShownText(m_strCollectionText));
     m_includeSubfolders->SetValue(m_nIncludeSubfolders != 0);
     (m_nMode == 1 ? m_move : m_copy)->SetValue(true);
-    m_target->ChangeValue(wxString::FromUTF8(m_strTargetFolder));
+    m_target->ChangeValue(document::ShownText(m_strTargetFolder));
     ShowProblem({});
     UpdateNext();
     return true;
 }
 
 bool CFileTransfer::TransferDataFromWindow() {
-    m_strCollectionText = m_collection->GetValue().utf8_string();
+    m_strCollectionText = document::PathInBox(m_collection->GetValue(), m_strCollectionText);
     m_nIncludeSubfolders = m_includeSubfolders->GetValue() ? 1 : 0;
     m_nMode = m_move->GetValue() ? 1 : 0;
-    m_strTargetFolder = m_target->GetValue().utf8_string();
+    m_strTargetFolder = document::PathInBox(m_target->GetValue(), m_strTargetFolder);
     return true;
 }
 
 bool CFileTransfer::BrowseFolder(const char* title, const std::string& start, std::string& chosen) {
-    wxDirDialog dialog(this, Text(title), wxString::FromUTF8(start), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    wxDirDialog dialog(this, Text(title), document::PathToWx(start), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return false;
-    chosen = dialog.GetPath().utf8_string();
+    chosen = document::ChosenPath(dialog);
     return !chosen.empty();
 }
 
@@ -98,7 +100,8 @@ void CFileTransfer::OnBrowseCollection(wxCommandEvent&) {
 
 void CFileTransfer::OnBrowseTarget(wxCommandEvent&) {
     std::string chosen;
-    if (!BrowseFolder(res::kChooseTargetTitle, m_target->GetValue().utf8_string(), chosen)) return;
+    if (!BrowseFolder(res::kChooseTargetTitle, document::PathInBox(m_target->GetValue(), m_strTargetFolder), chosen))
+        return;
     TransferDataFromWindow();
     m_strTargetFolder = chosen;
     TransferDataToWindow();
@@ -119,7 +122,7 @@ bool CFileTransfer::Complete() const {
 void CFileTransfer::UpdateNext() { m_sheet.EnableNext(Complete()); }
 
 void CFileTransfer::ShowProblem(const std::string& problem) {
-    wxString text = wxString::FromUTF8(problem);
+    wxString text = document::ShownText(problem);
     if (!text.empty()) text[0] = wxToupper(text[0]);  // a sentence of its own here
     m_problem->SetLabel(text);
     m_problem->Wrap(GetClientSize().GetWidth());

@@ -6,6 +6,7 @@
 #include <wx/thread.h>
 #include <wx/utils.h>
 
+#include "document/PathText.h"
 #include "picobject/Resample.h"
 #include "resources/ResourceIds.h"
 #include "resources/Strings.h"
@@ -97,7 +98,7 @@ void CImageView::RequestLoad(const wxString& path) {
     // The worker's news is handled on the window thread; a picture kept from before comes at
     // once, on this thread.
     m_pLoader->RequestLoad(
-        path.utf8_string(),
+        document::PathFromWx(path),
         [this](const CImageLoader::PassResult&) {
             if (wxThread::IsMain())
                 OnLoadFinished();
@@ -142,7 +143,7 @@ void CImageView::ShowReducedNote() {
     if (!frame || !frame->GetStatusBar()) return;
     const std::string note = m_pLoader->ReducedNote();
     if (!note.empty())
-        frame->SetStatusText(wxString::FromUTF8(note), 0);
+        frame->SetStatusText(document::ShownText(note), 0);
     else if (m_bReducedNoteShown)
         frame->SetStatusText(res::kIdleMessage, 0);
     m_bReducedNoteShown = !note.empty();

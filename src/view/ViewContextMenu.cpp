@@ -10,6 +10,7 @@
 
 #include "collections/CollectionStore.h"
 #include "desktop/Wallpaper.h"
+#include "document/PathText.h"
 #include "resources/PopupMenu.h"
 #include "resources/ResourceIds.h"
 #include "view/ClipboardPicture.h"
@@ -89,9 +90,9 @@ wxString SetAsWallpaper(const ContextMenuPlaces& places, const std::string& show
     if (shownPath.empty() || !std::filesystem::is_regular_file(shownPath, failure) || !places.profile) return {};
     std::string error;
     const std::optional<std::string> made = desktop::MakeWallpaperBitmap(shownPath, places.wallpaperDir, error);
-    if (!made) return wxString::Format(res::kWallpaperNotMade, wxString::FromUTF8(error));
+    if (!made) return wxString::Format(res::kWallpaperNotMade, document::ShownText(error));
     if (!desktop::ApplyWallpaper(*places.profile, *made, tile, error))
-        return wxString::Format(res::kWallpaperNotShown, wxString::FromUTF8(error));
+        return wxString::Format(res::kWallpaperNotShown, document::ShownText(error));
     return {};
 }
 

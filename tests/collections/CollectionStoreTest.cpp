@@ -91,6 +91,20 @@ TEST(CollectionStore, OneImageInTwoCollections) {
     }
 }
 
+// Linux names are bytes: a Latin-1 picture in a Latin-1 collection comes back as it was.
+TEST(CollectionStore, NamesThatAreNotUtf8KeepTheirBytes) {
+    TempFolder root;
+    const std::string dir = StoreFoldersUnder(root.path()).collections + "/Caf\xE9";
+    fs::create_directories(dir);
+    const std::string image = root / "\xE9t\xE9.jpg";
+    std::ofstream(image) << "x";
+    ASSERT_TRUE(AddToCollection(dir, image));
+    const auto entries = ListEntries(dir);
+    ASSERT_EQ(Names(entries), std::vector<std::string>{"\xE9t\xE9.jpg.lnk"});
+    EXPECT_EQ(entries[0].target.path, image);
+    EXPECT_EQ(entries[0].target.fileName, "\xE9t\xE9.jpg");
+}
+
 TEST(CollectionStore, EntriesAreTheShortcutFilesInListingOrder) {
     TempFolder root;
     const std::string dir = root / "Favourites";

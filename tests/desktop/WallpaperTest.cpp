@@ -147,6 +147,11 @@ TEST_F(WallpaperFileTest, AnEightBitGifBecomesATwentyFourBitBmpInAFolderMadeForI
     EXPECT_EQ(desktop::WallpaperFolder("/d", "kalidrome"), "/d/kalidrome/Wallpaper");
 }
 
+TEST_F(WallpaperFileTest, ASourceNamedInLatin1IsRead) {
+    std::string error;
+    EXPECT_TRUE(desktop::MakeWallpaperBitmap(WriteGif("\xE9t\xE9.gif"), m_wallpaperDir, error)) << error;
+}
+
 TEST_F(WallpaperFileTest, AnUnreadableSourceLeavesThePreviousWallpaperWhole) {
     std::string error;
     const auto made = desktop::MakeWallpaperBitmap(WriteGif("few.gif"), m_wallpaperDir, error);

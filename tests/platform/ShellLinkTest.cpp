@@ -42,6 +42,9 @@ const std::vector<Target>& Targets() {
         {"long", LongPath(), "picture.jpg"},
         {"folder", "/pics/Trip", "Trip"},
         {"backslash in a Linux name", "/pics/a\\b.jpg", "a\\b.jpg"},
+        // Linux names are bytes: those that are not UTF-8 come back as they were.
+        {"Latin-1 bytes", "/pics/\xE9t\xE9/caf\xE9.jpg", "caf\xE9.jpg", false},
+        {"lone continuation byte", "/pics/a\x80" "b.jpg", "a\x80" "b.jpg", false},
     };
     return targets;
 }
@@ -159,7 +162,6 @@ TEST(ShellLink, RefusedTargetsWriteNothingAndKeepTheOldShortcut) {
         const char* why;
         std::string target;
     } refused[] = {
-        {"invalid UTF-8", "/pics/caf\xE9.jpg"},
         {"longer than Windows paths", "/" + std::string(32767, 'x')},
     };
     for (const auto& r : refused) {

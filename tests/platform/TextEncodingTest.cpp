@@ -32,10 +32,50 @@ TEST(TextEncoding, Utf8ToUtf16AcceptsOnlyWellFormedText) {
     }
 }
 
-TEST(TextEncoding, Utf16ToUtf8ReplacesUnpairedSurrogates) {
-    EXPECT_EQ(Utf16ToUtf8(u"\xD83D\xDE00/é"), "😀/é");
-    EXPECT_EQ(Utf16ToUtf8(u"a\xD83D"), "a\xEF\xBF\xBD");
-    EXPECT_EQ(Utf16ToUtf8(u"\xDE00" "b"), "\xEF\xBF\xBD" "b");
+TEST(TextEncoding, PathsKeepEveryByteThroughUtf16) {
+    const struct {
+        const char* what;
+        std::string path;
+        std::u16string units;
+    } cases[] = {
+        {"UTF-8", "/p/été/日.jpg", u"/p/été/日.jpg"},
+        {"Latin-1 name", "/p/\xE9t\xE9.jpg", u"/p/\xDCE9t\xDCE9.jpg"},
+        {"lone continuation", "a\x80" "b", u"a\xDC80" "b"},
+        {"cut sequence", "\xE6\x97", u"\xDCE6\xDC97"},
+        {"encoded surrogate", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
+        {"four bytes", "😀", u"\xD83D\xDE00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PathToUtf16(c.path), c.units);
+        EXPECT_EQ(Utf16ToPath(c.units), c.path);
+    }
+}
+
+TEST(TextEncoding, Utf16ToPathReplacesOtherUnpairedSurrogates) {
+    EXPECT_EQ(Utf16ToPath(u"a\xD83D"), "a\xEF\xBF\xBD");
+    EXPECT_EQ(Utf16ToPath(u"\xDE00" "b"), "\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Utf16ToPath(u"\xDC7F"), "\xEF\xBF\xBD");
+}
+
+TEST(TextEncoding, ShownTextReplacesWhatCannotBeShown) {
+    const std::string r = "\xEF\xBF\xBD";
+    const struct {
+        const char* what;
+        std::string raw, shown, oneLine;
+    } cases[] = {
+        {"UTF-8 kept", "été 日.jpg", "été 日.jpg", "été 日.jpg"},
+        {"Latin-1 bytes", "\xE9t\xE9.jpg", r + "t" + r + ".jpg", r + "t" + r + ".jpg"},
+        {"lone continuation", "a\x80" "b", "a" + r + "b", "a" + r + "b"},
+        {"cut sequence at the end", "x\xE6\x97", "x" + r + r, "x" + r + r},
+        {"line break", "new\nline", "new\nline", "new" + r + "line"},
+        {"tab and C1 control", "a\tb\xC2\x85", "a\tb\xC2\x85", "a" + r + "b" + r},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ShownText(c.raw), c.shown);
+        EXPECT_EQ(OneLineText(c.raw), c.oneLine);
+    }
 }
 
 TEST(TextEncoding, Windows1252) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -100,6 +101,17 @@ TEST(ScanFolder, WalksTheTreeInOrderAndWaitsBetweenHandOffs) {
         "status:.", "hand:z.tga in .", "wait",  // the last entry of the walk
     };
     EXPECT_EQ(recorder.Log(), expected);
+}
+
+// Linux names are bytes: a Latin-1 folder and file are walked and handed over as they are.
+TEST(ScanFolder, NamesThatAreNotUtf8AreHandedOverAsTheyAre) {
+    ScanTree tree;
+    std::filesystem::create_directories(tree / "\xE9t\xE9");
+    tree.File("\xE9t\xE9/caf\xE9.jpg");
+    Recorder recorder(tree.path());
+    EXPECT_EQ(slideshow::ScanFolder(tree.path(), 1, HooksFor(recorder)), WalkEnd::Completed);
+    const Log log = recorder.Log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "hand:\xE9t\xE9/caf\xE9.jpg in \xE9t\xE9"), log.end());
 }
 
 // The viewer is told the next file of the listing, to decode it during the interval; never a
