@@ -5,6 +5,7 @@
 #include "picobject/ByteWriter.h"
 #include "picobject/Codecs.h"
 #include "picobject/DecodeFailure.h"
+#include "picobject/Resolution.h"
 #include "picobject/Palettes.h"
 #include "picobject/PictureParts.h"
 
@@ -152,6 +153,7 @@ ImageError DecodeBmp(ByteReader& in, Image& out) {
     std::int64_t width = 0, height = 0;
     unsigned planes = 0, bits = 0;
     std::uint32_t compression = kRgb, colorsUsed = 0;
+    std::int32_t pixelsPerMetre = 0;
     Masks masks;
     bool core = headerSize == 12;
     if (!in.ok()) return EndsEarly(kBmp, in.size(), 18);
@@ -166,7 +168,9 @@ ImageError DecodeBmp(ByteReader& in, Image& out) {
         planes = in.u16le();
         bits = in.u16le();
         compression = in.u32le();
-        in.Skip(12);  // image size, resolution
+        in.Skip(4);  // image size
+        pixelsPerMetre = in.i32le();
+        in.Skip(4);
         colorsUsed = in.u32le();
         in.Skip(4);
         // OS/2 2.x shares the 64-byte size; its compression codes 3 and 4 mean other things.
@@ -266,6 +270,7 @@ ImageError DecodeBmp(ByteReader& in, Image& out) {
         if (!IndexesInPalette(img)) return Corrupt(kBmp, "pixels name colours missing from the palette");
     }
     img.source = Format::Bmp;
+    img.pixelsPerInch = PixelsPerInch(pixelsPerMetre, kMetresPerInch);
     out = std::move(img);
     return {};
 }
@@ -299,8 +304,10 @@ bool EncodeBmp(const Image& image, std::vector<std::uint8_t>& out) {
     w.u16le(static_cast<unsigned>(image.bits));
     w.u32le(alpha ? kBitfields : kRgb);
     w.u32le(static_cast<std::uint32_t>(image.pixels.size()));
-    w.u32le(2835);  // 72 dpi
-    w.u32le(2835);
+    // The picture's own resolution, else 72 dpi.
+    const auto perMetre = static_cast<std::uint32_t>(image.pixelsPerInch > 0 ? image.pixelsPerInch / kMetresPerInch + 0.5 : 2835);
+    w.u32le(perMetre);
+    w.u32le(perMetre);
     w.u32le(paletted && entries < (1u << image.bits) ? entries : 0);
     w.u32le(0);
     if (alpha) {

@@ -41,6 +41,7 @@ struct Image {
     int transparentIndex = -1;  // palette pictures: the index shown as transparent (GIF), -1 none
     Format source = Format::None;
     int reduction = 1;  // 2, 4 or 8: the decoder shrank a picture over kMaxPixels by that much
+    double pixelsPerInch = 0;  // the file's horizontal resolution (Resolution.h), 0 when it names none
 
     bool empty() const { return width <= 0 || height <= 0; }
     std::uint8_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * stride; }

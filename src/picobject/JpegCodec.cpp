@@ -13,6 +13,7 @@
 
 #include "picobject/Codecs.h"
 #include "picobject/DecodeFailure.h"
+#include "picobject/Resolution.h"
 #include "picobject/Palettes.h"
 
 namespace picobject {
@@ -209,6 +210,11 @@ ImageError Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
     if (rowBytes < img.stride)
         for (int y = 0; y < img.height; ++y) std::memset(img.row(y) + rowBytes, 0, img.stride - rowBytes);
     if (grey) img.palette = GreyPalette(256);
+    // JFIF's density: unit 1 is dots per inch, 2 per centimetre, 0 only an aspect ratio. A
+    // picture decoded reduced covers the same paper with fewer pixels.
+    if (cinfo.saw_JFIF_marker && (cinfo.density_unit == 1 || cinfo.density_unit == 2))
+        img.pixelsPerInch = PixelsPerInch(cinfo.X_density, cinfo.density_unit == 1 ? 1 : kCentimetresPerInch) *
+                            cinfo.output_width / cinfo.image_width;
     if (cmyk) d.cmykRow.resize(static_cast<std::size_t>(cinfo.output_width) * 4);
 
     jpeg_start_decompress(&cinfo);
@@ -262,6 +268,10 @@ bool Encode(Encoder& e, const Image& image, int quality) {
         cinfo.in_color_space = image.bits == 32 ? JCS_EXT_BGRX : JCS_EXT_BGR;
     }
     jpeg_set_defaults(&cinfo);
+    if (image.pixelsPerInch > 0 && image.pixelsPerInch <= 65535) {
+        cinfo.density_unit = 1;
+        cinfo.X_density = cinfo.Y_density = static_cast<UINT16>(image.pixelsPerInch + 0.5);
+    }
     jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {

@@ -7,6 +7,7 @@
 #include "picobject/ByteWriter.h"
 #include "picobject/Codecs.h"
 #include "picobject/DecodeFailure.h"
+#include "picobject/Resolution.h"
 #include "picobject/PictureParts.h"
 
 namespace picobject {
@@ -173,6 +174,7 @@ ImageError DecodePcx(ByteReader& in, Image& out) {
     if (rle.pending > 0) return Corrupt(kPcx, "a run goes on past the last line");
     if (depth == 8 && in.tell() > in.size() - kPaletteTrailer) return Corrupt(kPcx, "the pixel data runs into the palette");
     img.source = Format::Pcx;
+    img.pixelsPerInch = PixelsPerInch(u16(12), 1);
     out = std::move(img);
     return {};
 }
@@ -210,8 +212,12 @@ bool EncodePcx(const Image& image, std::vector<std::uint8_t>& out) {
     w.u16le(0);
     w.u16le(static_cast<unsigned>(image.width - 1));
     w.u16le(static_cast<unsigned>(image.height - 1));
-    w.u16le(72);
-    w.u16le(72);
+    // The picture's own resolution, else 72 dpi.
+    const unsigned dpi = image.pixelsPerInch > 0 && image.pixelsPerInch <= 65535
+                             ? static_cast<unsigned>(image.pixelsPerInch + 0.5)
+                             : 72;
+    w.u16le(dpi);
+    w.u16le(dpi);
     for (int i = 0; i < 16; ++i) {
         Rgb c = image.bits <= 4 && static_cast<std::size_t>(i) < image.palette.size() ? image.palette[i] : Rgb{};
         w.u8(c.r);

@@ -10,6 +10,7 @@
 
 #include "picobject/Codecs.h"
 #include "picobject/DecodeFailure.h"
+#include "picobject/Resolution.h"
 #include "picobject/Palettes.h"
 
 namespace picobject {
@@ -232,6 +233,16 @@ bool StoredBytesCanFill(TIFF* tif, std::uint64_t fileBytes, std::uint64_t width,
     return needed <= stored * (compression == COMPRESSION_NONE ? 1 : kMaxExpansion);
 }
 
+// XResolution in its unit: an inch, a centimetre, or none (only an aspect ratio).
+double Resolution(TIFF* tif) {
+    float perUnit = 0;
+    if (!TIFFGetField(tif, TIFFTAG_XRESOLUTION, &perUnit)) return 0;
+    const auto unit = Tag<std::uint16_t>(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    if (unit == RESUNIT_INCH) return PixelsPerInch(perUnit, 1);
+    if (unit == RESUNIT_CENTIMETER) return PixelsPerInch(perUnit, kCentimetresPerInch);
+    return 0;
+}
+
 ImageError ReadTiff(TIFF* tif, std::uint64_t fileBytes, Image& img) {
     constexpr Format kTiff = Format::Tiff;
     std::uint32_t width = 0, height = 0;
@@ -247,6 +258,7 @@ ImageError ReadTiff(TIFF* tif, std::uint64_t fileBytes, Image& img) {
     const auto planar = Tag<std::uint16_t>(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     std::uint16_t photometric = 0;
     if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return Corrupt(kTiff, "the colour model is missing");
+    img.pixelsPerInch = Resolution(tif);
     std::uint16_t extraCount = 0;
     std::uint16_t* extra = nullptr;
     TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
@@ -300,6 +312,11 @@ bool WriteTiff(TIFF* tif, const Image& image) {
     TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
     if (!paletted) TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    if (image.pixelsPerInch > 0) {
+        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(image.pixelsPerInch));
+        TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(image.pixelsPerInch));
+    }
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
                  grey ? PHOTOMETRIC_MINISBLACK : paletted ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_RGB);
     if (spp == 4) {

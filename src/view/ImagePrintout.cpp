@@ -22,8 +22,8 @@ PrintRect PlacePictureOnPage(const PrintPage& page, wxSize pixels, double pixels
 
 }  // namespace view
 
-CImagePrintout::CImagePrintout(wxImage picture, const wxString& title)
-    : wxPrintout(title), m_picture(std::move(picture)) {}
+CImagePrintout::CImagePrintout(wxImage picture, double pixelsPerInch, const wxString& title)
+    : wxPrintout(title), m_picture(std::move(picture)), m_pixelsPerInch(pixelsPerInch) {}
 
 void CImagePrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
     *minPage = *maxPage = *pageFrom = *pageTo = 1;
@@ -47,7 +47,7 @@ bool CImagePrintout::OnPrintPage(int) {
                                margin(-paper.y, toPointsY),
                                margin(paper.GetRight() + 1 - printableWidth, toPointsX),
                                margin(paper.GetBottom() + 1 - printableHeight, toPointsY)};
-    const view::PrintRect at = view::PlacePictureOnPage(page, m_picture.GetSize(), view::kDefaultPixelsPerInch);
+    const view::PrintRect at = view::PlacePictureOnPage(page, m_picture.GetSize(), m_pixelsPerInch);
     // The picture's own pixels go to the printer, scaled there.
     dc->SetDeviceOrigin(wxRound(paper.x + at.x / toPointsX), wxRound(paper.y + at.y / toPointsY));
     dc->SetUserScale(at.width / toPointsX / m_picture.GetWidth(), at.height / toPointsY / m_picture.GetHeight());

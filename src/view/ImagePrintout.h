@@ -28,7 +28,8 @@ PrintRect PlacePictureOnPage(const PrintPage& page, wxSize pixels, double pixels
 
 class CImagePrintout : public wxPrintout {
 public:
-    CImagePrintout(wxImage picture, const wxString& title);
+    // pixelsPerInch: the file's resolution, 0 when it names none.
+    CImagePrintout(wxImage picture, double pixelsPerInch, const wxString& title);
 
     bool OnPrintPage(int page) override;
     bool HasPage(int page) override { return page == 1; }
@@ -36,4 +37,5 @@ public:
 
 private:
     wxImage m_picture;
+    double m_pixelsPerInch;
 };

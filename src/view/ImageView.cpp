@@ -282,7 +282,9 @@ void CImageView::OnFilePrint(wxCommandEvent&) {
     if (!IsLoaded(h)) return;
     wxPrinter printer;
     auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow);
-    CImagePrintout printout(view::PictureToWxImage(*GetPicture(h)), frame ? frame->GetTitle() : wxString());
+    const picobject::Image& picture = *GetPicture(h);
+    CImagePrintout printout(view::PictureToWxImage(picture), picture.pixelsPerInch,
+                            frame ? frame->GetTitle() : wxString());
     printer.Print(this, &printout, true);
 }
 

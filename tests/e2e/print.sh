@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Ctrl+P prints the shown picture: through GTK's "Print to File" into a PDF whose page shows it,
-# at its own size (96 pixels per inch) when it fits, else shrunk to half an inch from the paper's
-# edges, and centred.
+# at its own size (the file's resolution, else 96 pixels per inch) when it fits, else shrunk to
+# half an inch from the paper's edges, and centred.
 set -u
 KALIDROME=$1
 . "$(dirname "$0")/lib.sh"
@@ -34,11 +34,13 @@ print_to_pdf() {
 near() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { exit !((a - b) <= d && (b - a) <= d) }'; }
 near_size() { near "${1%x*}" "${2%x*}" 1 && near "${1#*x}" "${2#*x}" 1; }  # near_size WxH WxH
 
-# The picture's name, its size, and in points the size it must print at on the page ("fit": as
-# large as the margins allow).
-while read -r name size expected; do
+# The picture's name, its size, in points the size it must print at on the page ("fit": as large
+# as the margins allow), and the resolution its file names ("-": none).
+while read -r name size expected dpi; do
     mkdir -p "$work/$name"
-    convert -size "$size" xc:'#ff0000' "$work/$name.bmp"
+    density=()
+    [ "$dpi" != - ] && density=(-units PixelsPerInch -density "$dpi")
+    convert -size "$size" xc:'#ff0000' "${density[@]}" "$work/$name.bmp"
     if ! print_to_pdf "$work/$name" "$work/$name.bmp"; then
         failures=$((failures + 1)); echo "FAIL: $name: no PDF was printed" >&2; continue
     fi
@@ -70,15 +72,18 @@ while read -r name size expected; do
         else
             check "$name: printed at its own size ${expected} pt (got ${w}x$h)" \
                 near_size "${w}x$h" "$expected"
-            check "$name: 96 pixels per inch (got $ppi)" test "$ppi" = 96
+            want=96
+            [ "$dpi" != - ] && want=$dpi
+            check "$name: $want pixels per inch (got $ppi)" test "$ppi" = "$want"
         fi
     else
         failures=$((failures + 1)); echo "FAIL: $name: the PDF does not render" >&2
     fi
 done <<'CASES'
-small 64x48 48x36
-medium 400x300 300x225
-wide 2000x300 fit
-tall 300x2000 fit
+small 64x48 48x36 -
+medium 400x300 300x225 -
+dense 600x450 144x108 300
+wide 2000x300 fit -
+tall 300x2000 fit -
 CASES
 finish
