@@ -45,6 +45,12 @@ done
 mkdir -p "$work/pair"
 cp "$work/m-4000x3000.jpg" "$work/pair/1.jpg"
 cp "$work/g-4000x3000.jpg" "$work/pair/2.jpg"
+# Two magenta pictures and a green one: the first step shows the second, and the viewer may read
+# the third ahead while it is shown.
+mkdir -p "$work/triple"
+cp "$work/m-4000x3000.jpg" "$work/triple/1.jpg"
+cp "$work/m-4000x3000.jpg" "$work/triple/2.jpg"
+cp "$work/g-4000x3000.jpg" "$work/triple/3.jpg"
 
 # The median of the numbers read, one a line ("nan" when none); of field FIELD of the lines read.
 median_of() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "nan" }'; }
@@ -116,6 +122,7 @@ next_picture() {  # next_picture PREPARE STRIPES hand-off|KEY PROGRAM...
 ours_fit() { xdotool key alt+o sleep 0.7 key Return; }
 # Ristretto's Default Zoom set to Normal Size: the next picture comes at actual size.
 ristretto_actual_size() { xdotool key alt+0; }
+ristretto_then_right() { ristretto_actual_size; sleep 1; step_right; }
 pair=("$work/pair/1.jpg" "$work/pair/2.jpg")
 
 echo "-- the next 4000x3000 picture: ours a hand-off to the running instance, the peers their key"
@@ -130,6 +137,16 @@ row "next picture 4000x3000, fit" "$o" "feh --scale-down" \
     "$(median 1 next_picture true 10 space feh --scale-down "${pair[@]}")" ms
 command -v ristretto >/dev/null &&
     row "next picture 4000x3000, fit" "$o" "Ristretto (Right)" "$(median 1 next_picture true 10 Right ristretto "${pair[0]}")" ms
+
+echo "-- the folder's next 4000x3000 picture by its key, a second after the step before (read ahead)"
+step_right() { xdotool key Right; }
+step_space() { xdotool key space; }
+triple=("$work/triple/1.jpg" "$work/triple/2.jpg" "$work/triple/3.jpg")
+o=$(median 1 next_picture step_right 0 Right "$build/kalidrome" "${triple[0]}")
+row "next in folder 4000x3000 (Right)" "$o" "feh (space)" "$(median 1 next_picture step_space 0 space feh "${triple[@]}")" ms
+command -v ristretto >/dev/null &&
+    row "next in folder 4000x3000 (Right)" "$o" "Ristretto (1:1, Right)" \
+        "$(median 1 next_picture "ristretto_then_right" 0 Right ristretto "${triple[0]}")" ms
 
 echo "-- slide show at a 1 s interval over $((runs + 1)) 4000x3000 pictures, magenta and green in turn"
 # Per advance, the time from when it was due until the next picture is drawn; and the time

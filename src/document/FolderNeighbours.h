@@ -10,6 +10,12 @@ namespace document {
 
 enum class FolderStep { Next, Previous, First, Last };
 
+// The step that goes on in the direction of travel: after Next or First the next picture, after
+// Previous or Last the previous one.
+constexpr FolderStep Onward(FolderStep step) {
+    return step == FolderStep::Next || step == FolderStep::First ? FolderStep::Next : FolderStep::Previous;
+}
+
 // Whether the file is a regular file (or a link to one) whose first bytes are those of one of
 // the six formats. Reads only those bytes.
 bool LooksLikePicture(const std::string& path);

@@ -35,9 +35,14 @@ void InstallFolderKeys(CImageView* view, CVantoscopeDoc* document) {
         // The path last asked for: quick presses step on from the picture still loading.
         const std::string shown = view->Loader().Path();
         const std::string target = shown.empty() ? std::string() : neighbours->Step(shown, found->step);
-        if (target.empty())
+        if (target.empty()) {
             wxBell();
-        else
-            document->OpenDocumentFile(document::PathToWx(target));
+            return;
+        }
+        if (!document->OpenDocumentFile(document::PathToWx(target))) return;
+        // The picture after it in the direction of travel is decoded while this one is looked
+        // at; a step elsewhere drops it.
+        const std::string ahead = neighbours->Step(target, document::Onward(found->step));
+        if (!ahead.empty()) view->Loader().ReadAhead(ahead);
     });
 }

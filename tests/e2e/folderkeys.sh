@@ -54,4 +54,30 @@ check "still running" kill -0 $pid
 stop_viewer $pid
 grep -q 'a2\.bmp' "$ini" && grep -q 'A3\.gif' "$ini"
 check "the steps entered the recent files" test $? -eq 0
+
+# After a step the next picture in the direction of travel is decoded at once: changed on disk
+# afterwards in a way that leaves its identity (inode, size, time) as it was, it still shows as
+# it was read ahead. One step back shows the picture left behind.
+ahead=$work/ahead
+mkdir -p "$ahead"
+convert -size 200x150 xc:'#ff0000' "$ahead/1.bmp"
+convert -size 200x150 xc:'#00ff00' "$ahead/2.bmp"
+convert -size 200x150 xc:'#0000ff' "$ahead/3.bmp"
+"$KALIDROME" "$ahead/1.bmp" & pid=$!
+if win=$(wait_window "^1\.bmp - Kalidrome\$"); then
+    sleep 0.5
+    xdotool windowfocus --sync "$win" key Right
+    check "Right to the second" window_title_is "2.bmp - Kalidrome" 10
+    sleep 1.5
+    touch -r "$ahead/3.bmp" "$work/time"
+    convert -size 200x150 xc:'#ffff00' bmp:- >"$ahead/3.bmp"
+    touch -r "$work/time" "$ahead/3.bmp"
+    xdotool windowfocus --sync "$win" key Right
+    check "Right to the third" window_title_is "3.bmp - Kalidrome" 10
+    sleep 0.5
+    check "the third as read ahead" test "$(pixel_at $(window_centre "$win"))" = "0,0,255"
+else
+    check "the first picture opens" false
+fi
+stop_viewer $pid
 finish
