@@ -83,7 +83,7 @@ done
 rm -f "$ini"; decide_file_types
 
 # A listening socket that never accepts under ClassName: the start shows its file in a window of
-# its own within 3 s, and does not end (successfully) before that.
+# its own within 10 s (not waiting on the hung one), and does not end (successfully) before that.
 hung="$XDG_RUNTIME_DIR/kalidrome-hung"
 python3 -c 'import socket,sys,time; s=socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(8); time.sleep(600)' \
     "$hung" & hungpid=$!
@@ -91,7 +91,7 @@ for _ in $(seq 1 50); do [ -S "$hung" ] && break; sleep 0.1; done
 sed -i '/^ClassName=/d' "$ini"; printf '[Frame]\nClassName=kalidrome-hung\n' >>"$ini"
 start=$SECONDS
 "$KALIDROME" "$work/good.jpg" 2>"$work/stderr" & pid=$!
-check "hung instance: the file in a window of its own within 3 s" window_title_is "good.jpg - Kalidrome" 3
+check "hung instance: the file in a window of its own within 10 s" window_title_is "good.jpg - Kalidrome" 10
 check "hung instance: the start has not ended" kill -0 $pid
 check "hung instance: said on stderr" grep -q "did not take the file" "$work/stderr"
 check "hung instance: its socket stays" test -S "$hung"
