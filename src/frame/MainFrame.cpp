@@ -541,6 +541,7 @@ void CMainFrame::OnOpenLoadingFile(const std::string& commandLine, const std::st
         RestartInterval();
     else if (!m_hiddenNext)
         slideshow::g_advanceEvent.Set();
+    slideshow::g_handOffOpened.Set();
     Iconize(false);
     Show();
     Raise();

@@ -8,6 +8,8 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include <chrono>
+
 #include "collections/CollectionStore.h"
 #include "document/ChosenPath.h"
 #include "document/ImageLoader.h"
@@ -57,10 +59,16 @@ void CScanAndPlay::Start(const std::string& folder) {
         frame->CallAfter([host, text] { host->OnScanStatus(document::ShownName(text)); });
     };
     // Each image is shown by a start of this very program, which hands it to this instance. The
-    // walk goes on once that start has ended: its file has reached this instance, before the next.
+    // walk goes on once that start has ended and the window has opened its file (a start that
+    // showed a window of its own is given up on after a while).
     callbacks.handOff = [program = platform::ExecutablePath()](const std::string& path, const std::string& in,
                                                                const std::function<bool()>& stopped) {
-        platform::StartProgramAndWait(program, path, in, stopped);
+        using namespace std::chrono_literals;
+        slideshow::g_handOffOpened.Reset();
+        if (!platform::StartProgramAndWait(program, path, in, stopped)) return;
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!stopped() && std::chrono::steady_clock::now() < deadline && !slideshow::g_handOffOpened.WaitFor(50ms)) {
+        }
     };
     // Through the window thread, after the hand-off's own request: the picture shown now is
     // decoded first, the next one after it.

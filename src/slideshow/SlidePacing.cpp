@@ -3,6 +3,7 @@
 namespace slideshow {
 
 platform::AutoResetEvent g_advanceEvent;
+platform::AutoResetEvent g_handOffOpened;
 
 bool CountSlideTick(float& ticks, bool paused, bool loaderBusy, int interval) {
     if (loaderBusy) ticks = 0.0f;

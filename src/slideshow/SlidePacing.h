@@ -12,6 +12,12 @@ inline constexpr int kSlideTickMs = 500;
 // pending: the show's start drops it (RestartSlideInterval).
 extern platform::AutoResetEvent g_advanceEvent;
 
+// Set by the window thread once it has opened what a start of the program handed over. A start
+// ends as soon as its message is taken, before the window opens it: the walk waits for this
+// before it takes the next advance, so that one counted while the start ran (a slow start on a
+// busy machine) is dropped by the opening and the picture gets its whole interval.
+extern platform::AutoResetEvent g_handOffOpened;
+
 // One tick of the frame's timer with the interval (in ticks) read from the slider. A tick that
 // finds the loader busy restarts the count, so the advance comes on the interval's tick after a
 // load ends. True when this tick is to signal an advance; never while paused.
