@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # File names are bytes: names that are not UTF-8 (Latin-1, a lone continuation byte), a valid
 # multi-byte name and a name with a line break open through the command line, the hand-off, the
-# folder keys and the recent files, and Save As writes into a folder so named. The title shows
+# folder keys and the recent files, and Save As and Open work in a folder so named. The title shows
 # each name readably (U+FFFD for what is not text), the picture and its panel are shown.
 set -u
 KALIDROME=$1
@@ -94,6 +94,13 @@ check "a folder not in UTF-8" window_title_is "pic.jpg - Kalidrome" 10
 save_as "$win" copy 2
 check "Save As names the copy" window_title_is "COPY.BMP" 10
 check "Save As writes into that folder" test -s "$latin/copy.bmp"
+# Open starts there too and opens a file of it by its bare name.
+env -u DISPLAY timeout 5 "$KALIDROME" "$dir/${names[1]}"
+check "back to ${shown[1]}" shows 1
+env -u DISPLAY timeout 5 "$KALIDROME" "$latin/copy.bmp"
+check "the copy shown" window_title_is "copy.bmp - Kalidrome" 10
+open_typed "$win" pic.jpg
+check "Open in that folder" window_title_is "pic.jpg - Kalidrome" 10
 
 stop_viewer $pid
 check "nothing on stderr" test ! -s "$shots/stderr"
