@@ -22,7 +22,7 @@ if [ -z "${KALIDROME_VIEWER_BENCH_X:-}" ]; then
     exit
 fi
 
-runs=${RUNS:-5}
+runs=${RUNS:-7}
 work=$XDG_CACHE_HOME/pictures
 mkdir -p "$work" "$XDG_CONFIG_HOME/kalidrome"
 printf '[Types]\nBMP=0\n' >"$XDG_CONFIG_HOME/kalidrome/Kalidrome.ini"  # no first-start question
@@ -42,6 +42,10 @@ for size in 640x480 4000x3000; do
     striped "$work/photo-24.bmp" $size $magenta "$work/m-$size.jpg"
     striped "$work/photo-24.bmp" $size $green "$work/g-$size.jpg"
 done
+striped "$work/photo-24.bmp" 4000x3000 $magenta "$work/m-4000x3000.bmp"
+"$im" "$work/m-4000x3000.bmp" -compress LZW "$work/m-4000x3000.tif"
+# Beyond ImageMagick's default resource policy: our tool stretches the stripes.
+"$build/kalidrome-img" convert "$work/m-4000x3000.jpg" "$work/m-12000x9000.jpg" --stretch 12000x9000 --quality 90 >/dev/null
 mkdir -p "$work/pair"
 cp "$work/m-4000x3000.jpg" "$work/pair/1.jpg"
 cp "$work/g-4000x3000.jpg" "$work/pair/2.jpg"
@@ -61,6 +65,58 @@ median() {  # median FIELD COMMAND...
     for _ in $(seq "$runs"); do "$@"; done | column_median "$field"
 }
 until_shown() { "$clock" until "$@" 2>/dev/null || echo "nan nan"; }
+# Each command (a string) RUNS times, interleaved: one run of each in turn, so that a slower
+# moment of the machine falls on all of them alike. Prints a line "MEDIAN MINIMUM" of field
+# FIELD (divided by DIVISOR) per command, in their order.
+interleaved() {  # interleaved FIELD DIVISOR COMMAND...
+    local field=$1 divisor=$2 i k
+    shift 2
+    local -a files=()
+    for ((k = 1; k <= $#; k++)); do files+=("$(mktemp "$work/runs.XXXXXX")"); done
+    for ((i = 0; i < runs; i++)); do
+        k=0
+        for command in "$@"; do
+            eval "$command" | awk -v f="$field" -v d="$divisor" '$f != "nan" { print $f / d }' >>"${files[k]}"
+            k=$((k + 1))
+        done
+    done
+    for file in "${files[@]}"; do
+        echo "$(median_of <"$file") $(sort -g "$file" | head -n 1 | grep . || echo nan)"
+        rm -f "$file"
+    done
+}
+# A row of medians with the minima in brackets: WHAT OURS PEER THEIRS UNIT, OURS and THEIRS as
+# interleaved prints them.
+row_min() {  # row_min WHAT "MEDIAN MIN" PEER "MEDIAN MIN" UNIT
+    awk -v what="$1" -v o="$2" -v ref="$3" -v r="$4" -v u="$5" 'BEGIN {
+        split(o, a, " "); split(r, b, " ")
+        if (a[1] == "nan" || b[1] == "nan" || a[1] == "" || b[1] == "")
+            printf "%-34s %9s %-3s %-22s %9s %-3s %7s\n", what, a[1], u, ref, b[1], u, "-";
+        else printf "%-34s %9.1f (%.1f) %-3s %-22s %9.1f (%.1f) %-3s %6.2fx\n", what, a[1], a[2], u, ref, b[1], b[2], u, b[1] / a[1] }'
+}
+# The peers that are installed, as "LABEL|COMMAND" (the file is appended); every one at our
+# window's size where it takes one.
+peer_commands() {
+    echo "feh|feh -g 800x600"
+    echo "feh --scale-down (fit)|feh -g 800x600 --scale-down"
+    command -v nsxiv >/dev/null && echo "nsxiv (fit)|nsxiv -g 800x600"
+    command -v nsxiv >/dev/null && echo "nsxiv (1:1)|nsxiv -g 800x600 -z 100"
+    command -v ristretto >/dev/null && echo "Ristretto (fit)|ristretto"
+    command -v eog >/dev/null && echo "Eye of GNOME (fit)|eog --new-instance"
+}
+# Our row against every peer for one measure of one file: FIELD of until_shown's line.
+against_peers() {  # against_peers WHAT FIELD DIVISOR UNIT FILE
+    local what=$1 field=$2 divisor=$3 unit=$4 file=$5 label command
+    local -a labels=("ours") commands=("until_shown $magenta $build/kalidrome $file")
+    while IFS='|' read -r label command; do
+        labels+=("$label")
+        commands+=("until_shown $magenta $command $file")
+    done < <(peer_commands)
+    local -a results
+    mapfile -t results < <(interleaved "$field" "$divisor" "${commands[@]}")
+    local k
+    for ((k = 1; k < ${#labels[@]}; k++)); do row_min "$what" "${results[0]}" "${labels[k]}" "${results[k]}" "$unit"; done
+}
 row() {  # row WHAT OURS PEER PEER_VALUE UNIT
     awk -v what="$1" -v o="$2" -v ref="$3" -v r="$4" -v u="$5" 'BEGIN {
         if (r == "nan" || o == "nan" || r == "" || o == "") printf "%-34s %9s %-3s %-22s %9s %-3s %7s\n", what, o, u, ref, r, u, "-";
@@ -68,15 +124,10 @@ row() {  # row WHAT OURS PEER PEER_VALUE UNIT
 }
 
 printf "%-34s %13s  %-22s %13s  %7s\n" "viewer" "ours" "peer" "theirs" "ratio"
-echo "-- cold start until the picture is drawn (ours at actual size; ratio = theirs / ours)"
-for size in 640x480 4000x3000; do
-    f=$work/m-$size.jpg
-    o=$(median 1 until_shown $magenta "$build/kalidrome" "$f")
-    row "start, $size JPEG, actual size" "$o" "feh" "$(median 1 until_shown $magenta feh "$f")" ms
-    row "start, $size JPEG, actual size" "$o" "feh --scale-down (fit)" \
-        "$(median 1 until_shown $magenta feh --scale-down "$f")" ms
-    command -v ristretto >/dev/null &&
-        row "start, $size JPEG, actual size" "$o" "Ristretto (fit)" "$(median 1 until_shown $magenta ristretto "$f")" ms
+echo "-- cold start until the picture is drawn (ours at actual size; $runs interleaved runs, medians and"
+echo "   (minima); ratio = theirs / ours of the medians)"
+for f in m-640x480.jpg m-4000x3000.jpg m-4000x3000.tif m-4000x3000.bmp m-12000x9000.jpg; do
+    against_peers "start, ${f#m-}" 1 1 ms "$work/$f"
 done
 
 # A viewer started on the magenta picture and kept: $viewer, its process. Its window gets the
@@ -147,6 +198,13 @@ row "next in folder 4000x3000 (Right)" "$o" "feh (space)" "$(median 1 next_pictu
 command -v ristretto >/dev/null &&
     row "next in folder 4000x3000 (Right)" "$o" "Ristretto (1:1, Right)" \
         "$(median 1 next_picture "ristretto_then_right" 0 Right ristretto "${triple[0]}")" ms
+step_n() { xdotool key n; }
+command -v nsxiv >/dev/null &&
+    row "next in folder 4000x3000 (Right)" "$o" "nsxiv (1:1, n)" \
+        "$(median 1 next_picture step_n 0 n nsxiv -g 800x600 -z 100 "${triple[@]}")" ms
+command -v eog >/dev/null &&
+    row "next in folder 4000x3000 (Right)" "$o" "Eye of GNOME (Right)" \
+        "$(median 1 next_picture step_right 0 Right eog --new-instance "${triple[0]}")" ms
 
 echo "-- slide show at a 1 s interval over $((runs + 1)) 4000x3000 pictures, magenta and green in turn"
 # Per advance, the time from when it was due until the next picture is drawn; and the time
@@ -205,13 +263,10 @@ bare=$(unset DISPLAY; "$clock" runs 41 /bin/true)
 stop_viewer
 awk -v o="$second" -v t="$bare" 'BEGIN { printf "%-34s %9.2f ms  %-22s %9.2f ms  %6.2fx (target at most 5x)\n", "second start (hand-off)", o, "/bin/true", t, o / t }'
 
-echo "-- resident memory after showing the 4000x3000 JPEG (ratio = theirs / ours)"
-f=$work/m-4000x3000.jpg
-o=$(median 2 until_shown $magenta "$build/kalidrome" "$f" | awk '{ print $1 / 1024 }')
-row "memory, 4000x3000 JPEG" "$o" "feh" "$(median 2 until_shown $magenta feh "$f" | awk '{ print $1 / 1024 }')" MB
-command -v ristretto >/dev/null &&
-    row "memory, 4000x3000 JPEG" "$o" "Ristretto" "$(median 2 until_shown $magenta ristretto "$f" | awk '{ print $1 / 1024 }')" MB
-true
+echo "-- resident memory half a second after the picture is drawn (ratio = theirs / ours)"
+for f in m-4000x3000.jpg m-12000x9000.jpg; do
+    against_peers "memory, ${f#m-}" 2 1024 MB "$work/$f"
+done
 
 echo "-- peak memory showing a 16000x16000 JPEG at actual size (ratio = peak / the picture's 768 MB)"
 # The picture, one display copy of what shows, nothing at full size twice: at most 1.6x.
