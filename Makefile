@@ -5,8 +5,9 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release
+PREFIX     ?= /usr/local
 
-.PHONY: run test build deps test-sanitize bench fuzz
+.PHONY: run test build deps test-sanitize bench fuzz install
 
 deps:
 	@scripts/install-deps
@@ -17,6 +18,11 @@ build: deps
 
 run: build
 	$(BUILD)/kalidrome $(if $(FILE),"$(FILE)")
+
+# The programs, the desktop entry, the metainfo, the icons and the man pages under PREFIX (the GNU
+# folder names), below DESTDIR when given.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # Every test gets fresh HOME and XDG folders (tests/isolated); GUI tests get their own Xvfb.
 test: build test-sanitize

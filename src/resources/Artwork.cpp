@@ -214,11 +214,12 @@ wxBitmap BannerStrip() {
 }
 
 // Six coloured wedges round a white eye: the kaleidoscope of the banner.
+const wxColour kWedges[] = {{220, 50, 60}, {240, 160, 30}, {230, 220, 40}, {50, 170, 80}, {40, 110, 210}, {140, 70, 190}};
+
 wxBitmap MainPicture(int size) {
     return Paint(size, size, [size](wxGraphicsContext& gc) {
         const double c = size / 2.0, r = size / 2.0 - 0.5;
-        const wxColour wedges[] = {{220, 50, 60}, {240, 160, 30}, {230, 220, 40},
-                                   {50, 170, 80}, {40, 110, 210}, {140, 70, 190}};
+        const auto& wedges = kWedges;
         for (int i = 0; i < 6; ++i) {
             wxGraphicsPath wedge = gc.CreatePath();
             wedge.MoveToPoint(c, c);
@@ -270,6 +271,24 @@ wxBitmap LoadBitmap(int id) {
         case IDB_TYPE_GLYPHS: return TypeGlyphs();
         default: return wxNullBitmap;
     }
+}
+
+std::string MainIconSvg(int size) {
+    const double c = size / 2.0, r = size / 2.0 - 0.5;
+    const auto point = [&](double angle) {
+        return wxString::FromCDouble(c + r * std::cos(angle), 3) + "," + wxString::FromCDouble(c + r * std::sin(angle), 3);
+    };
+    wxString svg = wxString::Format("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
+                                    "viewBox=\"0 0 %d %d\">\n", size, size, size, size);
+    const wxString centre = wxString::FromCDouble(c, 3) + "," + wxString::FromCDouble(c, 3);
+    const wxString radius = wxString::FromCDouble(r, 3);
+    for (int i = 0; i < 6; ++i)
+        svg += "  <path fill=\"" + kWedges[i].GetAsString(wxC2S_HTML_SYNTAX) + "\" d=\"M" + centre + " L" +
+               point(i * M_PI / 3) + " A" + radius + "," + radius + " 0 0 1 " + point((i + 1) * M_PI / 3) + " Z\"/>\n";
+    svg += "  <circle cx=\"" + wxString::FromCDouble(c, 3) + "\" cy=\"" + wxString::FromCDouble(c, 3) + "\" r=\"" +
+           wxString::FromCDouble(r / 3, 3) + "\" fill=\"#ffffff\" stroke=\"" + kOutline.GetAsString(wxC2S_HTML_SYNTAX) +
+           "\" stroke-width=\"1\"/>\n</svg>\n";
+    return svg.ToStdString();
 }
 
 wxIcon MainIcon(int size) {

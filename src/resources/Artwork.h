@@ -5,6 +5,8 @@
 #include <wx/colour.h>
 #include <wx/icon.h>
 
+#include <string>
+
 namespace res {
 
 // The inside of the Back and Forward arrows, drawn exactly so while the command is enabled.
@@ -19,6 +21,8 @@ wxBitmap LoadBitmap(int id);
 
 // The program's main icon (resource 127), size x size pixels.
 wxIcon MainIcon(int size);
+// The same drawing as a scalable SVG document of that nominal size.
+std::string MainIconSvg(int size);
 
 // Glyph strip geometry: glyph n is the block at x = n * kGlyphStep, y = 0.
 inline constexpr int kGlyphStep = 15;
