@@ -5,8 +5,9 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release
+PREFIX     ?= /usr/local
 
-.PHONY: run test build deps test-sanitize bench fuzz
+.PHONY: run test build deps test-sanitize bench fuzz install deb
 
 deps:
 	@scripts/install-deps
@@ -17,6 +18,15 @@ build: deps
 
 run: build
 	$(BUILD)/kalidrome $(if $(FILE),"$(FILE)")
+
+# The programs, the desktop entry, the metainfo, the icons and the man pages under PREFIX (the GNU
+# folder names), below DESTDIR when given.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package, built from a copy of the tree in $(BUILD)/deb and checked by lintian.
+deb: deps
+	@scripts/make-deb $(BUILD)/deb $(JOBS)
 
 # Every test gets fresh HOME and XDG folders (tests/isolated); GUI tests get their own Xvfb.
 test: build test-sanitize

@@ -4,7 +4,8 @@
 // frames played run seamlessly.
 //
 //   kalidrome-banner SOURCE.cpp [PICTURE.bmp]
-// writes the strip as an 8-bit BMP file embedded in a C++ source (and, if asked, as a file).
+// writes the strip as an 8-bit BMP file embedded in a C++ source (and, if asked, as a file), and
+// beside it in the source the same strip drawn at twice the size for screens of scale 2.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -43,14 +44,15 @@ std::vector<picobject::Rgb> Palette() {
     return palette;
 }
 
-std::uint8_t PixelIndex(int frame, int x, int y) {
+// (x, y) in the pixels of the strip's own size; finer for the strip drawn larger.
+std::uint8_t PixelIndex(int frame, double x, double y) {
     const double t = static_cast<double>(frame % kLoop) / kLoop;  // 0..1 over one loop
     const double dx = x - (kFrameWidth - 1) / 2.0, dy = y - (kFrameHeight - 1) / 2.0;
     const double r = std::hypot(dx, dy);
     if (r > 15.5) {
         // Streaks drift to the right and fade towards the edges.
-        const int streak = (x - y + 2 * frame) % kLoop;
-        const int phase = (streak + kLoop) % kLoop;
+        double phase = std::fmod(x - y + 2 * frame, kLoop);
+        if (phase < 0) phase += kLoop;
         const double glow = std::max(0.0, 1.0 - std::abs(phase - kLoop / 2.0) / 6.0) * (1.0 - r / 40.0);
         return static_cast<std::uint8_t>(kHues + std::clamp(static_cast<int>(glow * (kGround - 1)), 0, kGround - 1));
     }
@@ -64,22 +66,32 @@ std::uint8_t PixelIndex(int frame, int x, int y) {
     return static_cast<std::uint8_t>(static_cast<int>(std::floor(hue * kHues)) % kHues);
 }
 
-picobject::Image Strip() {
+// The strip at `times` its size: each pixel sampled at its centre.
+picobject::Image Strip(int times) {
     picobject::Image image;
-    image.Allocate(kFrameWidth, kFrameHeight * kFrames, 8);
+    const int width = kFrameWidth * times, height = kFrameHeight * times;
+    image.Allocate(width, height * kFrames, 8);
     image.palette = Palette();
+    const auto at = [times](int v) { return (v + 0.5) / times - 0.5; };
     for (int frame = 0; frame < kFrames; ++frame)
-        for (int y = 0; y < kFrameHeight; ++y)
-            for (int x = 0; x < kFrameWidth; ++x) image.row(frame * kFrameHeight + y)[x] = PixelIndex(frame, x, y);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) image.row(frame * height + y)[x] = PixelIndex(frame, at(x), at(y));
     return image;
 }
 
-bool WriteSource(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << "// Made by tools/kalidrome-banner: the link banner's strip, an 8-bit BMP file.\n"
-           "#include \"resources/BannerStrip.h\"\n\nnamespace res {\n\nconst unsigned char kBannerStripBmp[] = {";
+void WriteArray(std::ostream& out, const char* name, const std::vector<std::uint8_t>& bytes) {
+    out << "const unsigned char " << name << "[] = {";
     for (std::size_t i = 0; i < bytes.size(); ++i) out << (i % 24 ? "" : "\n    ") << static_cast<int>(bytes[i]) << ',';
-    out << "\n};\nconst std::size_t kBannerStripBmpSize = sizeof kBannerStripBmp;\n\n}  // namespace res\n";
+    out << "\n};\nconst std::size_t " << name << "Size = sizeof " << name << ";\n\n";
+}
+
+bool WriteSource(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& doubled) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "// Made by tools/kalidrome-banner: the link banner's strip, 8-bit BMP files.\n"
+           "#include \"resources/BannerStrip.h\"\n\nnamespace res {\n\n";
+    WriteArray(out, "kBannerStripBmp", bytes);
+    WriteArray(out, "kBannerStrip2xBmp", doubled);
+    out << "}  // namespace res\n";
     return static_cast<bool>(out.flush());
 }
 
@@ -90,12 +102,13 @@ int main(int argc, char** argv) {
         std::cerr << "usage: kalidrome-banner SOURCE.cpp [PICTURE.bmp]\n";
         return 2;
     }
-    std::vector<std::uint8_t> bytes;
-    if (!picobject::EncodeImage(Strip(), picobject::Format::Bmp, {}, bytes)) {
+    std::vector<std::uint8_t> bytes, doubled;
+    if (!picobject::EncodeImage(Strip(1), picobject::Format::Bmp, {}, bytes) ||
+        !picobject::EncodeImage(Strip(2), picobject::Format::Bmp, {}, doubled)) {
         std::cerr << "kalidrome-banner: the strip could not be encoded\n";
         return 1;
     }
-    if (!WriteSource(argv[1], bytes)) {
+    if (!WriteSource(argv[1], bytes, doubled)) {
         std::cerr << "kalidrome-banner: cannot write " << argv[1] << '\n';
         return 1;
     }

@@ -50,7 +50,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent, about::Links links)
     text->Add(grid, wxSizerFlags(1).Expand());
 
     auto* top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(new wxStaticBitmap(this, wxID_ANY, res::MainIcon(32)), wxSizerFlags().Border(wxRIGHT, 12));
+    top->Add(new wxStaticBitmap(this, wxID_ANY, res::MainPictures(32)), wxSizerFlags().Border(wxRIGHT, 12));
     top->Add(text, wxSizerFlags(1).Expand());
 
     // "Close", Escape and the close box end the box with Cancel.

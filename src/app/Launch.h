@@ -16,8 +16,15 @@ inline constexpr const char* kInstanceUnansweredVariable = "KALIDROME_INSTANCE_U
 std::string ProgramName(const std::string& programPath);
 // $XDG_CONFIG_HOME/<programName>/Kalidrome.ini.
 std::string ProfilePath(const std::string& programName);
-// The viewer in the launcher's folder.
-std::string ViewerBeside(const std::string& launcherPath);
+// Installed, the viewer lives among the program's private files and the desktop files under the
+// data folder; both relative to the launcher's folder ("../libexec/kalidrome", "../share").
+extern const char* const kViewerFolderFromLauncher;
+extern const char* const kDataFolderFromLauncher;
+// The viewer beside the launcher when there is one (the build folder), else the installed one.
+std::string ViewerOf(const std::string& launcherPath);
+// The application entry installed with the launcher, when it is in one of the desktop's
+// application folders (the menu lists it); empty otherwise.
+std::string InstalledMenuEntry(const std::string& launcherPath);
 // The viewer's arguments: the launcher's full path first (the viewer takes it as the program's own
 // executable), then the launcher's own arguments as they came.
 std::vector<std::string> ViewerArguments(const std::string& launcherPath, int argc, const char* const* argv);

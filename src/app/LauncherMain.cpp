@@ -1,5 +1,5 @@
 // build/kalidrome: hands the command line to the running instance without loading the GUI, and
-// otherwise becomes the viewer beside it with the same arguments (same process, same id).
+// otherwise becomes the viewer (beside it, or installed) with the same arguments (same process, same id).
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     if (app::HandOffUnderLock(profile, name, app::JoinCommandLine(argc, argv), here, &unanswered)) return 0;
     if (unanswered) ::setenv(app::kInstanceUnansweredVariable, "1", 1);
 
-    const std::string viewer = app::ViewerBeside(self);
+    const std::string viewer = app::ViewerOf(self);
     platform::ReplaceProcess(viewer, app::ViewerArguments(self, argc, argv));
     std::fprintf(stderr, "kalidrome: cannot start the viewer %s: %s\n", viewer.c_str(), std::strerror(errno));
     return 1;

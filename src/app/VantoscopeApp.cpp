@@ -175,8 +175,9 @@ void CVantoscopeApp::ReadCommandLineFileAhead() {
 }
 
 void CVantoscopeApp::RegisterDocumentTypes() {
-    desktop::RegisterDocumentTypes(desktop::DesktopPlaces::FromEnvironment(), platform::ExecutablePath(),
-                                   res::DocumentIconPng);
+    const std::string executable = platform::ExecutablePath();
+    desktop::RegisterDocumentTypes(desktop::DesktopPlaces::FromEnvironment(), executable, res::DocumentIconPng,
+                                   app::InstalledMenuEntry(executable));
 }
 
 void CVantoscopeApp::OnFirstPaint(wxPaintEvent& event) {

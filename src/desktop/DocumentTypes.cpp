@@ -22,6 +22,12 @@ const std::vector<DocumentType> kTypes = {
 
 std::span<const DocumentType> RegisteredTypes() { return kTypes; }
 
+std::vector<std::string> RegisteredMimeTypes() {
+    std::vector<std::string> mimeTypes;
+    for (const DocumentType& type : kTypes) mimeTypes.insert(mimeTypes.end(), type.mimeTypes.begin(), type.mimeTypes.end());
+    return mimeTypes;
+}
+
 const DocumentType* TypeNamed(std::string_view profileName) {
     const auto it = std::find_if(kTypes.begin(), kTypes.end(),
                                  [&](const DocumentType& t) { return t.profileName == profileName; });

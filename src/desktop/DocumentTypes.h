@@ -29,8 +29,12 @@ std::string DesktopFileId(const DocumentType& type);
 std::string IconName(const DocumentType& type);
 
 // The program's own application entry: listed in the application menus and offered by file
-// managers for the six types ("Open With").
-inline constexpr const char* kApplicationEntryId = "kalidrome.desktop";
+// managers for the six types ("Open With"). Its id (the program's home page's domain, reversed) is
+// also the installed AppStream component's and the application icon's.
+inline constexpr const char* kApplicationId = "org.example.kalidrome";
+inline constexpr const char* kApplicationEntryId = "org.example.kalidrome.desktop";
+// Every type's MIME types, in registration order.
+std::vector<std::string> RegisteredMimeTypes();
 // Whether a desktop file id is one of the program's own: the application entry or a class.
 bool IsOurs(std::string_view desktopId);
 

@@ -36,18 +36,23 @@ void WriteIconIfChanged(const DesktopPlaces& places, const std::string& name, co
 
 }  // namespace
 
-void RegisterDocumentTypes(const DesktopPlaces& places, const std::string& executable, const IconPicture& icon,
-                           const DesktopPrograms& programs) {
-    if (executable.empty()) {
-        std::fprintf(stderr, "kalidrome: the program's own path is unknown; file types not registered\n");
-        return;
-    }
+platform::DesktopEntry ApplicationEntry(const std::string& executable) {
     platform::DesktopEntry application;
     application.name = res::IDS_APP_TITLE.text;
     application.genericName = "Image Viewer";
     application.executable = executable;
     application.icon = kApplicationIconName;
     application.categories = {"Graphics", "Viewer"};
+    application.mimeTypes = RegisteredMimeTypes();
+    return application;
+}
+
+void RegisterDocumentTypes(const DesktopPlaces& places, const std::string& executable, const IconPicture& icon,
+                           const std::string& installedEntry, const DesktopPrograms& programs) {
+    if (executable.empty()) {
+        std::fprintf(stderr, "kalidrome: the program's own path is unknown; file types not registered\n");
+        return;
+    }
     bool changed = false;
     for (const DocumentType& type : RegisteredTypes()) {
         WriteIconIfChanged(places, IconName(type), icon(type.iconIndex));
@@ -60,10 +65,19 @@ void RegisterDocumentTypes(const DesktopPlaces& places, const std::string& execu
         // user did not give us. A default names the class once the user ticks its type.
         entry.noDisplay = true;
         changed |= WriteTextIfChanged(places.applicationsDir + "/" + DesktopFileId(type), platform::EntryText(entry));
-        application.mimeTypes.insert(application.mimeTypes.end(), type.mimeTypes.begin(), type.mimeTypes.end());
     }
-    WriteIconIfChanged(places, kApplicationIconName, icon(0));
-    changed |= WriteTextIfChanged(places.applicationsDir + "/" + kApplicationEntryId, platform::EntryText(application));
+    const std::string applicationEntry = places.applicationsDir + "/" + kApplicationEntryId;
+    std::error_code ec;
+    if (!installedEntry.empty()) {
+        // Installed into this very folder (a prefix of ~/.local), the files are the installed ones.
+        if (!std::filesystem::equivalent(applicationEntry, installedEntry, ec)) {
+            changed |= std::filesystem::remove(applicationEntry, ec);
+            std::filesystem::remove(places.iconsDir + "/" + kApplicationIconName + ".png", ec);
+        }
+    } else {
+        WriteIconIfChanged(places, kApplicationIconName, icon(0));
+        changed |= WriteTextIfChanged(applicationEntry, platform::EntryText(ApplicationEntry(executable)));
+    }
     // File managers and GIO find the programs of a MIME type through the folder's mimeinfo.cache,
     // which covers every entry there (other programs' too): the desktop's own tool rebuilds it.
     // Without the tool the entries are still there for desktops that read them directly.

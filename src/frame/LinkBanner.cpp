@@ -47,6 +47,7 @@ bool CLinkBanner::Create(wxToolBar* toolbar, int bitmapId, int frameWidth, int f
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(wxCursor(wxCURSOR_HAND));
     m_hBitmap = res::LoadBitmap(bitmapId);
+    if (bitmapId == res::IDB_BANNER) m_doubled = res::DoubleBannerStrip();
     return true;
 }
 
@@ -138,7 +139,12 @@ void CLinkBanner::DrawFrame(wxDC& dc) {
     const wxSize client = GetClientSize();
     const int x = frame::CentredFrameOffset(client.GetWidth(), m_cxFrame);
     const int y = frame::CentredFrameOffset(client.GetHeight(), m_cyFrame);
-    dc.DrawBitmap(m_hBitmap.GetSubBitmap(source), x, y);
+    // On a screen of scale 2 the frame drawn at twice the size shows, pixel for pixel.
+    const wxRect doubled(0, 2 * source.y, 2 * source.width, 2 * source.height);
+    if (GetContentScaleFactor() >= 2 && m_doubled.IsOk() && wxRect(m_doubled.GetSize()).Contains(doubled))
+        dc.DrawBitmap(wxBitmap(m_doubled.GetSubBitmap(doubled).ConvertToImage(), -1, 2.0), x, y);
+    else
+        dc.DrawBitmap(m_hBitmap.GetSubBitmap(source), x, y);
 }
 
 void CLinkBanner::OnPaint(wxPaintEvent&) {

@@ -53,6 +53,7 @@ private:
     wxFrame* m_frame = nullptr;
     frame::BannerPlacer m_placer;
     wxBitmap m_hBitmap;
+    wxBitmap m_doubled;  // the banner strip at twice the size, for screens of scale 2
     int m_cxFrame = 0, m_cyFrame = 0;
     int m_nFrames = 0;
     int m_nInterval = 250;

@@ -11,15 +11,6 @@
 
 namespace {
 
-// Scrolling goes by whole lines of a hundredth of the picture: the nearest line to a position.
-wxPoint Lines(CImageView* view, wxPoint pixels) {
-    int unitX = 1, unitY = 1;
-    view->GetScrollPixelsPerUnit(&unitX, &unitY);
-    unitX = std::max(1, unitX);
-    unitY = std::max(1, unitY);
-    return {(std::max(0, pixels.x) + unitX / 2) / unitX, (std::max(0, pixels.y) + unitY / 2) / unitY};
-}
-
 class ZoomControl {
 public:
     ZoomControl(wxFrame* frame, CImageView* view) : m_frame(frame), m_view(view) {}
@@ -30,10 +21,8 @@ public:
         PicHandle h = m_view->Loader().m_hImage;
         return {GetWidth(h), GetHeight(h)};
     }
-    view::Size Client() const {
-        const wxSize c = m_view->GetClientSize();
-        return {c.x, c.y};
-    }
+    // In screen pixels, as the view places the picture.
+    view::Size Client() const { return m_view->DeviceClientSize(); }
 
     // The scale the picture is shown at, fitted or not.
     double Scale() const {
@@ -42,13 +31,16 @@ public:
         return picture.width > 0 ? static_cast<double>(fitted.width) / picture.width : 1;
     }
 
-    // Zooms to `to`, keeping the picture point under `pointer` (client coordinates) in place.
-    void ZoomTo(double to, wxPoint pointer) {
+    // Zooms to `to`, keeping the picture point under `at` (client coordinates) in place.
+    void ZoomTo(double to, wxPoint at) {
         if (!HasPicture()) return;
         to = std::clamp(to, view::kMinZoom, view::kMaxZoom);
         const double from = Scale();
         const view::Size client = Client(), before = view::ZoomedSize(Picture(), from);
-        const wxPoint scrolled = m_view->CalcUnscrolledPosition(wxPoint(0, 0));
+        const wxPoint scrolled = m_view->DeviceScroll();
+        const double deviceScale = m_view->DeviceScale();
+        const wxPoint pointer(static_cast<int>(std::lround(at.x * deviceScale)),
+                              static_cast<int>(std::lround(at.y * deviceScale)));
         const bool fitted = m_view->m_bFitToWindow != 0;
         const int originX = view::CentringOffset(before.width, client.width) - (fitted ? 0 : scrolled.x);
         const int originY = view::CentringOffset(before.height, client.height) - (fitted ? 0 : scrolled.y);
@@ -56,8 +48,8 @@ public:
         m_view->m_zoom = to;
         m_view->UpdateScrollSize();
         const view::Size after = view::ZoomedSize(Picture(), to);
-        m_view->Scroll(Lines(m_view, {view::ScrollAfterZoom(pointer.x, originX, from, to, after.width, client.width),
-                                      view::ScrollAfterZoom(pointer.y, originY, from, to, after.height, client.height)}));
+        m_view->ScrollToDevice({view::ScrollAfterZoom(pointer.x, originX, from, to, after.width, client.width),
+                                view::ScrollAfterZoom(pointer.y, originY, from, to, after.height, client.height)});
         m_view->Refresh();
     }
     void ZoomAroundCentre(double to) {
@@ -73,12 +65,15 @@ public:
 
     void StartDrag(wxPoint at) {
         m_dragFrom = at;
-        m_dragScroll = m_view->CalcUnscrolledPosition(wxPoint(0, 0));
+        m_dragScroll = m_view->DeviceScroll();
         m_dragging = true;
     }
     void Drag(wxPoint at) {
         if (!m_dragging || m_view->m_bFitToWindow) return;
-        m_view->Scroll(Lines(m_view, m_dragScroll - (at - m_dragFrom)));
+        const wxPoint moved = at - m_dragFrom;
+        const double deviceScale = m_view->DeviceScale();
+        m_view->ScrollToDevice(m_dragScroll - wxPoint(static_cast<int>(std::lround(moved.x * deviceScale)),
+                                                      static_cast<int>(std::lround(moved.y * deviceScale))));
     }
     void EndDrag() { m_dragging = false; }
 

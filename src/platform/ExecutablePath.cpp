@@ -22,14 +22,17 @@ std::string RunningExecutablePath() {
 
 std::string ExecutablePath() { return g_launcher.empty() ? RunningExecutablePath() : g_launcher; }
 
-bool AdoptLauncher(const char* argv0) {
+bool AdoptLauncher(const char* argv0, const std::string& viewerFolder) {
     if (!argv0 || argv0[0] != '/') return false;
     const std::filesystem::path launcher(argv0);
     const std::string self = RunningExecutablePath();
     if (self.empty()) return false;
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::canonical(launcher.parent_path(), ec);
-    if (ec || folder != std::filesystem::path(self).parent_path()) return false;
+    if (ec) return false;
+    const std::filesystem::path selfFolder = std::filesystem::path(self).parent_path();
+    const std::filesystem::path installed = std::filesystem::canonical(folder / viewerFolder, ec);
+    if (folder != selfFolder && (ec || installed != selfFolder)) return false;
     struct stat st;
     if (::stat(argv0, &st) != 0 || !S_ISREG(st.st_mode) || ::access(argv0, X_OK) != 0) return false;
     if (std::filesystem::equivalent(launcher, self, ec) || ec) return false;

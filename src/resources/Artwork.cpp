@@ -206,19 +206,20 @@ wxBitmap TypeGlyphs() {
 }
 
 // The strip drawn at build time; an unreadable one leaves the banner blank.
-wxBitmap BannerStrip() {
-    wxMemoryInputStream stream(kBannerStripBmp, kBannerStripBmpSize);
+wxBitmap BannerStrip(const unsigned char* bytes, std::size_t size) {
+    wxMemoryInputStream stream(bytes, size);
     wxImage image;
     if (!image.LoadFile(stream, wxBITMAP_TYPE_BMP)) return wxNullBitmap;
     return wxBitmap(image);
 }
 
 // Six coloured wedges round a white eye: the kaleidoscope of the banner.
+const wxColour kWedges[] = {{220, 50, 60}, {240, 160, 30}, {230, 220, 40}, {50, 170, 80}, {40, 110, 210}, {140, 70, 190}};
+
 wxBitmap MainPicture(int size) {
     return Paint(size, size, [size](wxGraphicsContext& gc) {
         const double c = size / 2.0, r = size / 2.0 - 0.5;
-        const wxColour wedges[] = {{220, 50, 60}, {240, 160, 30}, {230, 220, 40},
-                                   {50, 170, 80}, {40, 110, 210}, {140, 70, 190}};
+        const auto& wedges = kWedges;
         for (int i = 0; i < 6; ++i) {
             wxGraphicsPath wedge = gc.CreatePath();
             wedge.MoveToPoint(c, c);
@@ -234,25 +235,34 @@ wxBitmap MainPicture(int size) {
     });
 }
 
-wxBitmap ThemeIcon(const wxArtID& art) {
-    return wxArtProvider::GetBitmap(art, wxART_TOOLBAR, wxSize(kToolBitmapWidth, kToolBitmapHeight));
+wxBitmapBundle ThemeIcon(const wxArtID& art) {
+    return wxArtProvider::GetBitmapBundle(art, wxART_TOOLBAR, wxSize(kToolBitmapWidth, kToolBitmapHeight));
+}
+
+// Our own toolbar pictures at their size and drawn anew at twice it, for a screen of scale 2.
+wxBitmapBundle ToolPicture(const std::function<void(wxGraphicsContext&)>& draw) {
+    const auto at = [&draw](int times) {
+        return Paint(kToolBitmapWidth * times, kToolBitmapHeight * times, [&](wxGraphicsContext& gc) {
+            gc.Scale(times, times);
+            draw(gc);
+        });
+    };
+    return wxBitmapBundle::FromBitmaps(at(1), at(2));
 }
 
 }  // namespace
 
-wxBitmap ToolBarBitmap(int command) {
+wxBitmapBundle ToolBarBitmap(int command) {
     switch (command) {
         case ID_FILE_OPEN: return ThemeIcon(wxART_FILE_OPEN);
         case ID_FILE_SAVE: return ThemeIcon(wxART_FILE_SAVE);
-        case ID_BACK_IMAGE:
-            return Paint(kToolBitmapWidth, kToolBitmapHeight, [](wxGraphicsContext& gc) { DrawHistoryArrow(gc, true); });
-        case ID_FORWARD_IMAGE:
-            return Paint(kToolBitmapWidth, kToolBitmapHeight, [](wxGraphicsContext& gc) { DrawHistoryArrow(gc, false); });
+        case ID_BACK_IMAGE: return ToolPicture([](wxGraphicsContext& gc) { DrawHistoryArrow(gc, true); });
+        case ID_FORWARD_IMAGE: return ToolPicture([](wxGraphicsContext& gc) { DrawHistoryArrow(gc, false); });
         case ID_APP_ABOUT: return ThemeIcon(wxART_INFORMATION);
-        case ID_SCAN_AND_PLAY: return Paint(kToolBitmapWidth, kToolBitmapHeight, DrawScanAndPlay);
-        case ID_NEXT_IMAGE: return Paint(kToolBitmapWidth, kToolBitmapHeight, DrawNext);
-        case ID_PAUSE_SLIDESHOW: return Paint(kToolBitmapWidth, kToolBitmapHeight, DrawPause);
-        default: return wxNullBitmap;
+        case ID_SCAN_AND_PLAY: return ToolPicture(DrawScanAndPlay);
+        case ID_NEXT_IMAGE: return ToolPicture(DrawNext);
+        case ID_PAUSE_SLIDESHOW: return ToolPicture(DrawPause);
+        default: return {};
     }
 }
 
@@ -266,11 +276,33 @@ wxBitmap LoadBitmap(int id) {
         case IDB_CHOOSE_PRESSED: return ChooseButton(Face::Pressed);
         case IDB_CHOOSE_FOCUSED: return ChooseButton(Face::Focused);
         case IDB_CHOOSE_DISABLED: return ChooseButton(Face::Disabled);
-        case IDB_BANNER: return BannerStrip();
+        case IDB_BANNER: return BannerStrip(kBannerStripBmp, kBannerStripBmpSize);
         case IDB_TYPE_GLYPHS: return TypeGlyphs();
         default: return wxNullBitmap;
     }
 }
+
+std::string MainIconSvg(int size) {
+    const double c = size / 2.0, r = size / 2.0 - 0.5;
+    const auto point = [&](double angle) {
+        return wxString::FromCDouble(c + r * std::cos(angle), 3) + "," + wxString::FromCDouble(c + r * std::sin(angle), 3);
+    };
+    wxString svg = wxString::Format("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
+                                    "viewBox=\"0 0 %d %d\">\n", size, size, size, size);
+    const wxString centre = wxString::FromCDouble(c, 3) + "," + wxString::FromCDouble(c, 3);
+    const wxString radius = wxString::FromCDouble(r, 3);
+    for (int i = 0; i < 6; ++i)
+        svg += "  <path fill=\"" + kWedges[i].GetAsString(wxC2S_HTML_SYNTAX) + "\" d=\"M" + centre + " L" +
+               point(i * M_PI / 3) + " A" + radius + "," + radius + " 0 0 1 " + point((i + 1) * M_PI / 3) + " Z\"/>\n";
+    svg += "  <circle cx=\"" + wxString::FromCDouble(c, 3) + "\" cy=\"" + wxString::FromCDouble(c, 3) + "\" r=\"" +
+           wxString::FromCDouble(r / 3, 3) + "\" fill=\"#ffffff\" stroke=\"" + kOutline.GetAsString(wxC2S_HTML_SYNTAX) +
+           "\" stroke-width=\"1\"/>\n</svg>\n";
+    return svg.ToStdString();
+}
+
+wxBitmap DoubleBannerStrip() { return BannerStrip(kBannerStrip2xBmp, kBannerStrip2xBmpSize); }
+
+wxBitmapBundle MainPictures(int size) { return wxBitmapBundle::FromBitmaps(MainPicture(size), MainPicture(2 * size)); }
 
 wxIcon MainIcon(int size) {
     wxIcon icon;

@@ -1,10 +1,14 @@
 #include "view/ImageView.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/graphics.h>
 #include <wx/frame.h>
 #include <wx/print.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "document/PathText.h"
 #include "picobject/Resample.h"
@@ -90,8 +94,8 @@ void CImageView::RequestLoad(const wxString& path) {
     // A large JPEG shows first as a quick look for the window: fitted, decoded at a reduced
     // scale; at actual size, the rows the window shows, when it shows the picture's top (a
     // new picture keeps the scroll bars' place).
-    const wxSize client = GetClientSize();
-    CImageLoader::Box window{client.x, client.y, !m_bFitToWindow};
+    const view::Size client = DeviceClientSize();
+    CImageLoader::Box window{client.width, client.height, !m_bFitToWindow};
     if (window.actualSize && GetViewStart().y != 0) window = {0, 0, false};
     // What was said about the picture before is not about the one coming.
     if (m_status) m_status->ShowPictureMessage({});
@@ -155,10 +159,41 @@ void CImageView::PictureChanged() {
 }
 
 void CImageView::UpdateScrollSize() {
-    const view::Size size = view::ZoomedSize(PictureSize(m_pLoader->m_hImage), m_zoom);
+    const wxSize size = LogicalSize(view::ZoomedSize(PictureSize(m_pLoader->m_hImage), m_zoom));
     // A line is a hundredth of the picture, as the view always scrolled.
-    SetScrollRate(std::max(1, size.width / 100), std::max(1, size.height / 100));
-    SetVirtualSize(size.width, size.height);
+    SetScrollRate(std::max(1, size.x / 100), std::max(1, size.y / 100));
+    SetVirtualSize(size);
+}
+
+double CImageView::DeviceScale() const { return std::max(1.0, GetContentScaleFactor()); }
+
+view::Size CImageView::DeviceClientSize() const {
+    const wxSize client = GetClientSize();
+    const double scale = DeviceScale();
+    return {static_cast<int>(std::lround(client.x * scale)), static_cast<int>(std::lround(client.y * scale))};
+}
+
+wxPoint CImageView::DeviceScroll() const {
+    const wxPoint scroll = CalcUnscrolledPosition(wxPoint(0, 0));
+    const double scale = DeviceScale();
+    return {static_cast<int>(std::lround(scroll.x * scale)), static_cast<int>(std::lround(scroll.y * scale))};
+}
+
+void CImageView::ScrollToDevice(wxPoint position) {
+    int unitX = 1, unitY = 1;
+    GetScrollPixelsPerUnit(&unitX, &unitY);
+    const double scale = DeviceScale();
+    // The nearest whole line: scrolling goes by lines of a hundredth of the picture.
+    const auto line = [scale](int device, int unit) {
+        return static_cast<int>(std::lround(std::max(0, device) / scale / std::max(1, unit)));
+    };
+    Scroll(line(position.x, unitX), line(position.y, unitY));
+}
+
+// The toolkit's size of so many screen pixels, rounded up so that the last one shows.
+wxSize CImageView::LogicalSize(view::Size device) const {
+    const double scale = DeviceScale();
+    return {static_cast<int>(std::ceil(device.width / scale)), static_cast<int>(std::ceil(device.height / scale))};
 }
 
 const picobject::Image* CImageView::DrawnPicture(view::Size drawn) {
@@ -201,31 +236,34 @@ const std::vector<CImageView::Tile>& CImageView::VisibleTiles(const picobject::I
 
 void CImageView::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
-    const wxSize client = GetClientSize();
-    const view::Size clientSize{client.x, client.y};
+    const view::Size clientSize = DeviceClientSize();
     PicHandle h = m_pLoader->m_hImage;
     // White, or what the window's background is set to (black in full screen).
     const wxBrush background(GetBackgroundColour());
-    if (!IsLoaded(h)) {
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!IsLoaded(h) || !gc) {
         dc.SetBackground(background);
         dc.Clear();
         return;
     }
+    // From here on in screen pixels: one picture pixel at actual size is one of them.
+    const double deviceScale = DeviceScale();
+    gc->Scale(1 / deviceScale, 1 / deviceScale);
 
     // Fit mode shows the picture at the size fitted from its own size; it keeps that size itself.
     const view::Size size = m_bFitToWindow ? view::FitSize(PictureSize(h), clientSize)
                                            : view::ZoomedSize(PictureSize(h), m_zoom);
     wxPoint scroll(0, 0);
     if (!m_bFitToWindow) {
-        if (GetVirtualSize() != wxSize(size.width, size.height)) UpdateScrollSize();
-        scroll = CalcUnscrolledPosition(wxPoint(0, 0));
-    } else if (GetVirtualSize() != client) {
+        if (GetVirtualSize() != LogicalSize(size)) UpdateScrollSize();
+        scroll = DeviceScroll();
+    } else if (GetVirtualSize() != GetClientSize()) {
         // A fitted picture has nothing to scroll: no scroll bars left over from actual size.
-        SetVirtualSize(client);
+        SetVirtualSize(GetClientSize());
     }
     const int ox = view::CentringOffset(size.width, clientSize.width);
     const int oy = view::CentringOffset(size.height, clientSize.height);
-    // Enlarged, the picture's own size goes through the DC's scale: only what shows is scaled.
+    // Enlarged, the picture's own size goes through the context's scale: only what shows is scaled.
     const bool enlarged = !m_bFitToWindow && m_zoom > 1;
     const double scale = enlarged ? m_zoom : 1;
     const view::Size drawn = enlarged ? PictureSize(h) : size;
@@ -233,16 +271,17 @@ void CImageView::OnPaint(wxPaintEvent&) {
     // drawn all the same, and a large one is not held twice at full size.
     if (const picobject::Image* source = DrawnPicture(drawn)) {
         const view::Rect visible = view::VisiblePart(drawn, scale, ox, oy, scroll.x, scroll.y, clientSize);
-        dc.SetDeviceOrigin(ox - scroll.x, oy - scroll.y);
-        dc.SetUserScale(scale, scale);
-        for (const Tile& tile : VisibleTiles(*source, visible)) dc.DrawBitmap(tile.bitmap, tile.area.x, tile.area.y, false);
-        dc.SetUserScale(1, 1);
-        dc.SetDeviceOrigin(0, 0);
+        gc->PushState();
+        gc->Translate(ox - scroll.x, oy - scroll.y);
+        gc->Scale(scale, scale);
+        for (const Tile& tile : VisibleTiles(*source, visible))
+            gc->DrawBitmap(tile.bitmap, tile.area.x, tile.area.y, tile.area.width, tile.area.height);
+        gc->PopState();
     }
 
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(background);
-    for (const view::Rect& r : view::Margins(size, clientSize)) dc.DrawRectangle(r.x, r.y, r.width, r.height);
+    gc->SetPen(*wxTRANSPARENT_PEN);
+    gc->SetBrush(background);
+    for (const view::Rect& r : view::Margins(size, clientSize)) gc->DrawRectangle(r.x, r.y, r.width, r.height);
 }
 
 void CImageView::OnSize(wxSizeEvent& event) {

@@ -48,6 +48,13 @@ public:
     void PictureChanged() override;
     // The scrollable size follows the picture's present size.
     void UpdateScrollSize();
+    // The picture is placed in the screen's own pixels: the toolkit's units are this many of
+    // them (2 at GDK_SCALE=2). The zoom and the fitted size are of screen pixels.
+    double DeviceScale() const;
+    view::Size DeviceClientSize() const;
+    // The scroll position in screen pixels, and the scroll that shows a position so given.
+    wxPoint DeviceScroll() const;
+    void ScrollToDevice(wxPoint position);
 
     // Where the context menu's commands write; the main window hands them over once.
     void SetContextMenuPlaces(view::ContextMenuPlaces places) { m_places = std::move(places); }
@@ -57,6 +64,7 @@ public:
     double m_zoom = 1;  // the scale of the picture when not fitted
 
 private:
+    wxSize LogicalSize(view::Size device) const;
     void OnLoadFinished();
     void ShowReducedNote();
     void OnPaint(wxPaintEvent& event);

@@ -60,7 +60,7 @@ protected:
     int Stored(const char* name) { return m_profile.GetInt("Types", name, 15); }
     bool Linked(const char* name) { return m_store.OpensWithUs(*desktop::TypeNamed(name)); }
     static int Index(const char* name) { return FileTypeAssociations::IndexOf(name); }
-    void Register(const std::string& executable = "/usr/bin/kalidrome");
+    void Register(const std::string& executable = "/usr/bin/kalidrome", const std::string& installedEntry = "");
 };
 
 // What the dialog's opening makes of each stored value and of the desktop's own state: a type is
@@ -105,8 +105,8 @@ TEST_F(FileTypesTest, ProfileRules) {
 
 std::vector<std::uint8_t> FakeIcon(int index) { return {'P', 'N', 'G', static_cast<std::uint8_t>('0' + index)}; }
 
-void FileTypesTest::Register(const std::string& executable) {
-    desktop::RegisterDocumentTypes(m_places, executable, FakeIcon, m_desktop.Programs());
+void FileTypesTest::Register(const std::string& executable, const std::string& installedEntry) {
+    desktop::RegisterDocumentTypes(m_places, executable, FakeIcon, installedEntry, m_desktop.Programs());
 }
 
 // The very first start: registration claims nothing, the question's opening shows all clear, and
@@ -189,26 +189,53 @@ TEST_F(FileTypesTest, RegistrationWritesEveryClassAndTheApplicationAndLeavesTheL
         EXPECT_EQ(Read(m_places.iconsDir + "/" + desktop::IconName(t) + ".png"),
                   std::string("PNG") + char('0' + t.iconIndex));
     }
-    EXPECT_EQ(Read(m_places.applicationsDir + "/kalidrome.desktop"),
+    EXPECT_EQ(Read(m_places.applicationsDir + "/org.example.kalidrome.desktop"),
               "[Desktop Entry]\nType=Application\nName=Kalidrome\nGenericName=Image Viewer\n"
-              "Exec=\"/opt/my apps/kalidrome\" %f\nIcon=kalidrome\n"
+              "Exec=\"/opt/my apps/kalidrome\" %f\nIcon=org.example.kalidrome\n"
               "MimeType=image/bmp;image/gif;image/jpeg;image/tiff;image/vnd.zbrush.pcx;image/x-pcx;image/x-tga;\n"
               "Categories=Graphics;Viewer;\nTerminal=false\n");
-    EXPECT_EQ(Read(m_places.iconsDir + "/kalidrome.png"), "PNG0");
+    EXPECT_EQ(Read(m_places.iconsDir + "/org.example.kalidrome.png"), "PNG0");
     EXPECT_EQ(Read(m_places.mimeAppsList), links) << "which program opens a type is the user's to say";
 
     // The program moved: every entry names the new place.
     Register();
     EXPECT_NE(Read(m_places.applicationsDir + "/TGA.Vantoscope.Document.desktop").find("\nExec=/usr/bin/kalidrome %f\n"),
               std::string::npos);
-    EXPECT_NE(Read(m_places.applicationsDir + "/kalidrome.desktop").find("\nExec=/usr/bin/kalidrome %f\n"),
+    EXPECT_NE(Read(m_places.applicationsDir + "/org.example.kalidrome.desktop").find("\nExec=/usr/bin/kalidrome %f\n"),
               std::string::npos);
+}
+
+// Installed with its own application entry, the program adds none to the user's folder (the menu
+// would list it twice) and takes away the one a start from the build folder left; the classes stay.
+// Installed into the user's folder itself, the installed files are kept.
+TEST_F(FileTypesTest, InstalledProgramLeavesTheMenuToItsInstalledEntry) {
+    const std::string own = m_places.applicationsDir + "/org.example.kalidrome.desktop";
+    const std::string icon = m_places.iconsDir + "/org.example.kalidrome.png";
+    const std::string system = m_dir / "system/applications/org.example.kalidrome.desktop";
+    std::filesystem::create_directories(m_dir / "system/applications");
+    std::ofstream(system) << "[Desktop Entry]\n";
+    Register("/home/me/src/build/kalidrome");
+    ASSERT_TRUE(std::filesystem::exists(own));
+    ASSERT_TRUE(std::filesystem::exists(icon));
+
+    Register("/usr/bin/kalidrome", system);
+    EXPECT_FALSE(std::filesystem::exists(own));
+    EXPECT_FALSE(std::filesystem::exists(icon));
+    EXPECT_NE(Read(m_places.applicationsDir + "/JPG.Vantoscope.Document.desktop").find("\nExec=/usr/bin/kalidrome %f\n"),
+              std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(system));
+
+    Register("/home/me/.local/bin/kalidrome");
+    const std::string installed = Read(own);
+    Register("/home/me/.local/bin/kalidrome", own);
+    EXPECT_EQ(Read(own), installed);
+    EXPECT_TRUE(std::filesystem::exists(icon));
 }
 
 // Unticking a JPG: our ids go, and where the desktop would then fall back to our application
 // entry, the program it offers first besides us becomes the default.
 TEST(FileTypesKeep, UntickedTypeKeepsTheDesktopsChoice) {
-    const std::vector<std::string> offered = {"kalidrome.desktop", "display-im6.q16.desktop", "eog.desktop"};
+    const std::vector<std::string> offered = {"org.example.kalidrome.desktop", "display-im6.q16.desktop", "eog.desktop"};
     const struct {
         const char* what;
         const char* user;    // the user's mimeapps.list before
@@ -227,9 +254,9 @@ TEST(FileTypesKeep, UntickedTypeKeepsTheDesktopsChoice) {
          "[Default Applications]\nimage/jpeg=JPG.Vantoscope.Document.desktop;eog.desktop;\n", "", offered,
          "[Default Applications]\nimage/jpeg=eog.desktop;\n"},
         {"given to our application entry in the desktop's settings: taken back as well",
-         "# mine\n[Default Applications]\nimage/jpeg=kalidrome.desktop;\ntext/plain=gedit.desktop;\n", "", offered,
+         "# mine\n[Default Applications]\nimage/jpeg=org.example.kalidrome.desktop;\ntext/plain=gedit.desktop;\n", "", offered,
          "# mine\n[Default Applications]\ntext/plain=gedit.desktop;\nimage/jpeg=display-im6.q16.desktop;\n"},
-        {"a type only we open: nothing to keep", "", "", {"kalidrome.desktop"}, ""},
+        {"a type only we open: nothing to keep", "", "", {"org.example.kalidrome.desktop"}, ""},
     };
     for (const auto& c : cases) {
         TempFolder dir;
@@ -255,10 +282,10 @@ TEST_F(FileTypesTest, StartsKeepTheDesktopsDefaultsAndTicksComeAndGo) {
     std::filesystem::create_directories(m_dir / "config");
     const std::string mine = "# mine\n[Default Applications]\nimage/tiff=eog.desktop;\n";
     std::ofstream(m_places.mimeAppsList) << mine;
-    m_desktop.offered = {{"image/jpeg", {"kalidrome.desktop", "display-im6.q16.desktop"}},
-                         {"image/gif", {"display-im6.q16.desktop", "kalidrome.desktop"}},
-                         {"image/tiff", {"kalidrome.desktop", "display-im6.q16.desktop"}},
-                         {"image/bmp", {"kalidrome.desktop"}}};
+    m_desktop.offered = {{"image/jpeg", {"org.example.kalidrome.desktop", "display-im6.q16.desktop"}},
+                         {"image/gif", {"display-im6.q16.desktop", "org.example.kalidrome.desktop"}},
+                         {"image/tiff", {"org.example.kalidrome.desktop", "display-im6.q16.desktop"}},
+                         {"image/bmp", {"org.example.kalidrome.desktop"}}};
     const std::string kept = mine +
                              "image/gif=display-im6.q16.desktop;\n"
                              "image/jpeg=display-im6.q16.desktop;\n";

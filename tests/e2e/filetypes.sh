@@ -34,7 +34,7 @@ defaults() {
 }
 defaults_are() { diff "$1" <(defaults) >&2; }  # defaults_are FILE
 offered() {  # offered MIME: gio lists our application entry among the type's programs
-    gio mime "$1" | sed -n '/^Registered applications:/,/^[^[:space:]]/p' | grep -qx "[[:space:]]*kalidrome.desktop"
+    gio mime "$1" | sed -n '/^Registered applications:/,/^[^[:space:]]/p' | grep -qx "[[:space:]]*org.example.kalidrome.desktop"
 }
 # A start's desktop records are up to date: their last step, keeping the defaults, is done under
 # the lock of mimeapps.list (removed before the start).
@@ -110,13 +110,13 @@ check "main window" window_title_is "Zero - Kalidrome"
 dialog=$(wait_window "^Extention tunning\$") && passes=$((passes + 1)) || { failures=$((failures + 1)); echo "FAIL: no dialog at the first start" >&2; }
 for t in $types; do check "first opening: $t is 0" eventually stored_is $t 0; done
 check "registered entries are valid" desktop-file-validate "$apps"/*.Vantoscope.Document.desktop
-check "the application entry is valid" desktop-file-validate "$apps/kalidrome.desktop"
+check "the application entry is valid" desktop-file-validate "$apps/org.example.kalidrome.desktop"
 check "the application entry: Name, GenericName, Categories, %f" bash -c '
     grep -qxF "Name=Kalidrome" "$1" && grep -qxF "GenericName=Image Viewer" "$1" &&
     grep -qxF "Categories=Graphics;Viewer;" "$1" && grep -q "^Exec=.* %f$" "$1" &&
     grep -qxF "MimeType=image/bmp;image/gif;image/jpeg;image/tiff;image/vnd.zbrush.pcx;image/x-pcx;image/x-tga;" "$1" &&
-    test -s "$2/kalidrome.png"' _ "$apps/kalidrome.desktop" "$XDG_DATA_HOME/icons/hicolor/48x48/apps"
-check "offered for JPEG by the desktop" bash -c 'gio mime image/jpeg | sed -n "/^Registered applications:/,/^\$/p" | grep -qx "[[:space:]]*kalidrome.desktop"'
+    test -s "$2/org.example.kalidrome.png"' _ "$apps/org.example.kalidrome.desktop" "$XDG_DATA_HOME/icons/hicolor/48x48/apps"
+check "offered for JPEG by the desktop" bash -c 'gio mime image/jpeg | sed -n "/^Registered applications:/,/^\$/p" | grep -qx "[[:space:]]*org.example.kalidrome.desktop"'
 check "six entries and icons" test "$(ls "$apps"/*.Vantoscope.Document.desktop | wc -l)$(ls "$XDG_DATA_HOME"/icons/hicolor/48x48/apps/vantoscope-*-document.png | wc -l)" = 66
 check "cleared: jpeg opens with the other program" jpeg_is other-viewer.desktop
 check "other programs' lines kept" grep -qxF "text/plain=other-viewer.desktop;" "$list"
