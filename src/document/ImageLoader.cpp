@@ -132,13 +132,27 @@ bool CImageLoader::WaitForFullPicture() {
     return m_loaded.picture && !m_loaded.preview && m_loaded.path == m_shown.path;
 }
 
-void CImageLoader::ReplaceShown(PicHandle changed) {
+void CImageLoader::ReplaceShown(PicHandle changed) { DeleteImageObject(ExchangeShown(changed)); }
+
+PicHandle CImageLoader::ExchangeShown(PicHandle changed) {
     std::lock_guard lock(m_mutex);
-    DeleteImageObject(m_hImage);
-    m_hImage = changed;
+    const PicHandle before = std::exchange(m_hImage, changed);
     m_shownDisplay = {};
     m_shown.file.reset();
     m_shown.preview = false;
+    return before;
+}
+
+void CImageLoader::ShowNothing() {
+    std::lock_guard lock(m_mutex);
+    m_strPath.clear();
+    m_strError.clear();
+    m_bError = 0;
+    Discard(m_loaded);
+    DeleteImageObject(m_hImage);
+    m_hImage = InitImageObject();
+    m_shownDisplay = {};
+    m_shown = {};
 }
 
 void CImageLoader::ShownSavedAs(const std::string& path) {

@@ -37,6 +37,11 @@ void RecentFileList::Remove(std::size_t index, platform::ProfileStore& profile) 
     Save(profile, before);
 }
 
+void RecentFileList::Forget(const std::string& path, platform::ProfileStore& profile) {
+    const auto found = std::find(m_files.begin(), m_files.end(), path);
+    if (found != m_files.end()) Remove(static_cast<std::size_t>(found - m_files.begin()), profile);
+}
+
 void RecentFileList::Save(platform::ProfileStore& profile, std::size_t previousCount) const {
     for (std::size_t i = 0; i < m_files.size(); ++i)
         profile.WriteString(res::kSectionRecentFiles, EntryName(i), m_files[i]);

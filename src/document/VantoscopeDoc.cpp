@@ -114,6 +114,12 @@ void CVantoscopeDoc::OpenRecentFile(std::size_t index) {
     if (m_observer) m_observer->OnRecentFilesChanged(m_recentFiles.Files());
 }
 
+void CVantoscopeDoc::ForgetFile(const std::string& path) {
+    m_history.Forget(path);
+    m_recentFiles.Forget(path, m_profile);
+    if (m_observer) m_observer->OnRecentFilesChanged(m_recentFiles.Files());
+}
+
 bool CVantoscopeDoc::OnNewDocument() {
     SetTitle(res::kUntitled);
     m_strPathName.clear();

@@ -61,6 +61,9 @@ public:
     // Opens a recent file; one that no longer opens leaves the list.
     void OpenRecentFile(std::size_t index);
 
+    // The file is gone (to the Trash, or for good): Back, Forward and the recent files forget it.
+    void ForgetFile(const std::string& path);
+
     // Starts a scan of folder when none runs; otherwise stops the running one (folder unused).
     void StartStopScan(wxString folder);
 

@@ -21,19 +21,26 @@ wxString FolderStepText(document::FolderStep step) {
     return {};
 }
 
+// What a command does; empty for the accelerators that do nothing, which the help leaves out.
 wxString CommandText(int id) {
     static const struct {
         int id;
         const char* text;
     } kCommands[] = {
-        {res::ID_FILE_NEW, "New document"}, {res::ID_FILE_OPEN, "Open"},      {res::ID_FILE_SAVE, "Save"},
-        {res::ID_FILE_PRINT, "Print"},      {res::ID_EDIT_UNDO, "Undo"},      {res::ID_EDIT_CUT, "Cut"},
-        {res::ID_EDIT_COPY, "Copy"},        {res::ID_EDIT_PASTE, "Paste"},    {res::ID_NEXT_PANE, "Next pane"},
-        {res::ID_PREV_PANE, "Previous pane"}, {res::ID_CANCEL_MODE, "Leave full screen"},
+        {res::ID_FILE_NEW, "New document"},
+        {res::ID_FILE_OPEN, "Open"},
+        {res::ID_FILE_SAVE, "Save"},
+        {res::ID_FILE_PRINT, "Print"},
+        {res::ID_EDIT_UNDO, "Undo"},
+        {res::ID_EDIT_REDO, "Redo"},
+        {res::ID_EDIT_CLEAR, "Move the file to the Trash"},
+        {res::ID_DELETE_FOR_GOOD, "Delete the file for good"},
+        {res::ID_EDIT_COPY, "Copy the picture"},
+        {res::ID_CANCEL_MODE, "Leave full screen"},
     };
     for (const auto& c : kCommands)
         if (c.id == id) return c.text;
-    return wxString::Format("Command %d", id);
+    return {};
 }
 
 // Appends key to the row of action, or a new row when the action has none yet.
@@ -57,7 +64,8 @@ std::vector<std::pair<wxString, wxString>> KeyboardHelpRows() {
     AddKey(rows, "1", "Actual size");
     AddKey(rows, "0", "Image to frame");
     AddKey(rows, "F11", "Full screen on or off (a double-click on the picture too)");
-    for (const wxAcceleratorEntry& e : res::MainAcceleratorEntries()) AddKey(rows, e.ToString(), CommandText(e.GetCommand()));
+    for (const wxAcceleratorEntry& e : res::MainAcceleratorEntries())
+        if (const wxString text = CommandText(e.GetCommand()); !text.empty()) AddKey(rows, e.ToString(), text);
     return rows;
 }
 

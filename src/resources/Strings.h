@@ -124,6 +124,18 @@ inline constexpr Text kCommandPrompts[] = {
     {ID_PAUSE_SLIDESHOW, "Pause slide show\nPause"},
     {ID_INTERVAL_SLOT, "Set interval update\nInterval update"},
     {ID_SETTINGS, "Settings\nSettings"},
+    {ID_EDIT_CLEAR, "Move the shown file to the Trash\nDelete"},
+    {ID_DELETE_FOR_GOOD, "Delete the shown file for good\nDelete permanently"},
+    {ID_EDIT_UNDO, "Undo the last action\nUndo"},
+    {ID_EDIT_REDO, "Redo the action undone last\nRedo"},
+    {ID_EDIT_COPY, "Copy the picture to the clipboard\nCopy"},
 };
+
+// Actions on the shown file (%s: its path, then the reason).
+inline constexpr const char* kNotTrashed = "%s could not be moved to the Trash: %s.";
+inline constexpr const char* kNotRestored = "%s could not be put back: %s.";
+inline constexpr const char* kNotDeleted = "%s could not be deleted: %s.";
+// Shift+Delete's question (%s: the file's name).
+inline constexpr const char* kDeleteForGoodQuestion = "Delete \"%s\" for good?\nIt will not go to the Trash.";
 
 }  // namespace res
