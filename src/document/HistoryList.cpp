@@ -43,3 +43,8 @@ void CHistoryList::Forget(const std::string& path) {
         if (!m_entries[i].empty() && m_entries[i] == m_entries[i - 1]) drop(i);
     m_nCurrent = std::min(m_nCurrent, std::max(0, static_cast<int>(m_entries.size()) - 1));
 }
+
+void CHistoryList::Rename(const std::string& from, const std::string& to) {
+    if (from.empty()) return;
+    std::replace(m_entries.begin(), m_entries.end(), from, to);
+}

@@ -156,12 +156,17 @@ void CImageLoader::ShowNothing() {
 }
 
 void CImageLoader::ShownSavedAs(const std::string& path) {
+    ShownFileMoved(path);
+    std::lock_guard lock(m_mutex);
+    // What was written may differ from what is shown (a format's own depth or compression).
+    m_shown.file.reset();
+}
+
+void CImageLoader::ShownFileMoved(const std::string& path) {
     std::lock_guard lock(m_mutex);
     // A request made since names the picture that comes next, not this one.
     if (m_shown.path == m_strPath && !m_requestWaiting) m_strPath = path;
     m_shown.path = path;
-    // What was written may differ from what is shown (a format's own depth or compression).
-    m_shown.file.reset();
 }
 
 std::string CImageLoader::Path() const {

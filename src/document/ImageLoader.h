@@ -89,6 +89,8 @@ public:
     // Window thread: the shown picture was written to path (Save As), so it is that file's
     // picture now; the file it came from opens from its own bytes again.
     void ShownSavedAs(const std::string& path);
+    // Window thread: the shown picture's file was renamed or moved to path; it is still its file.
+    void ShownFileMoved(const std::string& path);
 
     // The path of the last request: the file shown, or about to be shown.
     std::string Path() const;

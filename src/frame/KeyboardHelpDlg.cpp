@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "frame/FolderKeys.h"
+#include "frame/RowsList.h"
 #include "resources/MainMenu.h"
 #include "resources/ResourceIds.h"
 
@@ -35,6 +36,8 @@ wxString CommandText(int id) {
         {res::ID_EDIT_REDO, "Redo"},
         {res::ID_EDIT_CLEAR, "Move the file to the Trash"},
         {res::ID_DELETE_FOR_GOOD, "Delete the file for good"},
+        {res::ID_RENAME, "Rename the file"},
+        {res::ID_PROPERTIES, "Properties of the file"},
         {res::ID_EDIT_COPY, "Copy the picture"},
         {res::ID_CANCEL_MODE, "Leave full screen"},
     };
@@ -72,17 +75,7 @@ std::vector<std::pair<wxString, wxString>> KeyboardHelpRows() {
 CKeyboardHelpDlg::CKeyboardHelpDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Keyboard shortcuts", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
-    auto* list = new wxListView(this, wxID_ANY, wxDefaultPosition, wxSize(460, 420), wxLC_REPORT | wxLC_SINGLE_SEL);
-    list->AppendColumn("Keys");
-    list->AppendColumn("Action");
-    long index = 0;
-    for (const auto& [keys, action] : KeyboardHelpRows()) {
-        list->InsertItem(index, keys);
-        list->SetItem(index, 1, action);
-        ++index;
-    }
-    list->SetColumnWidth(0, wxLIST_AUTOSIZE);
-    list->SetColumnWidth(1, wxLIST_AUTOSIZE);
+    wxListView* list = CreateRowsList(this, "Keys", "Action", KeyboardHelpRows(), wxSize(460, 420));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(list, 1, wxEXPAND | wxALL, 8);
     sizer->Add(CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);

@@ -156,7 +156,7 @@ bool CMainFrame::Create(CVantoscopeDoc* document, std::unique_ptr<CImageLoader> 
                                                             platform::BaseNameWithoutExtension(platform::ExecutablePath())),
                                    &m_profile});
     InstallFolderKeys(m_pView, document);
-    InstallFileActions(this, m_pView, document);
+    InstallFileActions(this, m_pView, document, m_folders.collections);
     InstallKeyboardHelp(this);
     InstallFullScreen(this, m_pView);
     InstallZoomControl(this, m_pView);

@@ -35,6 +35,12 @@ wxMenuBar* CreateMainMenu() {
     file->AppendSeparator();
     Append(file, ID_EDIT_CLEAR, "&Delete\tDel");
     Append(file, ID_DELETE_FOR_GOOD, "Delete &permanently\tShift+Del");
+    Append(file, ID_RENAME, "Re&name...\tF2");
+    Append(file, ID_COPY_TO_FOLDER, "Cop&y to...");
+    Append(file, ID_MOVE_TO_FOLDER, "&Move to...");
+    Append(file, ID_OPEN_WITH, "Open &With...");
+    Append(file, ID_SHOW_IN_FOLDER, "Show in &folder");
+    Append(file, ID_PROPERTIES, "Prope&rties\tAlt+Return");
     file->AppendSeparator();
     Append(file, ID_FILE_MRU_FILE1, "Recent File");
     file->Enable(ID_FILE_MRU_FILE1, false);
@@ -89,6 +95,8 @@ std::span<const wxAcceleratorEntry> MainAcceleratorEntries() {
         {wxACCEL_CTRL, 'X', ID_EDIT_CUT},
         {wxACCEL_NORMAL, WXK_DELETE, ID_EDIT_CLEAR},
         {wxACCEL_SHIFT, WXK_DELETE, ID_DELETE_FOR_GOOD},
+        {wxACCEL_NORMAL, WXK_F2, ID_RENAME},
+        {wxACCEL_ALT, WXK_RETURN, ID_PROPERTIES},
         {wxACCEL_CTRL, 'C', ID_EDIT_COPY},
         {wxACCEL_CTRL, WXK_INSERT, ID_EDIT_COPY},
         {wxACCEL_CTRL, 'V', ID_EDIT_PASTE},

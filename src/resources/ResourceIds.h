@@ -102,6 +102,12 @@ inline constexpr int ID_ADD_TO_COLLECTION = Cmd(62773);
 inline constexpr int ID_OPEN_LOADING_FILE = Cmd(60000);  // the single-instance hand-off
 inline constexpr int ID_KEYBOARD_SHORTCUTS = Cmd(32850);  // Help, the list of keys (F1)
 inline constexpr int ID_DELETE_FOR_GOOD = Cmd(32851);     // Shift+Delete, after a question
+inline constexpr int ID_RENAME = Cmd(32852);              // F2
+inline constexpr int ID_COPY_TO_FOLDER = Cmd(32853);
+inline constexpr int ID_MOVE_TO_FOLDER = Cmd(32854);
+inline constexpr int ID_OPEN_WITH = Cmd(32855);
+inline constexpr int ID_SHOW_IN_FOLDER = Cmd(32856);
+inline constexpr int ID_PROPERTIES = Cmd(32857);          // Alt+Return
 
 // Status bar panes
 inline constexpr int ID_INDICATOR_INFO = 57610;

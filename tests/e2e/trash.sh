@@ -16,9 +16,10 @@ convert -size 300x200 xc:'#00ff00' "$dir/b.bmp"
 convert -size 300x200 xc:'#0000ff' "$dir/c.bmp"
 cp "$dir/b.bmp" "$work/b-original.bmp"
 
+centre_is() { test "$(pixel_at $(window_centre "$main"))" = "$1"; }
 shows() {  # shows TITLE RGB: the caption, and the window's middle in the picture's colour
     window_title_is "$1 - Kalidrome" 10 || return 1
-    eventually test "$(pixel_at $(window_centre "$main"))" = "$2"
+    eventually centre_is "$2"
 }
 key() { xdotool windowfocus --sync "$main" key "$1"; }
 recent_lists() { grep -q "^File[0-9]=$1\$" "$ini"; }
@@ -91,7 +92,7 @@ check "no undo brings it back" test ! -e "$dir/b.bmp"
 # The last picture of the folder: nothing is left to show.
 key Delete
 check "the last one gone: Zero" window_title_is "Zero - Kalidrome" 10
-check "the window shows no picture" eventually test "$(pixel_at $(window_centre "$main"))" = 255,255,255
+check "the window shows no picture" eventually centre_is 255,255,255
 key ctrl+z
 check "Ctrl+Z from Zero brings it back" shows a.bmp 255,0,0
 check "still running" kill -0 $pid

@@ -10,13 +10,7 @@ decide_file_types
 mkdir -p "$work/out"
 
 # Operations menu item N (4 "Invert", 3 "Reverse", 5 "Rotate"), chosen with the keyboard.
-operation() {  # operation N
-    xdotool windowfocus --sync "$main" key alt+o
-    sleep 0.7
-    local i
-    for ((i = 1; i < $1; i++)); do xdotool key Down; sleep 0.1; done
-    xdotool key Return
-}
+operation() { menu_item "$main" alt+o "$1"; }
 key() { xdotool windowfocus --sync "$main" key "$1"; }
 # Ctrl+C, then the clipboard's PNG compared with the expected picture.
 copied_is() {  # copied_is EXPECTED
@@ -30,8 +24,9 @@ middle() {
     read -r x y < <(window_centre "$main")
     echo "$(pixel_at $((x - 60)) $((y - 60))) $(pixel_at $((x + 60)) $((y + 60)))"
 }
+middle_is() { test "$(middle)" = "$1"; }
 step() {  # step WHAT EXPECTED LEFT,RIGHT
-    check "$1: the window shows it" eventually test "$(middle)" = "$3"
+    check "$1: the window shows it" eventually middle_is "$3"
     check "$1: Ctrl+C copies it" copied_is "$2"
 }
 
