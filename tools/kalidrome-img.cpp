@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/LosslessSave.h"
 #include "document/SafeSave.h"
 #include "picobject/ImageFile.h"
 #include "picobject/PicObject.h"
@@ -24,7 +25,9 @@ int Usage(const char* why) {
                  "usage: kalidrome-img info FILE\n"
                  "       kalidrome-img convert IN OUT [--depth 8|16|24|32] [--palette popularity|median-cut|fixed]\n"
                  "                     [--stretch WxH] [--rotate 90|180|270] [--reverse] [--invert] [--quality 0-100]\n"
-                 "                     [--allow-reduction]\n",
+                 "                     [--allow-reduction] [--trim | --reencode]\n"
+                 "       a JPEG written from a JPEG only turned or mirrored is turned without loss (--trim cuts\n"
+                 "       the partial blocks off an edge that needs it; --reencode or --quality encodes it again)\n",
                  why);
     return kUsage;
 }
@@ -64,7 +67,7 @@ using Picture = std::unique_ptr<PicObject, decltype(&DeleteImageObject)>;
 
 int Convert(const std::string& in, const std::string& out, const std::vector<std::string_view>& args) {
     std::vector<std::pair<std::string, Step>> steps;
-    bool allowReduction = false;
+    bool allowReduction = false, trim = false, reencode = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view option = args[i];
         const bool takesValue = option == "--depth" || option == "--palette" || option == "--stretch" ||
@@ -101,9 +104,14 @@ int Convert(const std::string& in, const std::string& out, const std::vector<std
             steps.emplace_back("invert", [](PicHandle h) { return Invert(h) != 0; });
         } else if (option == "--allow-reduction") {
             allowReduction = true;
+        } else if (option == "--trim") {
+            trim = true;
+        } else if (option == "--reencode") {
+            reencode = true;
         } else if (option == "--quality") {
             if (!ParseInt(value, n) || n < 0 || n > 100) return Usage("--quality takes 0 to 100");
             steps.emplace_back("quality", [n](PicHandle h) { SetQuality(h, n); return true; });
+            reencode = true;
         } else {
             return Usage(("unknown option " + std::string(option)).c_str());
         }
@@ -119,6 +127,15 @@ int Convert(const std::string& in, const std::string& out, const std::vector<std
         if (!step(picture.get())) return Fail("cannot apply " + name + " to " + in);
     // As the window saves: a new file put in place at the end, so a failure leaves the old one whole.
     std::string error;
+    if (trim && reencode) return Usage("--trim turns without loss, --reencode and --quality encode again");
+    if (const auto lossless = FormatForPath(out) == Format::Jpeg && !reencode ? document::PlanLosslessSave(picture.get())
+                                                                              : std::nullopt) {
+        if (!lossless->perfect && !trim)
+            return Fail(in + ": its edge is not a whole number of JPEG blocks, so it cannot be turned without loss "
+                             "(--trim cuts the partial blocks off, --reencode encodes it again)");
+        if (!document::SaveLossless(*lossless, trim, out, error)) return Fail("cannot write " + out + ": " + error);
+        return kOk;
+    }
     if (!document::SavePictureSafely(picture.get(), out, error)) return Fail("cannot write " + out + ": " + error);
     return kOk;
 }

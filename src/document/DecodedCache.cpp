@@ -7,14 +7,11 @@
 #include "picobject/Image.h"
 
 namespace document {
-namespace {
 
 std::size_t PictureBytes(PicHandle h) {
     const picobject::Image* picture = GetPicture(h);
     return picture ? picture->pixels.size() + picture->palette.size() * sizeof(picobject::Rgb) : 0;
 }
-
-}  // namespace
 
 std::optional<FileIdentity> FileIdentity::Of(const std::string& path) {
     struct stat st {};

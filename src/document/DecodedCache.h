@@ -14,6 +14,9 @@
 
 namespace document {
 
+// The memory a picture's pixels and palette take; 0 for none.
+std::size_t PictureBytes(PicHandle h);
+
 // A file as it is on disk: what a kept picture is checked against before it is used.
 struct FileIdentity {
     dev_t device = 0;

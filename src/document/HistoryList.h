@@ -12,6 +12,11 @@ public:
     // The previous / next entry, moving to it; empty without moving when there is none.
     std::string Back();
     std::string Forward();
+    // The file is gone: its entries leave, and Back and Forward pass where they stood (the
+    // current entry becomes the one before it).
+    void Forget(const std::string& path);
+    // The file was renamed or moved: its entries name it where it is now.
+    void Rename(const std::string& from, const std::string& to);
     bool CanGoBack() const { return m_nCurrent > 1; }
     bool CanGoForward() const {
         return !m_entries.empty() && m_nCurrent + 1 != static_cast<int>(m_entries.size());

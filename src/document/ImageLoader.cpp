@@ -132,22 +132,41 @@ bool CImageLoader::WaitForFullPicture() {
     return m_loaded.picture && !m_loaded.preview && m_loaded.path == m_shown.path;
 }
 
-void CImageLoader::ReplaceShown(PicHandle changed) {
+void CImageLoader::ReplaceShown(PicHandle changed) { DeleteImageObject(ExchangeShown(changed)); }
+
+PicHandle CImageLoader::ExchangeShown(PicHandle changed) {
     std::lock_guard lock(m_mutex);
-    DeleteImageObject(m_hImage);
-    m_hImage = changed;
+    const PicHandle before = std::exchange(m_hImage, changed);
     m_shownDisplay = {};
     m_shown.file.reset();
     m_shown.preview = false;
+    return before;
+}
+
+void CImageLoader::ShowNothing() {
+    std::lock_guard lock(m_mutex);
+    m_strPath.clear();
+    m_strError.clear();
+    m_bError = 0;
+    Discard(m_loaded);
+    DeleteImageObject(m_hImage);
+    m_hImage = InitImageObject();
+    m_shownDisplay = {};
+    m_shown = {};
 }
 
 void CImageLoader::ShownSavedAs(const std::string& path) {
+    ShownFileMoved(path);
+    std::lock_guard lock(m_mutex);
+    // What was written may differ from what is shown (a format's own depth or compression).
+    m_shown.file.reset();
+}
+
+void CImageLoader::ShownFileMoved(const std::string& path) {
     std::lock_guard lock(m_mutex);
     // A request made since names the picture that comes next, not this one.
     if (m_shown.path == m_strPath && !m_requestWaiting) m_strPath = path;
     m_shown.path = path;
-    // What was written may differ from what is shown (a format's own depth or compression).
-    m_shown.file.reset();
 }
 
 std::string CImageLoader::Path() const {

@@ -80,10 +80,17 @@ public:
     // Window thread: changed (an operation's result) replaces the shown picture, which is then
     // no longer its file's and is not kept.
     void ReplaceShown(PicHandle changed);
+    // Window thread: as ReplaceShown, but the picture taken off the screen is the caller's.
+    PicHandle ExchangeShown(PicHandle changed);
+    // Window thread, no load under way (not Busy): nothing is shown any more (the shown file
+    // went, and no other took its place).
+    void ShowNothing();
 
     // Window thread: the shown picture was written to path (Save As), so it is that file's
     // picture now; the file it came from opens from its own bytes again.
     void ShownSavedAs(const std::string& path);
+    // Window thread: the shown picture's file was renamed or moved to path; it is still its file.
+    void ShownFileMoved(const std::string& path);
 
     // The path of the last request: the file shown, or about to be shown.
     std::string Path() const;

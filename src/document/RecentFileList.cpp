@@ -37,6 +37,22 @@ void RecentFileList::Remove(std::size_t index, platform::ProfileStore& profile) 
     Save(profile, before);
 }
 
+void RecentFileList::Forget(const std::string& path, platform::ProfileStore& profile) {
+    const auto found = std::find(m_files.begin(), m_files.end(), path);
+    if (found != m_files.end()) Remove(static_cast<std::size_t>(found - m_files.begin()), profile);
+}
+
+void RecentFileList::Rename(const std::string& from, const std::string& to, platform::ProfileStore& profile) {
+    if (to.empty() || std::find(m_files.begin(), m_files.end(), from) == m_files.end()) return;
+    const std::size_t before = m_files.size();
+    // Listed already under the new path: that entry goes, the renamed one keeps its place.
+    std::vector<std::string> files;
+    for (const std::string& file : m_files)
+        if (file != to) files.push_back(file == from ? to : file);
+    m_files = std::move(files);
+    Save(profile, before);
+}
+
 void RecentFileList::Save(platform::ProfileStore& profile, std::size_t previousCount) const {
     for (std::size_t i = 0; i < m_files.size(); ++i)
         profile.WriteString(res::kSectionRecentFiles, EntryName(i), m_files[i]);

@@ -20,6 +20,10 @@ public:
     // drops the oldest beyond the limit, and stores the list.
     void Add(const std::string& path, platform::ProfileStore& profile);
     void Remove(std::size_t index, platform::ProfileStore& profile);
+    // Drops the path, when listed.
+    void Forget(const std::string& path, platform::ProfileStore& profile);
+    // The file was renamed or moved: its entry keeps its place under the new path.
+    void Rename(const std::string& from, const std::string& to, platform::ProfileStore& profile);
 
     const std::vector<std::string>& Files() const { return m_files; }
     std::size_t MaxFiles() const { return m_max; }

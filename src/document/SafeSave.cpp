@@ -77,8 +77,6 @@ void RemoveStaleSaves(const std::string& folder) {
 }
 
 bool SavePictureSafely(PicHandle h, const std::string& path, std::string& error) {
-    const std::filesystem::path target(path);
-    const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
     std::vector<std::uint8_t> bytes;
     const picobject::EncodeOptions options{GetQuality(h),
                                            static_cast<picobject::PaletteMethod>(GetPaletteCreationType(h))};
@@ -86,6 +84,12 @@ bool SavePictureSafely(PicHandle h, const std::string& path, std::string& error)
         error = "the picture could not be written in this format";
         return false;
     }
+    return SaveBytesSafely(bytes, path, error);
+}
+
+bool SaveBytesSafely(std::span<const std::uint8_t> bytes, const std::string& path, std::string& error) {
+    const std::filesystem::path target(path);
+    const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
     RemoveStaleSaves(folder);
     std::optional<platform::PendingFile> file = platform::PendingFile::Create(path, error, 0666, SavingName);
     if (!file) {

@@ -1,5 +1,7 @@
 #pragma once
 // Writing a picture so that a failure never costs the file that was there.
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "picobject/PicObject.h"
@@ -12,6 +14,8 @@ namespace document {
 // untouched, no temporary file stays, and `error` says why. Temporaries of this kind left in the
 // folder by a save that was killed are removed first (RemoveStaleSaves).
 bool SavePictureSafely(PicHandle h, const std::string& path, std::string& error);
+// The same for bytes already encoded (their format the extension's).
+bool SaveBytesSafely(std::span<const std::uint8_t> bytes, const std::string& path, std::string& error);
 
 // Removes the files in folder that a killed save left: named exactly as above, regular files of
 // this user with no other link, untouched for a quarter of an hour (a save in progress writes on).

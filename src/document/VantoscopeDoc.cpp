@@ -11,6 +11,7 @@
 #include "document/DocumentObserver.h"
 #include "document/ErrorBox.h"
 #include "document/ImageLoader.h"
+#include "document/LosslessSave.h"
 #include "document/OpenFailure.h"
 #include "document/OpenPath.h"
 #include "document/PathText.h"
@@ -116,6 +117,22 @@ void CVantoscopeDoc::OpenRecentFile(std::size_t index) {
     if (m_observer) m_observer->OnRecentFilesChanged(m_recentFiles.Files());
 }
 
+void CVantoscopeDoc::ForgetFile(const std::string& path) {
+    m_history.Forget(path);
+    m_recentFiles.Forget(path, m_profile);
+    if (m_observer) m_observer->OnRecentFilesChanged(m_recentFiles.Files());
+}
+
+void CVantoscopeDoc::FileMoved(const std::string& from, const std::string& to) {
+    m_history.Rename(from, to);
+    m_recentFiles.Rename(from, to, m_profile);
+    if (document::PathFromWx(m_strPathName) == from) {
+        m_strPathName = document::PathToWx(to);
+        SetTitle(document::ShownName(std::filesystem::path(to).filename().string()));
+    }
+    if (m_observer) m_observer->OnRecentFilesChanged(m_recentFiles.Files());
+}
+
 bool CVantoscopeDoc::OnNewDocument() {
     SetTitle(res::kUntitled);
     m_strPathName.clear();
@@ -169,7 +186,20 @@ void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
 
     m_display->CompleteLoad();
     PicHandle h = m_display->Loader().m_hImage;
-    if (g_nSaveFilterIndex == document::kJpegFilterIndex) {
+    // A JPEG only turned or mirrored is saved by turning the file's own blocks: nothing is lost.
+    std::optional<document::LosslessPlan> lossless;
+    bool trim = false;
+    if (g_nSaveFilterIndex == document::kJpegFilterIndex && (lossless = document::PlanLosslessSave(h)) &&
+        !lossless->perfect) {
+        wxMessageDialog ask(owner, res::kPartialBlocksQuestion, res::IDS_APP_TITLE.text,
+                            wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION);
+        ask.SetYesNoCancelLabels(res::kTrimButton, res::kEncodeAgainButton, wxID_CANCEL);
+        const int answer = ask.ShowModal();
+        if (answer == wxID_CANCEL) return;
+        trim = answer == wxID_YES;
+        if (!trim) lossless.reset();
+    }
+    if (g_nSaveFilterIndex == document::kJpegFilterIndex && !lossless) {
         if (GetNumBits(h) != 24) {
             Warn(owner, "The image must be 24 bits of color resolution to save as JPEG");
             return;
@@ -198,7 +228,8 @@ void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
                      res::IDS_APP_TITLE.text, wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, owner) != wxYES)
         return;
     std::string error;
-    if (!document::SavePictureSafely(h, target.path, error)) {
+    if (!(lossless ? document::SaveLossless(*lossless, trim, target.path, error)
+                   : document::SavePictureSafely(h, target.path, error))) {
         Warn(owner, wxString::Format("%s could not be saved: %s.", document::ShownText(target.path), document::ShownText(error)));
         return;
     }
@@ -207,7 +238,7 @@ void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
     // The caption names the file as written until the document next sets it.
     if (owner) owner->SetLabel(document::ShownName(target.caption));
     if (g_nSaveFilterIndex == document::kJpegFilterIndex) {
-        // Show what the compression did to the picture.
+        // Show what the compression (or the trim) did to the picture.
         Load(h, target.path.c_str(), nullptr, -1, -1);
         m_display->PictureChanged();
     }

@@ -61,6 +61,11 @@ public:
     // Opens a recent file; one that no longer opens leaves the list.
     void OpenRecentFile(std::size_t index);
 
+    // The file is gone (to the Trash, or for good): Back, Forward and the recent files forget it.
+    void ForgetFile(const std::string& path);
+    // The file was renamed or moved: the title, Back, Forward and the recent files follow it.
+    void FileMoved(const std::string& from, const std::string& to);
+
     // Starts a scan of folder when none runs; otherwise stops the running one (folder unused).
     void StartStopScan(wxString folder);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "frame/FolderKeys.h"
+#include "frame/RowsList.h"
 #include "resources/MainMenu.h"
 #include "resources/ResourceIds.h"
 
@@ -21,19 +22,28 @@ wxString FolderStepText(document::FolderStep step) {
     return {};
 }
 
+// What a command does; empty for the accelerators that do nothing, which the help leaves out.
 wxString CommandText(int id) {
     static const struct {
         int id;
         const char* text;
     } kCommands[] = {
-        {res::ID_FILE_NEW, "New document"}, {res::ID_FILE_OPEN, "Open"},      {res::ID_FILE_SAVE, "Save"},
-        {res::ID_FILE_PRINT, "Print"},      {res::ID_EDIT_UNDO, "Undo"},      {res::ID_EDIT_CUT, "Cut"},
-        {res::ID_EDIT_COPY, "Copy"},        {res::ID_EDIT_PASTE, "Paste"},    {res::ID_NEXT_PANE, "Next pane"},
-        {res::ID_PREV_PANE, "Previous pane"}, {res::ID_CANCEL_MODE, "Leave full screen"},
+        {res::ID_FILE_NEW, "New document"},
+        {res::ID_FILE_OPEN, "Open"},
+        {res::ID_FILE_SAVE, "Save"},
+        {res::ID_FILE_PRINT, "Print"},
+        {res::ID_EDIT_UNDO, "Undo"},
+        {res::ID_EDIT_REDO, "Redo"},
+        {res::ID_EDIT_CLEAR, "Move the file to the Trash"},
+        {res::ID_DELETE_FOR_GOOD, "Delete the file for good"},
+        {res::ID_RENAME, "Rename the file"},
+        {res::ID_PROPERTIES, "Properties of the file"},
+        {res::ID_EDIT_COPY, "Copy the picture"},
+        {res::ID_CANCEL_MODE, "Leave full screen"},
     };
     for (const auto& c : kCommands)
         if (c.id == id) return c.text;
-    return wxString::Format("Command %d", id);
+    return {};
 }
 
 // Appends key to the row of action, or a new row when the action has none yet.
@@ -57,24 +67,15 @@ std::vector<std::pair<wxString, wxString>> KeyboardHelpRows() {
     AddKey(rows, "1", "Actual size");
     AddKey(rows, "0", "Image to frame");
     AddKey(rows, "F11", "Full screen on or off (a double-click on the picture too)");
-    for (const wxAcceleratorEntry& e : res::MainAcceleratorEntries()) AddKey(rows, e.ToString(), CommandText(e.GetCommand()));
+    for (const wxAcceleratorEntry& e : res::MainAcceleratorEntries())
+        if (const wxString text = CommandText(e.GetCommand()); !text.empty()) AddKey(rows, e.ToString(), text);
     return rows;
 }
 
 CKeyboardHelpDlg::CKeyboardHelpDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Keyboard shortcuts", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
-    auto* list = new wxListView(this, wxID_ANY, wxDefaultPosition, wxSize(460, 420), wxLC_REPORT | wxLC_SINGLE_SEL);
-    list->AppendColumn("Keys");
-    list->AppendColumn("Action");
-    long index = 0;
-    for (const auto& [keys, action] : KeyboardHelpRows()) {
-        list->InsertItem(index, keys);
-        list->SetItem(index, 1, action);
-        ++index;
-    }
-    list->SetColumnWidth(0, wxLIST_AUTOSIZE);
-    list->SetColumnWidth(1, wxLIST_AUTOSIZE);
+    wxListView* list = CreateRowsList(this, "Keys", "Action", KeyboardHelpRows(), wxSize(460, 420));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(list, 1, wxEXPAND | wxALL, 8);
     sizer->Add(CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);

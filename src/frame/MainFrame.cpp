@@ -16,6 +16,7 @@
 #include "frame/BitmapButton.h"
 #include "frame/CollectionMenus.h"
 #include "frame/CollectionNameBox.h"
+#include "frame/FileActions.h"
 #include "frame/FirstSize.h"
 #include "frame/FolderKeys.h"
 #include "frame/FullScreen.h"
@@ -156,6 +157,7 @@ bool CMainFrame::Create(CVantoscopeDoc* document, std::unique_ptr<CImageLoader> 
                                                             platform::BaseNameWithoutExtension(platform::ExecutablePath())),
                                    &m_profile});
     InstallFolderKeys(m_pView, document);
+    InstallFileActions(this, m_pView, document, m_folders.collections);
     InstallKeyboardHelp(this);
     InstallFullScreen(this, m_pView);
     InstallZoomControl(this, m_pView);

@@ -4,6 +4,9 @@
 // the bounded reader:
 // libexif would parse every tag of the block and keep a second copy of the file's bytes for a
 // single number.
+#include <cstdint>
+#include <optional>
+
 #include "picobject/Image.h"
 #include "platform/ByteReader.h"
 
@@ -13,6 +16,15 @@ namespace picobject {
 // there is none, or when anything on the way is damaged or out of range. Reads only the
 // segments up to that one.
 int ReadJpegOrientation(platform::ByteReader in);
+
+// The tag's value (1 as above), and where its two bytes sit in the file with their byte order; no
+// place when the JPEG has no readable tag.
+struct OrientationTag {
+    int value = 1;
+    std::optional<std::uint64_t> offset;
+    bool littleEndian = false;
+};
+OrientationTag FindJpegOrientation(platform::ByteReader in);
 
 // The Orientation of a TIFF structure's first directory (the EXIF block of a JPEG is one, and so
 // is a TIFF file, whose first directory is the picture decoded); 1 as above.

@@ -5,8 +5,11 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "picobject/Depth.h"
 #include "picobject/ImageFile.h"
+#include "picobject/LosslessJpeg.h"
 #include "picobject/Resample.h"
 #include "picobject/Transform.h"
 
@@ -17,6 +20,11 @@ struct PicObject {
     int reduction = 1;    // the loaded picture is the file's reduced by this much
     picobject::ImageError error;  // why the last load failed; Ok (with the file's size) when it reduced
     std::string problem;          // that in words
+    // The JPEG file the picture still is, turned by `turn` since it was loaded; none once
+    // another operation changed it.
+    std::string jpegSource;
+    struct stat jpegStat {};
+    picobject::Turn turn;
 };
 
 namespace {
@@ -25,6 +33,21 @@ constexpr picobject::Format kCodes[] = {picobject::Format::Bmp, picobject::Forma
                                         picobject::Format::Tga, picobject::Format::Jpeg, picobject::Format::Tiff};
 
 bool Loaded(PicHandle h) { return h && !h->image.empty(); }
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Turns and mirrors keep the picture the JPEG's; anything else makes it a picture of its own.
+int Turned(PicHandle h, int applied, picobject::Turn turn) {
+    if (applied && !h->jpegSource.empty()) h->turn = picobject::Then(h->turn, turn);
+    return applied;
+}
+int Changed(PicHandle h, int applied) {
+    if (applied) h->jpegSource.clear();
+    return applied;
+}
 
 // A transparent index only means something while the picture has a palette.
 int Applied(PicHandle h, bool ok) {
@@ -62,6 +85,8 @@ int LoadWith(PicHandle h, const char* path, Read read) {
     h->reduction = 1;
     h->error = {};
     h->problem.clear();
+    h->jpegSource.clear();
+    h->turn = {};
     if (!path) return 0;
     auto image = read(path);
     h->error = std::move(image.error);
@@ -75,7 +100,14 @@ int LoadWith(PicHandle h, const char* path, Read read) {
 }  // namespace
 
 int Load(PicHandle h, const char* path, void*, int, int) {
-    return LoadWith(h, path, [](const char* p) { return picobject::LoadImageFile(p); });
+    struct stat before {};
+    const bool known = path && ::stat(path, &before) == 0;
+    const int loaded = LoadWith(h, path, [](const char* p) { return picobject::LoadImageFile(p); });
+    if (loaded && known && h->image.source == picobject::Format::Jpeg && h->reduction == 1) {
+        h->jpegSource = path;
+        h->jpegStat = before;
+    }
+    return loaded;
 }
 
 int LoadPreview(PicHandle h, const char* path, int boxWidth, int boxHeight, int actualSize) {
@@ -96,24 +128,36 @@ int GetHeight(PicHandle h) { return Loaded(h) ? h->image.height : 0; }
 int GetNumBits(PicHandle h) { return Loaded(h) ? h->image.bits : 0; }
 
 int ChangeImageFormat(PicHandle h, int bits) {
-    return Loaded(h) ? Applied(h, picobject::ChangeDepth(h->image, bits, h->palette)) : 0;
+    return Loaded(h) ? Changed(h, Applied(h, picobject::ChangeDepth(h->image, bits, h->palette))) : 0;
 }
 
 int Stretch(PicHandle h, int width, int height) {
-    return Loaded(h) ? Applied(h, picobject::Stretch(h->image, width, height)) : 0;
+    return Loaded(h) ? Changed(h, Applied(h, picobject::Stretch(h->image, width, height))) : 0;
 }
 
-int Rotate(PicHandle h, int degrees) { return Loaded(h) ? Applied(h, picobject::Rotate(h->image, degrees)) : 0; }
+int Rotate(PicHandle h, int degrees) {
+    return Loaded(h) ? Turned(h, Applied(h, picobject::Rotate(h->image, degrees)), {degrees / 90 % 4, false}) : 0;
+}
 
 int Reverse(PicHandle h) {
     if (!Loaded(h)) return 0;
     picobject::Reverse(h->image);
-    return 1;
+    return Turned(h, 1, {0, true});
 }
 
 int Invert(PicHandle h) {
     if (!Loaded(h)) return 0;
     picobject::Invert(h->image);
+    return Changed(h, 1);
+}
+
+int GetLosslessSource(PicHandle h, std::string* path, int* quarterTurns, int* mirrored) {
+    struct stat now {};
+    if (!Loaded(h) || h->jpegSource.empty() || ::stat(h->jpegSource.c_str(), &now) != 0 || !SameFile(now, h->jpegStat))
+        return 0;
+    if (path) *path = h->jpegSource;
+    if (quarterTurns) *quarterTurns = h->turn.quarters;
+    if (mirrored) *mirrored = h->turn.mirrored ? 1 : 0;
     return 1;
 }
 

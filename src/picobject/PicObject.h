@@ -6,6 +6,7 @@
 // decoded picture: after a failed Load the object is empty. An exception (std::bad_alloc when
 // memory runs out) means the library itself failed.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 using PicHandle = struct PicObject*;
@@ -40,6 +41,12 @@ int Stretch(PicHandle h, int width, int height);
 int Rotate(PicHandle h, int degrees);                // clockwise 90, 180 or 270
 int Reverse(PicHandle h);                            // mirror left to right
 int Invert(PicHandle h);                             // the negative
+
+// The JPEG file the picture still is but for turns and mirrors made since Load (the picture as
+// loaded, stood up by the file's EXIF orientation): its path, and what was done, a mirror left to
+// right first when `mirrored`, then `quarterTurns` clockwise. 0 when another operation changed the
+// picture, it was not loaded whole from a JPEG, or the file has changed since.
+int GetLosslessSource(PicHandle h, std::string* path, int* quarterTurns, int* mirrored);
 
 // 0 Popularity, 1 Median Cut (the default), 2 Fixed: how 8-bit palettes are built.
 int GetPaletteCreationType(PicHandle h);

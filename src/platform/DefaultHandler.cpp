@@ -18,11 +18,17 @@ bool OpenWithDefaultHandler(const std::string& uri, std::string& error) {
     return false;
 }
 
-std::vector<std::string> ProgramsFor(const std::string& mimeType) {
+namespace {
+
+// Calls take on the default program for the type first, then on every other one, once each.
+template <typename Take>
+void ForEachProgram(const std::string& mimeType, Take take) {
     std::vector<std::string> ids;
-    const auto add = [&ids](GAppInfo* info) {
+    const auto add = [&](GAppInfo* info) {
         const char* id = g_app_info_get_id(info);
-        if (id && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.emplace_back(id);
+        if (!id || std::find(ids.begin(), ids.end(), id) != ids.end()) return;
+        ids.emplace_back(id);
+        take(info);
     };
     if (GAppInfo* info = g_app_info_get_default_for_type(mimeType.c_str(), FALSE)) {
         add(info);
@@ -31,7 +37,62 @@ std::vector<std::string> ProgramsFor(const std::string& mimeType) {
     GList* all = g_app_info_get_all_for_type(mimeType.c_str());
     for (GList* item = all; item; item = item->next) add(G_APP_INFO(item->data));
     g_list_free_full(all, g_object_unref);
+}
+
+std::string ContentType(const std::string& path) {
+    GFile* file = g_file_new_for_path(path.c_str());
+    GFileInfo* info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE,
+                                        nullptr, nullptr);
+    std::string type;
+    if (info) {
+        if (const char* content = g_file_info_get_content_type(info)) type = content;
+        g_object_unref(info);
+    }
+    g_object_unref(file);
+    return type;
+}
+
+}  // namespace
+
+std::vector<std::string> ProgramsFor(const std::string& mimeType) {
+    std::vector<std::string> ids;
+    ForEachProgram(mimeType, [&ids](GAppInfo* info) { ids.emplace_back(g_app_info_get_id(info)); });
     return ids;
+}
+
+std::vector<Program> ProgramsForFile(const std::string& path) {
+    std::vector<Program> programs;
+    const std::string type = ContentType(path);
+    if (type.empty()) return programs;
+    ForEachProgram(type, [&programs](GAppInfo* info) {
+        const char* name = g_app_info_get_display_name(info);
+        programs.push_back({g_app_info_get_id(info), name ? name : g_app_info_get_id(info)});
+    });
+    return programs;
+}
+
+bool OpenFileWith(const std::string& programId, const std::string& path, std::string& error) {
+    GAppInfo* program = nullptr;
+    GList* all = g_app_info_get_all();
+    for (GList* item = all; item && !program; item = item->next) {
+        const char* id = g_app_info_get_id(G_APP_INFO(item->data));
+        if (id && programId == id) program = G_APP_INFO(g_object_ref(item->data));
+    }
+    g_list_free_full(all, g_object_unref);
+    if (!program) {
+        error = "the program is no longer installed";
+        return false;
+    }
+    GFile* file = g_file_new_for_path(path.c_str());
+    GList files{file, nullptr, nullptr};
+    GError* failure = nullptr;
+    const gboolean started = g_app_info_launch(program, &files, nullptr, &failure);
+    g_object_unref(file);
+    g_object_unref(program);
+    if (started) return true;
+    error = failure && failure->message ? failure->message : "the program could not be started";
+    if (failure) g_error_free(failure);
+    return false;
 }
 
 }  // namespace platform

@@ -18,4 +18,16 @@ bool OpenWithDefaultHandler(const std::string& uri, std::string& error);
 // it derives from.
 std::vector<std::string> ProgramsFor(const std::string& mimeType);
 
+// A program the desktop offers: its desktop file id and the name it shows.
+struct Program {
+    std::string id;
+    std::string name;
+};
+// The programs for the file's content type (as the desktop tells it from the name and the first
+// bytes), in ProgramsFor's order; empty when the desktop offers none.
+std::vector<Program> ProgramsForFile(const std::string& path);
+// Starts the program on the file, with the file as its argument and no shell; does not wait.
+// False, with the reason, when it could not be started.
+bool OpenFileWith(const std::string& programId, const std::string& path, std::string& error);
+
 }  // namespace platform

@@ -115,17 +115,30 @@ bool PlasmaEvaluateScript(const std::string& script, std::string& error) {
     return true;
 }
 
-bool FileManagerShowFolder(const std::string& uri, std::string& error) {
+namespace {
+
+// ShowFolders or ShowItems: the URIs to show, and no start-up id.
+bool FileManagerShow(const char* method, const std::string& uri, std::string& error) {
     if (!SessionBusNameHasOwner(kFileManagerName)) {
         error = "No file manager listens on the session bus.";
         return false;
     }
     const gchar* uris[] = {uri.c_str(), nullptr};
-    GVariant* reply = Call(kFileManagerName, kFileManagerPath, kFileManagerName, "ShowFolders",
+    GVariant* reply = Call(kFileManagerName, kFileManagerPath, kFileManagerName, method,
                            g_variant_new("(^ass)", uris, ""), nullptr, error);
     if (!reply) return false;
     g_variant_unref(reply);
     return true;
+}
+
+}  // namespace
+
+bool FileManagerShowFolder(const std::string& uri, std::string& error) {
+    return FileManagerShow("ShowFolders", uri, error);
+}
+
+bool FileManagerShowItems(const std::string& uri, std::string& error) {
+    return FileManagerShow("ShowItems", uri, error);
 }
 
 }  // namespace platform

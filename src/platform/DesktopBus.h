@@ -20,6 +20,8 @@ bool XfconfSetInt(const std::string& channel, const std::string& property, int v
 // The file manager (org.freedesktop.FileManager1), when one owns that name: shows the folder the
 // URI names.
 bool FileManagerShowFolder(const std::string& uri, std::string& error);
+// The same: shows the folder of the file the URI names, with the file selected.
+bool FileManagerShowItems(const std::string& uri, std::string& error);
 
 // KDE Plasma's shell (org.kde.plasmashell): runs a desktop script.
 bool PlasmaEvaluateScript(const std::string& script, std::string& error);

@@ -9,5 +9,7 @@ namespace platform {
 // handler for folders. Never starts a bus or a shell. False, with the reason in `error`, when
 // neither took it.
 bool ShowFolderInFileManager(const std::string& folder, std::string& error);
+// Shows the file selected in its folder (ShowItems), else its folder as above.
+bool ShowFileInFileManager(const std::string& file, std::string& error);
 
 }  // namespace platform

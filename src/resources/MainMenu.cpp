@@ -33,6 +33,15 @@ wxMenuBar* CreateMainMenu() {
     Append(file, ID_FILE_CLOSE, "&Close");
     Append(file, ID_FILE_SAVE_AS, "Save &As...");
     file->AppendSeparator();
+    Append(file, ID_EDIT_CLEAR, "&Delete\tDel");
+    Append(file, ID_DELETE_FOR_GOOD, "Delete &permanently\tShift+Del");
+    Append(file, ID_RENAME, "Re&name...\tF2");
+    Append(file, ID_COPY_TO_FOLDER, "Cop&y to...");
+    Append(file, ID_MOVE_TO_FOLDER, "&Move to...");
+    Append(file, ID_OPEN_WITH, "Open &With...");
+    Append(file, ID_SHOW_IN_FOLDER, "Show in &folder");
+    Append(file, ID_PROPERTIES, "Prope&rties\tAlt+Return");
+    file->AppendSeparator();
     Append(file, ID_FILE_MRU_FILE1, "Recent File");
     file->Enable(ID_FILE_MRU_FILE1, false);
     file->AppendSeparator();
@@ -50,6 +59,10 @@ wxMenuBar* CreateMainMenu() {
     Append(operations, ID_STRETCH, "S&tretch");
     operations->AppendSeparator();
     Append(operations, ID_PALETTE_TYPE, "Set &Palette Creation Type");
+    operations->AppendSeparator();
+    Append(operations, ID_EDIT_UNDO, "&Undo\tCtrl+Z");
+    Append(operations, ID_EDIT_REDO, "R&edo\tCtrl+Y");
+    Append(operations, ID_EDIT_COPY, "&Copy\tCtrl+C");
 
     auto* services = new wxMenu;
     Append(services, ID_SETTINGS, "Fo&rmats");
@@ -77,8 +90,13 @@ std::span<const wxAcceleratorEntry> MainAcceleratorEntries() {
         {wxACCEL_CTRL, 'P', ID_FILE_PRINT},
         {wxACCEL_CTRL, 'Z', ID_EDIT_UNDO},
         {wxACCEL_ALT, WXK_BACK, ID_EDIT_UNDO},
+        {wxACCEL_CTRL, 'Y', ID_EDIT_REDO},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', ID_EDIT_REDO},
         {wxACCEL_CTRL, 'X', ID_EDIT_CUT},
-        {wxACCEL_SHIFT, WXK_DELETE, ID_EDIT_CUT},
+        {wxACCEL_NORMAL, WXK_DELETE, ID_EDIT_CLEAR},
+        {wxACCEL_SHIFT, WXK_DELETE, ID_DELETE_FOR_GOOD},
+        {wxACCEL_NORMAL, WXK_F2, ID_RENAME},
+        {wxACCEL_ALT, WXK_RETURN, ID_PROPERTIES},
         {wxACCEL_CTRL, 'C', ID_EDIT_COPY},
         {wxACCEL_CTRL, WXK_INSERT, ID_EDIT_COPY},
         {wxACCEL_CTRL, 'V', ID_EDIT_PASTE},

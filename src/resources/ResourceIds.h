@@ -58,10 +58,12 @@ inline constexpr int ID_FILE_SAVE = Cmd(57603);
 inline constexpr int ID_FILE_SAVE_AS = Cmd(57604);
 inline constexpr int ID_FILE_PRINT = Cmd(57607);
 inline constexpr int ID_FILE_MRU_FILE1 = Cmd(57616);  // 57616..57619: the four recent files
+inline constexpr int ID_EDIT_CLEAR = Cmd(57632);  // Delete: the shown file to the Trash
 inline constexpr int ID_EDIT_COPY = Cmd(57634);
 inline constexpr int ID_EDIT_CUT = Cmd(57635);
 inline constexpr int ID_EDIT_PASTE = Cmd(57637);
 inline constexpr int ID_EDIT_UNDO = Cmd(57643);
+inline constexpr int ID_EDIT_REDO = Cmd(57644);
 inline constexpr int ID_APP_ABOUT = Cmd(57664);
 inline constexpr int ID_APP_EXIT = Cmd(57665);
 inline constexpr int ID_NEXT_PANE = Cmd(57680);
@@ -99,6 +101,13 @@ inline constexpr int ID_SCAN_AND_PLAY = Cmd(42777);
 inline constexpr int ID_ADD_TO_COLLECTION = Cmd(62773);
 inline constexpr int ID_OPEN_LOADING_FILE = Cmd(60000);  // the single-instance hand-off
 inline constexpr int ID_KEYBOARD_SHORTCUTS = Cmd(32850);  // Help, the list of keys (F1)
+inline constexpr int ID_DELETE_FOR_GOOD = Cmd(32851);     // Shift+Delete, after a question
+inline constexpr int ID_RENAME = Cmd(32852);              // F2
+inline constexpr int ID_COPY_TO_FOLDER = Cmd(32853);
+inline constexpr int ID_MOVE_TO_FOLDER = Cmd(32854);
+inline constexpr int ID_OPEN_WITH = Cmd(32855);
+inline constexpr int ID_SHOW_IN_FOLDER = Cmd(32856);
+inline constexpr int ID_PROPERTIES = Cmd(32857);          // Alt+Return
 
 // Status bar panes
 inline constexpr int ID_INDICATOR_INFO = 57610;

@@ -124,6 +124,51 @@ inline constexpr Text kCommandPrompts[] = {
     {ID_PAUSE_SLIDESHOW, "Pause slide show\nPause"},
     {ID_INTERVAL_SLOT, "Set interval update\nInterval update"},
     {ID_SETTINGS, "Settings\nSettings"},
+    {ID_EDIT_CLEAR, "Move the shown file to the Trash\nDelete"},
+    {ID_DELETE_FOR_GOOD, "Delete the shown file for good\nDelete permanently"},
+    {ID_RENAME, "Give the shown file another name\nRename"},
+    {ID_COPY_TO_FOLDER, "Copy the shown file into another folder\nCopy to"},
+    {ID_MOVE_TO_FOLDER, "Move the shown file into another folder\nMove to"},
+    {ID_OPEN_WITH, "Open the shown file with another program\nOpen With"},
+    {ID_SHOW_IN_FOLDER, "Show the shown file in the file manager\nShow in folder"},
+    {ID_PROPERTIES, "What the shown file says about itself\nProperties"},
+    {ID_EDIT_UNDO, "Undo the last action\nUndo"},
+    {ID_EDIT_REDO, "Redo the action undone last\nRedo"},
+    {ID_EDIT_COPY, "Copy the picture to the clipboard\nCopy"},
 };
+
+// Actions on the shown file (%s: its path, then the reason).
+inline constexpr const char* kNotTrashed = "%s could not be moved to the Trash: %s.";
+inline constexpr const char* kNotRestored = "%s could not be put back: %s.";
+inline constexpr const char* kNotDeleted = "%s could not be deleted: %s.";
+inline constexpr const char* kNotRenamed = "%s cannot be the file's name: %s.";
+inline constexpr const char* kNotMoved = "%s could not be renamed: %s.";
+inline constexpr const char* kNotShownNow = "it is not the file shown now";
+inline constexpr const char* kRenameTitle = "Rename";
+inline constexpr const char* kPropertiesTitle = "Properties";
+// Copy to... and Move to...: the folder chooser's titles, what the first pane says after it (%s:
+// where the file arrived), and a failure (%s: the file, then the reason).
+inline constexpr const char* kCopyToTitle = "Copy to folder";
+inline constexpr const char* kMoveToTitle = "Move to folder";
+inline constexpr const char* kCopiedTo = "Copied to %s";
+inline constexpr const char* kMovedTo = "Moved to %s";
+inline constexpr const char* kNotCopied = "%s could not be copied: %s.";
+inline constexpr const char* kNotMovedTo = "%s could not be moved: %s.";
+// Open With...: the chooser (%s: the file's name), no program for it, a start that failed (%s: the
+// program, then the reason).
+inline constexpr const char* kOpenWithTitle = "Open With";
+inline constexpr const char* kOpenWithPrompt = "Open \"%s\" with:";
+inline constexpr const char* kNoProgramFor = "No program of the desktop opens %s.";
+inline constexpr const char* kNotStarted = "%s could not be started: %s.";
+inline constexpr const char* kRenameLabel = "New name:";
+// Saving a turned JPEG whose edge is not a whole number of blocks.
+inline constexpr const char* kPartialBlocksQuestion =
+    "The picture's width or height is not a whole number of JPEG blocks, so it cannot be turned "
+    "without loss as it is.\n\nTrim cuts the partial blocks off its edge (at most 15 pixels) and turns "
+    "the rest without loss; Encode again keeps every pixel and encodes the picture once more.";
+inline constexpr const char* kTrimButton = "&Trim";
+inline constexpr const char* kEncodeAgainButton = "&Encode again";
+// Shift+Delete's question (%s: the file's name).
+inline constexpr const char* kDeleteForGoodQuestion = "Delete \"%s\" for good?\nIt will not go to the Trash.";
 
 }  // namespace res

@@ -113,6 +113,23 @@ void CImageOperations::Finished() {
         DeleteImageObject(changed);
         return;
     }
-    m_loader.ReplaceShown(changed);
+    m_history.PushPicture(m_loader.ExchangeShown(changed));
     if (m_shown) m_shown();
+}
+
+// The history owns the picture taken off the screen; the loader shows the one it gives back.
+void CImageOperations::OnUndo() {
+    if (!CanUndo()) return;
+    if (PicHandle earlier = m_history.Undo(m_loader.m_hImage)) {
+        m_loader.ExchangeShown(earlier);
+        if (m_shown) m_shown();
+    }
+}
+
+void CImageOperations::OnRedo() {
+    if (!CanRedo()) return;
+    if (PicHandle later = m_history.Redo(m_loader.m_hImage)) {
+        m_loader.ExchangeShown(later);
+        if (m_shown) m_shown();
+    }
 }

@@ -18,6 +18,7 @@
 
 #include "document/ImageLoader.h"
 #include "view/OperationWorker.h"
+#include "view/UndoHistory.h"
 
 class CImageOperations : public wxEvtHandler {
 public:
@@ -44,6 +45,14 @@ public:
     void OnStretch();
     void OnPaletteCreationType();
 
+    // Undo and Redo of the operations on the shown picture, and of the actions pushed on the
+    // history; a step waits, like the commands, for an operation under way.
+    view::UndoHistory& History() { return m_history; }
+    bool CanUndo() const { return CanRun() && m_history.CanUndo(); }
+    bool CanRedo() const { return CanRun() && m_history.CanRedo(); }
+    void OnUndo();
+    void OnRedo();
+
 private:
     bool Ready();  // runnable, with the full picture to work on
     wxWindow* DialogParent() const;
@@ -57,6 +66,7 @@ private:
     std::function<void()> m_shown;
     std::function<void()> m_complete;
     view::COperationWorker m_worker;
+    view::UndoHistory m_history;
     std::unique_ptr<wxBusyCursor> m_busyCursor;
     wxString m_working;  // the status bar's message while an operation runs
     wxString m_before;   // and what it said before

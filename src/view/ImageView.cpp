@@ -54,6 +54,12 @@ wxBEGIN_EVENT_TABLE(CImageView, wxScrolledCanvas)
     EVT_UPDATE_UI(res::ID_ROTATE, CImageView::OnUpdateOperation)
     EVT_UPDATE_UI(res::ID_STRETCH, CImageView::OnUpdateOperation)
     EVT_UPDATE_UI(res::ID_PALETTE_TYPE, CImageView::OnUpdateOperation)
+    EVT_MENU(res::ID_EDIT_UNDO, CImageView::OnUndo)
+    EVT_MENU(res::ID_EDIT_REDO, CImageView::OnRedo)
+    EVT_UPDATE_UI(res::ID_EDIT_UNDO, CImageView::OnUpdateUndo)
+    EVT_UPDATE_UI(res::ID_EDIT_REDO, CImageView::OnUpdateRedo)
+    EVT_MENU(res::ID_EDIT_COPY, CImageView::OnCopyToClipboard)
+    EVT_UPDATE_UI(res::ID_EDIT_COPY, CImageView::OnUpdateCopy)
     EVT_RIGHT_DOWN(CImageView::OnRButtonDown)
     EVT_RIGHT_UP(CImageView::OnRButtonUp)
     EVT_CONTEXT_MENU(CImageView::OnContextMenu)
@@ -97,8 +103,9 @@ void CImageView::RequestLoad(const wxString& path) {
     const view::Size client = DeviceClientSize();
     CImageLoader::Box window{client.width, client.height, !m_bFitToWindow};
     if (window.actualSize && GetViewStart().y != 0) window = {0, 0, false};
-    // What was said about the picture before is not about the one coming.
+    // What was said about the picture before is not about the one coming, nor are its steps.
     if (m_status) m_status->ShowPictureMessage({});
+    m_operations->History().Clear();
     // The worker's news is handled on the window thread; a picture kept from before comes at
     // once, on this thread.
     m_pLoader->RequestLoad(
@@ -336,6 +343,14 @@ void CImageView::OnPaletteCreationType(wxCommandEvent&) { m_operations->OnPalett
 
 // Off while the loader decodes or an operation runs; with nothing loaded they do nothing.
 void CImageView::OnUpdateOperation(wxUpdateUIEvent& event) { event.Enable(m_operations->CanRun()); }
+
+view::UndoHistory& CImageView::UndoSteps() { return m_operations->History(); }
+
+void CImageView::OnUndo(wxCommandEvent&) { m_operations->OnUndo(); }
+void CImageView::OnRedo(wxCommandEvent&) { m_operations->OnRedo(); }
+void CImageView::OnUpdateUndo(wxUpdateUIEvent& event) { event.Enable(m_operations->CanUndo()); }
+void CImageView::OnUpdateRedo(wxUpdateUIEvent& event) { event.Enable(m_operations->CanRedo()); }
+void CImageView::OnUpdateCopy(wxUpdateUIEvent& event) { event.Enable(IsLoaded(m_pLoader->m_hImage) != 0); }
 
 // The changed picture shows at once, with its scrollable size and its figures in the panel.
 void CImageView::ShowOperationResult() {

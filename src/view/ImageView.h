@@ -13,6 +13,7 @@
 #include "picobject/Image.h"
 #include "view/ClipboardPicture.h"
 #include "view/OperationWorker.h"
+#include "view/UndoHistory.h"
 #include "view/ViewContextMenu.h"
 #include "view/ViewGeometry.h"
 
@@ -58,6 +59,8 @@ public:
 
     // Where the context menu's commands write; the main window hands them over once.
     void SetContextMenuPlaces(view::ContextMenuPlaces places) { m_places = std::move(places); }
+    // What Undo and Redo go through; cleared whenever another picture is asked for.
+    view::UndoHistory& UndoSteps();
 
     CImageLoader* m_pLoader;  // owns the shown picture
     int m_bFitToWindow = 0;
@@ -81,6 +84,11 @@ private:
     void OnStretch(wxCommandEvent& event);
     void OnPaletteCreationType(wxCommandEvent& event);
     void OnUpdateOperation(wxUpdateUIEvent& event);
+    void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
+    void OnUpdateUndo(wxUpdateUIEvent& event);
+    void OnUpdateRedo(wxUpdateUIEvent& event);
+    void OnUpdateCopy(wxUpdateUIEvent& event);
     void ShowOperationResult();
     // The context menu: held slide show from the press, the menu on the release.
     void OnRButtonDown(wxMouseEvent& event);

@@ -8,7 +8,7 @@
 namespace {
 
 struct Step {
-    char op;           // 'A' add, 'B' back, 'F' forward
+    char op;           // 'A' add, 'B' back, 'F' forward, 'X' forget (the file went)
     std::string path;  // for add: what is added; for back/forward: what must come back
 };
 
@@ -34,6 +34,16 @@ const Case kCases[] = {
      {"", "/a", "/d"}, 2, true, false},
     {"AddAfterBackOfTheSamePathKeepsAll",
      {{'A', "/a"}, {'A', "/b"}, {'B', "/a"}, {'A', "/a"}}, {"", "/a", "/b"}, 1, false, true},
+    {"ForgetTheCurrentGoesToTheOneBefore",
+     {{'A', "/a"}, {'A', "/b"}, {'A', "/c"}, {'X', "/c"}}, {"", "/a", "/b"}, 2, true, false},
+    {"ForgetEveryShowingAndMergeWhatMeets",
+     {{'A', "/a"}, {'A', "/x"}, {'A', "/a"}, {'A', "/x"}, {'A', "/b"}, {'B', "/x"}, {'X', "/x"}},
+     {"", "/a", "/b"}, 1, false, true},
+    {"ForgetTheOnlyOne", {{'A', "/a"}, {'X', "/a"}, {'B', ""}}, {""}, 0, false, false},
+    {"ForgetThenAddStartsAfterTheOneBefore",
+     {{'A', "/a"}, {'A', "/b"}, {'A', "/c"}, {'B', "/b"}, {'X', "/b"}, {'A', "/d"}}, {"", "/a", "/d"}, 2, true, false},
+    {"ForgetAnotherKeepsTheCurrent",
+     {{'A', "/a"}, {'A', "/b"}, {'A', "/c"}, {'X', "/a"}, {'B', "/b"}}, {"", "/b", "/c"}, 1, false, true},
 };
 
 class HistoryListTest : public ::testing::TestWithParam<Case> {};
@@ -46,6 +56,7 @@ TEST_P(HistoryListTest, Walk) {
             case 'A': history.Add(s.path); break;
             case 'B': EXPECT_EQ(history.Back(), s.path); break;
             case 'F': EXPECT_EQ(history.Forward(), s.path); break;
+            case 'X': history.Forget(s.path); break;
         }
     }
     EXPECT_EQ(history.Entries(), c.entries);

@@ -131,3 +131,27 @@ open_typed() {  # open_typed MAIN_WINDOW NAME
     sleep 0.3
     xdotool key Return
 }
+
+# Opens the menu of a main-window mnemonic (alt+f, alt+o) and chooses its item N (1-based,
+# separators not counted) with the keyboard.
+menu_item() {  # menu_item MAIN_WINDOW ALT_KEY N
+    xdotool windowfocus --sync "$1" key "$2"
+    sleep 0.7
+    local i
+    for ((i = 1; i < $3; i++)); do xdotool key Down; sleep 0.1; done
+    xdotool key Return
+}
+
+# Types PATH into the location field of the folder chooser titled TITLE and confirms it.
+choose_folder_in() {  # choose_folder_in TITLE PATH
+    local dialog
+    dialog=$(wait_window "^$1\$" 10) || return 1
+    sleep 0.5
+    xdotool windowfocus --sync "$dialog" key ctrl+l
+    sleep 0.5
+    xdotool type "$2/"
+    sleep 1
+    xdotool key Delete
+    sleep 0.3
+    xdotool key Return
+}

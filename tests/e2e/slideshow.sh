@@ -48,18 +48,7 @@ click_tool() {  # click_tool COLOUR [DX]
 # The folder chooser takes a path in its location field (Ctrl+L opens it; keys typed before it
 # is there are lost); Return accepts the folder. The field completes "PATH/" inline with the
 # folder's only subfolder, which Return would take: Delete drops the completion first.
-choose_folder() {  # choose_folder PATH
-    local dialog
-    dialog=$(wait_window "^Choise sliding folder and press OK button\$" 10) || return 1
-    sleep 0.5
-    xdotool windowfocus --sync "$dialog" key ctrl+l
-    sleep 0.5
-    xdotool type "$1/"
-    sleep 1
-    xdotool key Delete
-    sleep 0.3
-    xdotool key Return
-}
+choose_folder() { choose_folder_in "Choise sliding folder and press OK button" "$1"; }
 title() { xdotool getwindowname "$main"; }
 title_changes_from() {  # title_changes_from TITLE [SECONDS]
     for _ in $(seq 1 $((${2:-5} * 10))); do [ "$(title)" != "$1" ] && return 0; sleep 0.1; done

@@ -1,4 +1,5 @@
-// The keyboard help lists every folder key and every accelerator, and Help offers it on F1.
+// The keyboard help lists every folder key and every accelerator that does something, and Help
+// offers it on F1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,11 +20,19 @@ bool Listed(const std::vector<std::pair<wxString, wxString>>& rows, const wxStri
     });
 }
 
-TEST(KeyboardHelp, ListsEveryKeyOnce) {
+TEST(KeyboardHelp, ListsEveryKeyThatWorksOnce) {
     const auto rows = KeyboardHelpRows();
     for (const FolderKey& k : FolderKeyTable())
         EXPECT_TRUE(Listed(rows, wxAcceleratorEntry(wxACCEL_NORMAL, k.key).ToString())) << k.key;
-    for (const wxAcceleratorEntry& e : res::MainAcceleratorEntries()) EXPECT_TRUE(Listed(rows, e.ToString())) << e.ToString();
+    // Cut, paste and the pane keys have nothing to act on: a key that does nothing is not offered.
+    const int idle[] = {res::ID_EDIT_CUT, res::ID_EDIT_PASTE, res::ID_NEXT_PANE, res::ID_PREV_PANE};
+    for (const wxAcceleratorEntry& e : res::MainAcceleratorEntries()) {
+        const bool works = std::find(std::begin(idle), std::end(idle), e.GetCommand()) == std::end(idle);
+        EXPECT_EQ(Listed(rows, e.ToString()), works) << e.ToString();
+    }
+    for (const char* key : {"Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+Z", "Delete", "Shift+Delete", "Ctrl+C"})
+        EXPECT_TRUE(Listed(rows, key)) << key;
+    for (const char* key : {"Ctrl+X", "Ctrl+V", "F6"}) EXPECT_FALSE(Listed(rows, key)) << key;
     EXPECT_TRUE(Listed(rows, "F1"));
     for (const char* key : {"F11", "+", "-", "1", "0"}) EXPECT_TRUE(Listed(rows, key)) << key;
     // Keys of one action share its row; no action is listed twice, none without a name of its own.

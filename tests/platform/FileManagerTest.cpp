@@ -55,7 +55,8 @@ private:
     int m_pid = 0;
 };
 
-// Owns org.freedesktop.FileManager1 on the bus and records the folders ShowFolders is given.
+// Owns org.freedesktop.FileManager1 on the bus and records the folders ShowFolders is given, and
+// the files ShowItems is.
 class FakeFileManager {
 public:
     explicit FakeFileManager(const std::string& address) {
@@ -76,18 +77,24 @@ public:
         std::lock_guard lock(m_mutex);
         return m_shown;
     }
+    std::vector<std::string> items() {
+        std::lock_guard lock(m_mutex);
+        return m_items;
+    }
 
 private:
     static void OnCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
                        GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
         auto* manager = static_cast<FakeFileManager*>(self);
-        if (std::string(method) == "ShowFolders") {
+        const std::string name = method;
+        if (name == "ShowFolders" || name == "ShowItems") {
             GVariantIter* uris = nullptr;
             const gchar* startup = nullptr;
             g_variant_get(parameters, "(as&s)", &uris, &startup);
             const gchar* uri = nullptr;
             std::lock_guard lock(manager->m_mutex);
-            while (g_variant_iter_next(uris, "&s", &uri)) manager->m_shown.push_back(uri);
+            auto& list = name == "ShowItems" ? manager->m_items : manager->m_shown;
+            while (g_variant_iter_next(uris, "&s", &uri)) list.push_back(uri);
             g_variant_iter_free(uris);
         }
         g_dbus_method_invocation_return_value(invocation, nullptr);
@@ -106,6 +113,7 @@ private:
             GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
                 "<node><interface name='org.freedesktop.FileManager1'>"
                 "<method name='ShowFolders'><arg type='as' direction='in'/><arg type='s' direction='in'/></method>"
+                "<method name='ShowItems'><arg type='as' direction='in'/><arg type='s' direction='in'/></method>"
                 "</interface></node>",
                 nullptr);
             static const GDBusInterfaceVTable vtable = {OnCall, nullptr, nullptr, {}};
@@ -141,6 +149,7 @@ private:
     bool m_owned = false;
     std::mutex m_mutex;
     std::vector<std::string> m_shown;
+    std::vector<std::string> m_items;
 };
 
 class FileManagerTest : public testing::Test {
@@ -170,7 +179,9 @@ TEST_F(FileManagerTest, WithoutABusTheDefaultHandlerShowsTheFolder) {
     EXPECT_EQ(Recorded(1), s_folder + "\n");  // a local folder is handed over as its path
 }
 
-TEST_F(FileManagerTest, TheRunningFileManagerShowsTheFolder) {
+TEST_F(FileManagerTest, TheRunningFileManagerShowsTheFolderOrTheFile) {
+    const std::string file = s_folder + "/a b.jpg";
+    std::ofstream(file) << "x";
     PrivateBus bus;
     ASSERT_FALSE(bus.address().empty());
     setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
@@ -180,11 +191,19 @@ TEST_F(FileManagerTest, TheRunningFileManagerShowsTheFolder) {
         EXPECT_TRUE(platform::ShowFolderInFileManager(s_folder, error)) << error;
         EXPECT_EQ(Recorded(1), s_folder + "\n");  // a local folder is handed over as its path
         fs::remove(s_record);
+        // A file: its folder.
+        EXPECT_TRUE(platform::ShowFileInFileManager(file, error)) << error;
+        EXPECT_EQ(Recorded(1), s_folder + "\n");
+        fs::remove(s_record);
     }
     FakeFileManager manager(bus.address());
     ASSERT_TRUE(manager.owned());
     std::string error;
     EXPECT_TRUE(platform::ShowFolderInFileManager(s_folder, error)) << error;
+    EXPECT_EQ(manager.shown(), std::vector<std::string>{s_uri});
+    // A file is shown selected in its folder.
+    EXPECT_TRUE(platform::ShowFileInFileManager(file, error)) << error;
+    EXPECT_EQ(manager.items(), std::vector<std::string>{s_uri + "/a%20b.jpg"});
     EXPECT_EQ(manager.shown(), std::vector<std::string>{s_uri});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(fs::exists(s_record));
