@@ -149,7 +149,8 @@ void PictureSeeds() {
 
     int n = 0;
     for (const Kind& kind : kinds) {
-        for (Format format : {Format::Bmp, Format::Gif, Format::Pcx, Format::Tga, Format::Jpeg, Format::Tiff}) {
+        for (Format format :
+             {Format::Bmp, Format::Gif, Format::Pcx, Format::Tga, Format::Jpeg, Format::Tiff, Format::Png}) {
             Bytes bytes;
             if (!EncodeImage(kind.image, format, EncodeOptions{}, bytes))
                 throw std::runtime_error("cannot encode a " + kind.name + "-bit seed");
