@@ -93,6 +93,10 @@ src=$work/photo-24.bmp
 "$im" "$src" "$work/photo.ppm"
 # Our TIFF writer uses LZW; Deflate, the other common compression, is written by ImageMagick.
 "$im" "$src" -compress zip -define tiff:predictor=2 "$work/photo-24-deflate.tif"
+# PNG as ImageMagick writes it by default, opaque and with alpha, and interlaced.
+"$im" "$src" "$work/photo-24.png"
+"$im" "$work/photo-32.bmp" -define png:color-type=6 "$work/photo-32.png"
+"$im" "$src" -interlace PNG "$work/photo-24-adam7.png"
 vips copy "$src" "$work/photo.v"
 "$im" -size 1x1 xc:gray "$work/tiny.bmp"
 "$im" "$work/tiny.bmp" "$work/tiny.mpc"
@@ -108,7 +112,8 @@ printf "%-26s %13s  %-18s %13s  %7s\n" "operation" "ours" "reference" "theirs" "
 
 echo "-- decode (one core)"
 for f in photo-24.bmp photo-32.bmp photo-8.bmp photo-24.tga photo-32.tga photo-24.pcx photo-8.pcx \
-         photo-8.gif photo-24.jpg photo-24.tif photo-24-deflate.tif; do
+         photo-8.gif photo-24.jpg photo-24.tif photo-24-deflate.tif photo-24.png photo-32.png \
+         photo-24-adam7.png; do
     o=$(ours decode "$work/$f")
     row "decode $f" "$o" "ImageMagick" "$(minus "$(wall "$im" "$work/$f" null:)" "$im_start")"
     row "decode $f" "$o" "vips" "$(minus "$(wall vips avg "$work/$f")" "$vips_start")"
