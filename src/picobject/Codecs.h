@@ -75,4 +75,9 @@ bool EncodeTiff(const Image& image, std::vector<std::uint8_t>& out);
 // Writes every depth on every core, as PngWriter.h says.
 bool EncodePng(const Image& image, std::vector<std::uint8_t>& out);
 
+// WebP (libwebp), lossy or lossless: 32 bits with alpha when the file has alpha, else 24; of an
+// animation its first frame on the canvas, at 32 bits. The canvas the header gives is checked
+// against the limit before libwebp makes any buffer.
+[[nodiscard]] ImageError DecodeWebp(platform::ByteReader& in, Image& out);
+
 }  // namespace picobject

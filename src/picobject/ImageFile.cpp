@@ -62,6 +62,7 @@ Result<Image> Decode(ByteReader& in, Format named, PreviewBox box = {}) {
             break;
         case Format::Tiff: error = DecodeTiff(in, image); break;
         case Format::Png: error = DecodePng(in, image); break;
+        case Format::Webp: error = DecodeWebp(in, image); break;
         case Format::None:
             return Fail(ImageErrc::UnknownFormat, Format::None,
                         named == Format::None
@@ -121,7 +122,7 @@ Format FormatForPath(const std::string& path) {
     } kExtensions[] = {{".bmp", Format::Bmp},  {".gif", Format::Gif},  {".pcx", Format::Pcx},
                        {".tga", Format::Tga},  {".jpg", Format::Jpeg}, {".jpeg", Format::Jpeg},
                        {".tif", Format::Tiff}, {".tiff", Format::Tiff},
-                       {".png", Format::Png}};
+                       {".png", Format::Png},  {".webp", Format::Webp}};
     const auto dot = path.find_last_of("./");
     if (dot == std::string::npos || path[dot] != '.') return Format::None;
     for (const auto& e : kExtensions)
@@ -139,6 +140,7 @@ bool EncodeImage(const Image& image, Format format, const EncodeOptions& options
         case Format::Jpeg: return EncodeJpeg(image, options, out);
         case Format::Tiff: return EncodeTiff(image, out);
         case Format::Png: return EncodePng(image, out);
+        case Format::Webp:
         case Format::None: return false;
     }
     return false;
@@ -174,6 +176,7 @@ const char* ExtensionFor(Format format) {
         case Format::Jpeg: return ".jpg";
         case Format::Tiff: return ".tif";
         case Format::Png: return ".png";
+        case Format::Webp: return ".webp";
         case Format::Bmp:
         case Format::None: break;
     }
@@ -189,6 +192,7 @@ const char* FormatName(Format format) {
         case Format::Jpeg: return "JPEG";
         case Format::Tiff: return "TIFF";
         case Format::Png: return "PNG";
+        case Format::Webp: return "WEBP";
         case Format::None: break;
     }
     return "none";

@@ -23,7 +23,7 @@ Result<Image> LoadImageBytes(std::span<const std::uint8_t> bytes);
 Result<Image> LoadPreviewFile(const std::string& path, PreviewBox box);
 
 // The format an extension names (".bmp", ".gif", ".pcx", ".tga", ".jpg"/".jpeg", ".tif"/".tiff",
-// ".png"),
+// ".png", ".webp"),
 // compared case-insensitively; None for others.
 Format FormatForPath(const std::string& path);
 // The file's bytes in `format`; false for an empty picture or an unwritable format.
@@ -35,7 +35,7 @@ bool EncodeForSaving(const Image& image, Format format, const EncodeOptions& opt
 // On failure errno holds the system's reason, or 0 when the picture could not be encoded.
 bool SaveImageFile(const std::string& path, const Image& image, const EncodeOptions& options);
 
-// ".bmp", ".gif", ".pcx", ".tga", ".jpg", ".tif", ".png"; ".bmp" for None.
+// ".bmp", ".gif", ".pcx", ".tga", ".jpg", ".tif", ".png", ".webp"; ".bmp" for None.
 const char* ExtensionFor(Format format);
 const char* FormatName(Format format);
 

@@ -24,7 +24,7 @@ namespace {
 
 constexpr picobject::Format kCodes[] = {picobject::Format::Bmp, picobject::Format::Gif, picobject::Format::Pcx,
                                         picobject::Format::Tga, picobject::Format::Jpeg, picobject::Format::Tiff,
-                                        picobject::Format::Png};
+                                        picobject::Format::Png, picobject::Format::Webp};
 constexpr int kCodeCount = static_cast<int>(std::size(kCodes));
 
 bool Loaded(PicHandle h) { return h && !h->image.empty(); }

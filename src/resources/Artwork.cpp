@@ -196,7 +196,7 @@ void DrawUnknown(wxGraphicsContext& gc, double x) {
 // Six type glyphs (pages in the type's colour), then busy, failed and unknown, then the later
 // types, 15 pixels apart.
 wxBitmap TypeGlyphs() {
-    return Paint(165, 16, [](wxGraphicsContext& gc) {
+    return Paint(180, 16, [](wxGraphicsContext& gc) {
         const wxColour types[] = {{47, 111, 208}, {58, 160, 64}, {224, 112, 32},
                                   {138, 79, 192}, {28, 156, 156}, {160, 100, 42}};
         for (int i = 0; i < 6; ++i) DrawPage(gc, i * kGlyphStep, types[i]);
@@ -204,6 +204,7 @@ wxBitmap TypeGlyphs() {
         DrawError(gc, 7 * kGlyphStep);
         DrawUnknown(gc, 8 * kGlyphStep);
         DrawPage(gc, 9 * kGlyphStep, wxColour(200, 60, 120));
+        DrawPage(gc, 10 * kGlyphStep, wxColour(90, 110, 40));
     });
 }
 

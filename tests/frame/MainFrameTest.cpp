@@ -518,11 +518,16 @@ TEST_F(MainFrameTest, TheInformationPaneShowsItsWholeText) {
                            (m_folder / "alpha.png") + "'")
                               .c_str()),
               0);
+    ASSERT_EQ(std::system(("cwebp -quiet -lossless '" + (m_folder / "alpha.png") + "' -o '" + (m_folder / "alpha.webp") +
+                           "'")
+                              .c_str()),
+              0);
     const struct {
         const char* file;
         const char* text;
     } shown[] = {{"wide.bmp", "BMP 2000:1500  24 Bpp"},
                  {"alpha.png", "PNG 96:64  32 Bpp"},
+                 {"alpha.webp", "WEBP 96:64  32 Bpp"},
                  {"huge.bmp", "Error loading image"}};
     for (const auto& picture : shown) {
         Load(m_folder / picture.file);

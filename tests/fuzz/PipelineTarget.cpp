@@ -59,6 +59,7 @@ int DepthAfter(Format format, const Image& image) {
         case Format::Jpeg: return bits == 8 && IsGreyRamp(image.palette) ? 8 : 24;
         // A transparent index becomes tRNS, which reads back as alpha.
         case Format::Png: return bits == 16 ? 24 : TransparentIndexWritten(image) ? 32 : bits;
+        case Format::Webp:
         case Format::None: break;
     }
     return 0;

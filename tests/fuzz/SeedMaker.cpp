@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <webp/encode.h>
+
 #include "picobject/ImageFile.h"
 #include "platform/HandOffMessage.h"
 #include "platform/ShellLink.h"
@@ -159,6 +161,24 @@ void PictureSeeds() {
             // The pipeline's first byte picks the operation: every operation meets every format.
             bytes.insert(bytes.begin(), static_cast<std::uint8_t>(n++ % 12));
             Put("pipeline", name, bytes);
+        }
+    }
+    // WebP has no writer of ours yet: libwebp's own encoder makes its seeds, lossless and lossy,
+    // opaque and with alpha.
+    for (int bits : {24, 32}) {
+        const Image image = Pattern(bits);
+        for (const bool lossless : {true, false}) {
+            std::uint8_t* encoded = nullptr;
+            const int stride = static_cast<int>(image.stride);
+            const std::size_t size =
+                bits == 32 ? (lossless ? WebPEncodeLosslessBGRA(image.pixels.data(), image.width, image.height, stride, &encoded)
+                                       : WebPEncodeBGRA(image.pixels.data(), image.width, image.height, stride, 75, &encoded))
+                           : (lossless ? WebPEncodeLosslessBGR(image.pixels.data(), image.width, image.height, stride, &encoded)
+                                       : WebPEncodeBGR(image.pixels.data(), image.width, image.height, stride, 75, &encoded));
+            if (size == 0) throw std::runtime_error("cannot encode a WebP seed");
+            const Bytes bytes(encoded, encoded + size);
+            WebPFree(encoded);
+            Put("decode", std::to_string(bits) + (lossless ? "lossless" : "lossy") + ".webp", bytes);
         }
     }
     for (int bits : {4, 8}) Put("decode", "rle" + std::to_string(bits) + ".bmp", RleBmp(Pattern(bits)));

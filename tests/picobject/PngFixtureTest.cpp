@@ -6,24 +6,11 @@
 #include <string>
 
 #include "CodecTestSupport.h"
+#include "MadeFixtures.h"
 #include "picobject/ImageFile.h"
 
 namespace picobject::test {
 namespace {
-
-constexpr int kWidth = 37, kHeight = 23;
-
-// Colours that differ in every channel, a transparent diagonal, opaque left columns and partial
-// alpha on the right.
-std::vector<std::uint8_t> SourcePixels() {
-    std::vector<std::uint8_t> rgba;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const int alpha = (x + y) % 7 == 0 ? 0 : x < 20 ? 255 : (x * 11 + y * 5) % 256;
-            for (const int v : {x * 7 % 256, y * 11 % 256, x * y % 256, alpha}) rgba.push_back(static_cast<std::uint8_t>(v));
-        }
-    return rgba;
-}
 
 // Samples of 16 bits (big-endian) rounded to 8, or the bytes as they are.
 std::vector<std::uint8_t> Narrowed(const std::vector<std::uint8_t>& samples, bool wide) {
@@ -33,8 +20,6 @@ std::vector<std::uint8_t> Narrowed(const std::vector<std::uint8_t>& samples, boo
         narrow.push_back(static_cast<std::uint8_t>(((samples[i] << 8 | samples[i + 1]) * 255 + 32767) / 65535));
     return narrow;
 }
-
-bool Shell(const std::string& command) { return std::system((command + " 2>/dev/null").c_str()) == 0; }
 
 struct Case {
     const char* name;
@@ -87,8 +72,7 @@ const Case kCases[] = {
 TEST(PngFixtures, EveryColourTypeAndDepthAgreesWithImageMagick) {
     const auto dir = Scratch() / "png";
     std::filesystem::create_directories(dir);
-    const std::string source = (dir / "source.rgba").string();
-    WriteBytes(source, SourcePixels());
+    const std::string source = WriteMadeSource(dir);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const std::string png = (dir / (std::string(c.name) + ".png")).string();
@@ -96,8 +80,7 @@ TEST(PngFixtures, EveryColourTypeAndDepthAgreesWithImageMagick) {
         // "PNG8" names the encoder rather than an option: it prefixes the output.
         const std::string options = c.options;
         const bool prefix = options.ends_with("PNG8");
-        ASSERT_TRUE(Shell("convert -size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " -depth 8 rgba:" +
-                        source + " " + (prefix ? options + ":" : options + " ") + png));
+        ASSERT_TRUE(Shell("convert " + MadeSourceInput(source) + " " + (prefix ? options + ":" : options + " ") + png));
         // Sixteen-bit samples are read at their own depth and rounded here: ImageMagick's own
         // narrowing of grey samples truncates.
         const bool wide = c.fileDepth == 16;
@@ -113,31 +96,12 @@ TEST(PngFixtures, EveryColourTypeAndDepthAgreesWithImageMagick) {
         ASSERT_TRUE(image) << Describe(image.error);
         EXPECT_EQ(image->source, Format::Png);
         EXPECT_EQ(image->bits, c.bits);
-        ASSERT_EQ(image->width, kWidth);
-        ASSERT_EQ(image->height, kHeight);
+        ASSERT_EQ(image->width, kMadeWidth);
+        ASSERT_EQ(image->height, kMadeHeight);
         const auto theirs = Narrowed(ReadBytes(reference), wide);
-        ASSERT_EQ(theirs.size(), static_cast<std::size_t>(kWidth * kHeight * 4));
-        int wrong = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const auto ours = Rgba8(*image, x, y);
-                const std::uint8_t* ref = &theirs[(static_cast<std::size_t>(y) * kWidth + x) * 4];
-                const bool same = ours[3] == ref[3] &&
-                                  (ref[3] == 0 || (ours[0] == ref[0] && ours[1] == ref[1] && ours[2] == ref[2]));
-                if (!same && wrong++ < 3)
-                    ADD_FAILURE() << "at " << x << "," << y << ": ours " << ours[0] << " " << ours[1] << " " << ours[2]
-                                  << " " << ours[3] << ", ImageMagick's " << int{ref[0]} << " " << int{ref[1]} << " "
-                                  << int{ref[2]} << " " << int{ref[3]};
-            }
-        EXPECT_EQ(wrong, 0);
-        // Past the last pixel every bit is clear, that of a packed last byte too.
-        const std::size_t usedBits = static_cast<std::size_t>(image->width) * image->bits;
-        const std::size_t used = (usedBits + 7) / 8;
-        const auto spare = static_cast<std::uint8_t>(0xFF >> (usedBits % 8 ? usedBits % 8 : 8));
-        for (int y = 0; y < kHeight; ++y) {
-            ASSERT_EQ(image->row(y)[used - 1] & spare, 0) << "bits after the last pixel of row " << y;
-            for (std::size_t i = used; i < image->stride; ++i) ASSERT_EQ(image->row(y)[i], 0) << "padding of row " << y;
-        }
+        ASSERT_EQ(theirs.size(), static_cast<std::size_t>(kMadeWidth * kMadeHeight * 4));
+        EXPECT_EQ(CountDifferences(*image, theirs, 0), 0);
+        ExpectCleanPadding(*image);
     }
 }
 
