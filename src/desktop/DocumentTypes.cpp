@@ -17,6 +17,7 @@ const std::vector<DocumentType> kTypes = {
     {"PCX", ".pcx", "PCX.Vantoscope", "PCX Document", 5, {"image/vnd.zbrush.pcx", "image/x-pcx"}},
     {"TGA", ".tga", "TGA.Vantoscope", "TGA Document", 6, {"image/x-tga"}},
     {"PNG", ".png", "PNG.Vantoscope", "PNG Document", 7, {"image/png"}},
+    {"WEBP", ".webp", "WEBP.Vantoscope", "WEBP Document", 8, {"image/webp"}},
 };
 
 }  // namespace

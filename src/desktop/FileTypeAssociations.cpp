@@ -9,7 +9,7 @@ namespace desktop {
 namespace {
 
 constexpr std::array<const char*, FileTypeAssociations::kTypeCount> kDialogOrder = {"BMP", "GIF", "JPG", "PCX",
-                                                                                    "TGA", "TIF", "PNG"};
+                                                                                    "TGA", "TIF", "PNG", "WEBP"};
 
 }  // namespace
 

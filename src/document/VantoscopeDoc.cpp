@@ -165,8 +165,8 @@ void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
 
     m_display->CompleteLoad();
     PicHandle h = m_display->Loader().m_hImage;
-    if (g_nSaveFilterIndex == document::kJpegFilterIndex) {
-        if (GetNumBits(h) != 24) {
+    if (g_nSaveFilterIndex == document::kJpegFilterIndex || g_nSaveFilterIndex == document::kWebpFilterIndex) {
+        if (g_nSaveFilterIndex == document::kJpegFilterIndex && GetNumBits(h) != 24) {
             Warn(owner, "The image must be 24 bits of color resolution to save as JPEG");
             return;
         }

@@ -15,7 +15,7 @@
 namespace picobject {
 
 struct EncodeOptions {
-    int quality = 75;                                   // JPEG, 0..100
+    int quality = 75;                                   // JPEG and WebP, 0..100 (WebP: 100 lossless)
     PaletteMethod palette = PaletteMethod::MedianCut;   // GIF, when the picture has more than 8 bits
 };
 
@@ -79,5 +79,8 @@ bool EncodePng(const Image& image, std::vector<std::uint8_t>& out);
 // animation its first frame on the canvas, at 32 bits. The canvas the header gives is checked
 // against the limit before libwebp makes any buffer.
 [[nodiscard]] ImageError DecodeWebp(platform::ByteReader& in, Image& out);
+// Writes 32 bits with alpha and 24 as they are, other depths as 24; lossless at quality 100,
+// else lossy at options.quality.
+bool EncodeWebp(const Image& image, const EncodeOptions& options, std::vector<std::uint8_t>& out);
 
 }  // namespace picobject

@@ -140,14 +140,15 @@ bool EncodeImage(const Image& image, Format format, const EncodeOptions& options
         case Format::Jpeg: return EncodeJpeg(image, options, out);
         case Format::Tiff: return EncodeTiff(image, out);
         case Format::Png: return EncodePng(image, out);
-        case Format::Webp:
+        case Format::Webp: return EncodeWebp(image, options, out);
         case Format::None: return false;
     }
     return false;
 }
 
 bool EncodeForSaving(const Image& image, Format format, const EncodeOptions& options, std::vector<std::uint8_t>& out) {
-    const bool keepsAlpha = format == Format::Png || format == Format::Tiff || format == Format::Tga;
+    const bool keepsAlpha =
+        format == Format::Png || format == Format::Webp || format == Format::Tiff || format == Format::Tga;
     if (keepsAlpha || !HasTransparency(image)) return EncodeImage(image, format, options, out);
     const Image flat = OverWhite(image);
     return !flat.empty() && EncodeImage(flat, format, options, out);

@@ -28,8 +28,8 @@ Result<Image> LoadPreviewFile(const std::string& path, PreviewBox box);
 Format FormatForPath(const std::string& path);
 // The file's bytes in `format`; false for an empty picture or an unwritable format.
 bool EncodeImage(const Image& image, Format format, const EncodeOptions& options, std::vector<std::uint8_t>& out);
-// The file's bytes as a save writes them: a picture with transparency keeps it in PNG, TIFF and
-// Targa, and goes over white into the formats that carry no alpha (BMP, GIF, JPEG, PCX).
+// The file's bytes as a save writes them: a picture with transparency keeps it in PNG, WebP, TIFF
+// and Targa, and goes over white into the formats that carry no alpha (BMP, GIF, JPEG, PCX).
 bool EncodeForSaving(const Image& image, Format format, const EncodeOptions& options, std::vector<std::uint8_t>& out);
 // Writes the file at `path` in the format its extension names, as EncodeForSaving does.
 // On failure errno holds the system's reason, or 0 when the picture could not be encoded.

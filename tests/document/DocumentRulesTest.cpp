@@ -72,8 +72,8 @@ TEST(OpenRoute, SupportedFilesMatchEverySpellingInAnyCase) {
         out.push_back(wildcard.substr(start));
         return out;
     }();
-    ASSERT_EQ(fields.size(), 16u);
-    EXPECT_EQ(fields[0], "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png)");
+    ASSERT_EQ(fields.size(), 18u);
+    EXPECT_EQ(fields[0], "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png;*.webp)");
     auto matches = [&](std::size_t field, const char* name) {
         std::size_t start = 0;
         const std::string& patterns = fields[field];
@@ -85,10 +85,11 @@ TEST(OpenRoute, SupportedFilesMatchEverySpellingInAnyCase) {
         }
     };
     for (const char* name : {"cat.jpg", "CAT.JPG", "a.jpeg", "b.JPEG", "c.jpe", "d.Jpe", "e.tif", "f.TIFF",
-                             "g.tiff", "h.bmp", "i.BMP", "j.Gif", "k.pcx", "l.TGA", "m.png", "M.PNG"})
+                             "g.tiff", "h.bmp", "i.BMP", "j.Gif", "k.pcx", "l.TGA", "m.png", "M.PNG", "r.webp", "R.WebP"})
         EXPECT_TRUE(matches(1, name)) << name;
     for (const char* name : {"n.jpeg.txt", "o.tiffx", "jpg", "p.jp", "q.pngx"}) EXPECT_FALSE(matches(1, name)) << name;
     EXPECT_TRUE(matches(15, "shot.png")) << "PNG Files";
+    EXPECT_TRUE(matches(17, "web.WEBP")) << "WebP Files";
     EXPECT_TRUE(matches(11, "photo.jpeg")) << "Jpeg Files";
     EXPECT_TRUE(matches(13, "scan.TIFF")) << "Tif Files";
     EXPECT_FALSE(matches(3, "anim.jpeg")) << "GIF Files";
@@ -141,6 +142,7 @@ TEST(SaveAs, FilterDecidesTheExtensionAndCaption) {
         {"/pics/cat", 2, "/pics/cat.bmp", "CAT.BMP"},
         {"/pics/cat.tar.gz", 7, "/pics/cat.tif", "CAT.TIF"},
         {"/pics/shot.bmp", 8, "/pics/shot.png", "SHOT.PNG"},
+        {"/pics/shot.png", 9, "/pics/shot.webp", "SHOT.WEBP"},
     };
     for (const Case& c : cases) {
         const int code = document::ExtensionCodeForFilter(c.filter);

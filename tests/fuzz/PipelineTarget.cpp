@@ -7,6 +7,7 @@
 #include "FuzzTarget.h"
 #include "picobject/Depth.h"
 #include "picobject/ImageFile.h"
+#include "picobject/OverWhite.h"
 #include "picobject/Palettes.h"
 #include "picobject/Transform.h"
 
@@ -59,7 +60,8 @@ int DepthAfter(Format format, const Image& image) {
         case Format::Jpeg: return bits == 8 && IsGreyRamp(image.palette) ? 8 : 24;
         // A transparent index becomes tRNS, which reads back as alpha.
         case Format::Png: return bits == 16 ? 24 : TransparentIndexWritten(image) ? 32 : bits;
-        case Format::Webp:
+        // libwebp keeps alpha only where some pixel is not opaque.
+        case Format::Webp: return HasTransparency(image) ? 32 : 24;
         case Format::None: break;
     }
     return 0;
@@ -116,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(image.pixels.size() == image.stride * static_cast<std::size_t>(image.height));
 
     for (Format format :
-         {Format::Bmp, Format::Gif, Format::Pcx, Format::Tga, Format::Jpeg, Format::Tiff, Format::Png}) {
+         {Format::Bmp, Format::Gif, Format::Pcx, Format::Tga, Format::Jpeg, Format::Tiff, Format::Png, Format::Webp}) {
         std::vector<std::uint8_t> bytes;
         if (!EncodeImage(image, format, EncodeOptions{}, bytes)) {
             // Only the 16-bit sizes of the small formats' headers may refuse a picture.

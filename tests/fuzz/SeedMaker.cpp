@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <webp/encode.h>
-
 #include "picobject/ImageFile.h"
 #include "platform/HandOffMessage.h"
 #include "platform/ShellLink.h"
@@ -152,7 +150,7 @@ void PictureSeeds() {
     int n = 0;
     for (const Kind& kind : kinds) {
         for (Format format :
-             {Format::Bmp, Format::Gif, Format::Pcx, Format::Tga, Format::Jpeg, Format::Tiff, Format::Png}) {
+             {Format::Bmp, Format::Gif, Format::Pcx, Format::Tga, Format::Jpeg, Format::Tiff, Format::Png, Format::Webp}) {
             Bytes bytes;
             if (!EncodeImage(kind.image, format, EncodeOptions{}, bytes))
                 throw std::runtime_error("cannot encode a " + kind.name + "-bit seed");
@@ -163,23 +161,12 @@ void PictureSeeds() {
             Put("pipeline", name, bytes);
         }
     }
-    // WebP has no writer of ours yet: libwebp's own encoder makes its seeds, lossless and lossy,
-    // opaque and with alpha.
+    // WebP's lossless kind (quality 100) beside the lossy one the loop above made.
     for (int bits : {24, 32}) {
-        const Image image = Pattern(bits);
-        for (const bool lossless : {true, false}) {
-            std::uint8_t* encoded = nullptr;
-            const int stride = static_cast<int>(image.stride);
-            const std::size_t size =
-                bits == 32 ? (lossless ? WebPEncodeLosslessBGRA(image.pixels.data(), image.width, image.height, stride, &encoded)
-                                       : WebPEncodeBGRA(image.pixels.data(), image.width, image.height, stride, 75, &encoded))
-                           : (lossless ? WebPEncodeLosslessBGR(image.pixels.data(), image.width, image.height, stride, &encoded)
-                                       : WebPEncodeBGR(image.pixels.data(), image.width, image.height, stride, 75, &encoded));
-            if (size == 0) throw std::runtime_error("cannot encode a WebP seed");
-            const Bytes bytes(encoded, encoded + size);
-            WebPFree(encoded);
-            Put("decode", std::to_string(bits) + (lossless ? "lossless" : "lossy") + ".webp", bytes);
-        }
+        Bytes bytes;
+        if (!EncodeImage(Pattern(bits), Format::Webp, EncodeOptions{100}, bytes))
+            throw std::runtime_error("cannot encode a lossless WebP seed");
+        Put("decode", std::to_string(bits) + "lossless.webp", bytes);
     }
     for (int bits : {4, 8}) Put("decode", "rle" + std::to_string(bits) + ".bmp", RleBmp(Pattern(bits)));
     for (int bits : {8, 16, 24, 32}) Put("decode", "rle" + std::to_string(bits) + ".tga", RleTga(Pattern(bits)));

@@ -46,6 +46,16 @@ expect 0 info "$out/alpha-out.png"
 printf 'format: PNG\nwidth: 29\nheight: 17\nbits per pixel: 32\n' | diff - "$out/stdout" || failures=$((failures + 1))
 [ "$(compare -metric AE "$out/alpha-in.png" "$out/alpha-out.png" null: 2>&1)" = 0 ] ||
     { echo "FAIL: our PNG is not the picture it was made from"; failures=$((failures + 1)); }
+# WebP at quality 100 is lossless: dwebp reads the picture back exactly; at 80 it is close.
+expect 0 convert "$out/alpha-in.png" "$out/lossless.webp" --quality 100
+dwebp -quiet "$out/lossless.webp" -o "$out/lossless.png"
+[ "$(compare -metric AE "$out/alpha-in.png" "$out/lossless.png" null: 2>&1)" = 0 ] ||
+    { echo "FAIL: our lossless WebP is not the picture"; failures=$((failures + 1)); }
+expect 0 convert "$out/alpha-in.png" "$out/lossy.webp" --quality 80
+dwebp -quiet "$out/lossy.webp" -o "$out/lossy.png"
+worst=$(compare -metric PAE "$out/alpha-in.png" "$out/lossy.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+awk -v w="$worst" 'BEGIN { exit !(w < 0.1) }' ||
+    { echo "FAIL: our lossy WebP differs by $worst at worst"; failures=$((failures + 1)); }
 for still in bmp jpg pcx gif; do
     expect 0 convert "$out/alpha-in.png" "$out/flat.$still"
     # The top row is clear (white), the bottom row opaque blue.
