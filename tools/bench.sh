@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# `make bench`: the image library against ImageMagick, libvips, djpeg/cjpeg and Pillow, on the
+# `make bench`: the image library against ImageMagick, libvips, djpeg/cjpeg, dwebp and Pillow, on the
 # same generated 4000x3000 picture in each format and depth, in one run.
 #
 # The fair figures are one core each: ours with one thread, MAGICK_THREAD_LIMIT=1,
@@ -93,6 +93,12 @@ src=$work/photo-24.bmp
 "$im" "$src" "$work/photo.ppm"
 # Our TIFF writer uses LZW; Deflate, the other common compression, is written by ImageMagick.
 "$im" "$src" -compress zip -define tiff:predictor=2 "$work/photo-24-deflate.tif"
+# PNG as ImageMagick writes it by default, opaque and with alpha, and interlaced.
+"$im" "$src" "$work/photo-24.png"
+"$im" "$work/photo-32.bmp" -define png:color-type=6 "$work/photo-32.png"
+"$im" "$src" -interlace PNG "$work/photo-24-adam7.png"
+cwebp -quiet -q 75 "$work/photo-24.png" -o "$work/photo-lossy.webp"
+cwebp -quiet -lossless "$work/photo-32.png" -o "$work/photo-32-lossless.webp"
 vips copy "$src" "$work/photo.v"
 "$im" -size 1x1 xc:gray "$work/tiny.bmp"
 "$im" "$work/tiny.bmp" "$work/tiny.mpc"
@@ -108,11 +114,13 @@ printf "%-26s %13s  %-18s %13s  %7s\n" "operation" "ours" "reference" "theirs" "
 
 echo "-- decode (one core)"
 for f in photo-24.bmp photo-32.bmp photo-8.bmp photo-24.tga photo-32.tga photo-24.pcx photo-8.pcx \
-         photo-8.gif photo-24.jpg photo-24.tif photo-24-deflate.tif; do
+         photo-8.gif photo-24.jpg photo-24.tif photo-24-deflate.tif photo-24.png photo-32.png \
+         photo-24-adam7.png photo-lossy.webp photo-32-lossless.webp; do
     o=$(ours decode "$work/$f")
     row "decode $f" "$o" "ImageMagick" "$(minus "$(wall "$im" "$work/$f" null:)" "$im_start")"
     row "decode $f" "$o" "vips" "$(minus "$(wall vips avg "$work/$f")" "$vips_start")"
     [ "${f##*.}" = jpg ] && row "decode $f" "$o" "djpeg" "$(wall djpeg -outfile /dev/null "$work/$f")"
+    [ "${f##*.}" = webp ] && row "decode $f" "$o" "dwebp" "$(wall dwebp -quiet "$work/$f" -pam -o /dev/null)"
     row "decode $f" "$o" "Pillow" "$(pillow decode "$work/$f")"
 done
 

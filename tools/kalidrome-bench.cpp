@@ -36,7 +36,7 @@
 #include "picobject/Resample.h"
 #include "picobject/Transform.h"
 #include "view/PictureBitmap.h"
-#include "view/PngWriter.h"
+#include "picobject/PngWriter.h"
 
 using namespace picobject;
 
@@ -187,7 +187,7 @@ int Time(int argc, char** argv) {
     } else if (op == "clipboard-png") {
         const std::atomic<bool> stop{false};
         std::size_t bytes = 0;
-        ms = BestMs(repeat, [] {}, [&] { bytes = view::EncodePng(*source, threads, stop).size(); });
+        ms = BestMs(repeat, [] {}, [&] { bytes = picobject::EncodePng(*source, threads, stop).size(); });
         if (bytes == 0) return Fail("no PNG made of " + path);
         std::fprintf(stderr, "%zu\n", bytes);
     } else if (op == "memcpy") {

@@ -16,6 +16,8 @@ const std::vector<DocumentType> kTypes = {
     {"TIF", ".tif", "TIF.Vantoscope", "TIF Document", 4, {"image/tiff"}},
     {"PCX", ".pcx", "PCX.Vantoscope", "PCX Document", 5, {"image/vnd.zbrush.pcx", "image/x-pcx"}},
     {"TGA", ".tga", "TGA.Vantoscope", "TGA Document", 6, {"image/x-tga"}},
+    {"PNG", ".png", "PNG.Vantoscope", "PNG Document", 7, {"image/png"}},
+    {"WEBP", ".webp", "WEBP.Vantoscope", "WEBP Document", 8, {"image/webp"}},
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The six image types the program claims on the desktop, and where their records live.
+// The image types the program claims on the desktop, and where their records live.
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,13 +12,13 @@ struct DocumentType {
     const char* extension;
     const char* classPrefix;
     const char* description;
-    int iconIndex;            // the type's document icon, 1..6
+    int iconIndex;            // the type's document icon, 1..8
     std::vector<const char*> mimeTypes;
 };
 
-// In the order in which they are registered: BMP, GIF, JPG, TIF, PCX, TGA.
+// In the order in which they are registered: BMP, GIF, JPG, TIF, PCX, TGA, then the later PNG and WEBP.
 std::span<const DocumentType> RegisteredTypes();
-// The type whose profile name is name (one of the six); null for any other name.
+// The type whose profile name is name; null for any other name.
 const DocumentType* TypeNamed(std::string_view profileName);
 
 // "BMP.Vantoscope.Document": the class an extension points at.
@@ -29,7 +29,7 @@ std::string DesktopFileId(const DocumentType& type);
 std::string IconName(const DocumentType& type);
 
 // The program's own application entry: listed in the application menus and offered by file
-// managers for the six types ("Open With"). Its id (the program's home page's domain, reversed) is
+// managers for its types ("Open With"). Its id (the program's home page's domain, reversed) is
 // also the installed AppStream component's and the application icon's.
 inline constexpr const char* kApplicationId = "org.example.kalidrome";
 inline constexpr const char* kApplicationEntryId = "org.example.kalidrome.desktop";

@@ -8,8 +8,8 @@
 namespace desktop {
 namespace {
 
-constexpr std::array<const char*, FileTypeAssociations::kTypeCount> kDialogOrder = {"BMP", "GIF", "JPG",
-                                                                                    "PCX", "TGA", "TIF"};
+constexpr std::array<const char*, FileTypeAssociations::kTypeCount> kDialogOrder = {"BMP", "GIF", "JPG", "PCX",
+                                                                                    "TGA", "TIF", "PNG", "WEBP"};
 
 }  // namespace
 

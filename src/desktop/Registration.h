@@ -1,5 +1,5 @@
 #pragma once
-// The desktop records of the six document classes, written at every full start.
+// The desktop records of the document classes, written at every full start.
 #include <cstdint>
 #include <functional>
 #include <string>

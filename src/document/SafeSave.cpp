@@ -80,7 +80,7 @@ bool SavePictureSafely(PicHandle h, const std::string& path, std::string& error)
     std::vector<std::uint8_t> bytes;
     const picobject::EncodeOptions options{GetQuality(h),
                                            static_cast<picobject::PaletteMethod>(GetPaletteCreationType(h))};
-    if (!IsLoaded(h) || !picobject::EncodeImage(*GetPicture(h), picobject::FormatForPath(path), options, bytes)) {
+    if (!IsLoaded(h) || !picobject::EncodeForSaving(*GetPicture(h), picobject::FormatForPath(path), options, bytes)) {
         error = "the picture could not be written in this format";
         return false;
     }

@@ -6,9 +6,11 @@ namespace document {
 
 // The filter list of Save As (the same as Open's); index 1 keeps the picture's own format.
 inline constexpr int kJpegFilterIndex = 6;
+// WebP asks for the quality as JPEG does (100 writes it lossless).
+inline constexpr int kWebpFilterIndex = 9;
 
 // The library's extension code for a 1-based filter index: 1 gives -1 (the picture's own
-// format), 2..7 give 0..5 (BMP, GIF, PCX, TGA, JPG, TIF).
+// format), 2..9 give 0..7 (BMP, GIF, PCX, TGA, JPG, TIF, PNG, WEBP).
 constexpr int ExtensionCodeForFilter(int filterIndex) { return filterIndex - 2; }
 
 struct SaveAsTarget {

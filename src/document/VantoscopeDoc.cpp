@@ -199,8 +199,9 @@ void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
         trim = answer == wxID_YES;
         if (!trim) lossless.reset();
     }
-    if (g_nSaveFilterIndex == document::kJpegFilterIndex && !lossless) {
-        if (GetNumBits(h) != 24) {
+    if ((g_nSaveFilterIndex == document::kJpegFilterIndex && !lossless) ||
+        g_nSaveFilterIndex == document::kWebpFilterIndex) {
+        if (g_nSaveFilterIndex == document::kJpegFilterIndex && GetNumBits(h) != 24) {
             Warn(owner, "The image must be 24 bits of color resolution to save as JPEG");
             return;
         }

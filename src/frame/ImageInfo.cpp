@@ -1,13 +1,26 @@
 #include "frame/ImageInfo.h"
 
+#include <array>
 #include <cstdio>
 
 namespace frame {
 
 namespace {
 
-// The glyph of each library format code.
-constexpr std::array<int, 6> kGlyphOfFormat = {0, 1, 3, 4, 2, 5};
+struct TypeGlyph {
+    int glyph;
+    std::string_view name;
+};
+
+// The glyph and name of each library format code.
+constexpr std::array<TypeGlyph, 8> kTypeOfFormat = {{{0, "BMP"},
+                                                     {1, "GIF"},
+                                                     {3, "PCX"},
+                                                     {4, "TGA"},
+                                                     {2, "JPG"},
+                                                     {5, "TIF"},
+                                                     {kGlyphPng, "PNG"},
+                                                     {kGlyphWebp, "WEBP"}}};
 
 }  // namespace
 
@@ -22,10 +35,10 @@ ImageInfo DescribeImage(const LoaderState& state, const std::function<std::optio
     if (state.loading) return {kGlyphBusy, std::nullopt, std::nullopt};
     if (state.error) return {kGlyphError, state.errorText.substr(0, state.errorText.find(": ")), state.errorText};
     const std::optional<ImageFigures> shown = figures();
-    if (!shown || shown->format < 0 || shown->format >= static_cast<int>(kGlyphOfFormat.size()))
+    if (!shown || shown->format < 0 || shown->format >= static_cast<int>(kTypeOfFormat.size()))
         return {kGlyphUnknown, std::nullopt, std::nullopt};
-    const int glyph = kGlyphOfFormat[static_cast<std::size_t>(shown->format)];
-    return {glyph, InfoText(kTypeNames[static_cast<std::size_t>(glyph)], *shown), std::nullopt};
+    const TypeGlyph& type = kTypeOfFormat[static_cast<std::size_t>(shown->format)];
+    return {type.glyph, InfoText(type.name, *shown), std::nullopt};
 }
 
 }  // namespace frame

@@ -1,7 +1,6 @@
 #pragma once
 // What the status bar's two right-hand panes say about the shown picture: a glyph for the type
 // or the loader's state, and a text with the type, size and depth, or the loader's error.
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,14 +8,14 @@
 
 namespace frame {
 
-// Glyphs of the type strip: 0..5 are the types in kTypeNames' order.
+// Glyphs of the type strip: 0..5 are BMP, GIF, JPG, PCX, TGA and TIF, then the loader's states,
+// then the later types.
 inline constexpr int kGlyphBusy = 6;
 inline constexpr int kGlyphError = 7;
 inline constexpr int kGlyphUnknown = 8;
-inline constexpr int kGlyphCount = 9;
-
-// The types in the order of the glyph strip.
-inline constexpr std::array<std::string_view, 6> kTypeNames = {"BMP", "GIF", "JPG", "PCX", "TGA", "TIF"};
+inline constexpr int kGlyphPng = 9;
+inline constexpr int kGlyphWebp = 10;
+inline constexpr int kGlyphCount = 11;
 
 struct LoaderState {
     bool loading = false;
@@ -28,7 +27,7 @@ struct ImageFigures {
     int width = 0;
     int height = 0;
     int bits = 0;
-    int format = -1;  // as the library recognised the file: its format code (0 BMP, 1 GIF, 2 PCX, 3 TGA, 4 JPG, 5 TIF)
+    int format = -1;  // as the library recognised the file: its format code (0 BMP, 1 GIF, 2 PCX, 3 TGA, 4 JPG, 5 TIF, 6 PNG, 7 WEBP)
 };
 
 struct ImageInfo {

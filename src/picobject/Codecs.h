@@ -1,5 +1,5 @@
 #pragma once
-// The six file formats. Decoders read untrusted bytes through a ByteReader and return why for
+// The file formats. Decoders read untrusted bytes through a ByteReader and return why for
 // anything they cannot read in full (`out` is then untouched); they check every size through
 // Image::Allocate before allocating. Encoders append a whole file to `out`.
 // Running out of memory is not a decode failure: it throws std::bad_alloc. BMP and Targa
@@ -15,7 +15,7 @@
 namespace picobject {
 
 struct EncodeOptions {
-    int quality = 75;                                   // JPEG, 0..100
+    int quality = 75;                                   // JPEG and WebP, 0..100 (WebP: 100 lossless)
     PaletteMethod palette = PaletteMethod::MedianCut;   // GIF, when the picture has more than 8 bits
 };
 
@@ -65,5 +65,22 @@ bool EncodeJpeg(const Image& image, const EncodeOptions& options, std::vector<st
 // and whatever else libtiff can turn into RGBA. Writes LZW-compressed.
 [[nodiscard]] ImageError DecodeTiff(platform::ByteReader& in, Image& out);
 bool EncodeTiff(const Image& image, std::vector<std::uint8_t>& out);
+
+// PNG (libpng): every colour type and depth, interlaced or not. Palette and grey pictures keep
+// their indexes (1, 4 or 8 bits; 2-bit indexes become 4-bit, 16-bit grey 8-bit), RGB becomes 24
+// bits, and anything with transparency (an alpha channel or tRNS) 32 bits with alpha. A header
+// whose rows the file could not hold even at deflate's best ratio is refused before any pixel
+// buffer.
+[[nodiscard]] ImageError DecodePng(platform::ByteReader& in, Image& out);
+// Writes every depth on every core, as PngWriter.h says.
+bool EncodePng(const Image& image, std::vector<std::uint8_t>& out);
+
+// WebP (libwebp), lossy or lossless: 32 bits with alpha when the file has alpha, else 24; of an
+// animation its first frame on the canvas, at 32 bits. The canvas the header gives is checked
+// against the limit before libwebp makes any buffer.
+[[nodiscard]] ImageError DecodeWebp(platform::ByteReader& in, Image& out);
+// Writes 32 bits with alpha and 24 as they are, other depths as 24; lossless at quality 100,
+// else lossy at options.quality.
+bool EncodeWebp(const Image& image, const EncodeOptions& options, std::vector<std::uint8_t>& out);
 
 }  // namespace picobject

@@ -24,7 +24,7 @@ constexpr Pixel Pack(int r, int g, int b, int a = 255) {
 
 constexpr std::array<std::uint8_t, 32> kExpand5 = [] {
     std::array<std::uint8_t, 32> t{};
-    for (int v = 0; v < 32; ++v) t[v] = static_cast<std::uint8_t>((v * 255 + 15) / 31);
+    for (unsigned v = 0; v < 32; ++v) t[v] = Widen5(v);
     return t;
 }();
 

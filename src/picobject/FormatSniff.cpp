@@ -1,4 +1,6 @@
 // Recognising a format by its first bytes.
+#include <algorithm>
+
 #include "picobject/Codecs.h"
 
 namespace picobject {
@@ -28,6 +30,9 @@ Format DetectFormat(ByteReader& in) {
     in.Seek(0);
     if (n >= 2 && h[0] == 'B' && h[1] == 'M') return Format::Bmp;
     if (n >= 6 && h[0] == 'G' && h[1] == 'I' && h[2] == 'F' && h[3] == '8') return Format::Gif;
+    static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (n >= sizeof kPng && std::equal(kPng, kPng + sizeof kPng, h)) return Format::Png;
+    if (n >= 12 && std::equal(h, h + 4, "RIFF") && std::equal(h + 8, h + 12, "WEBP")) return Format::Webp;
     if (n >= 3 && h[0] == 0xFF && h[1] == 0xD8 && h[2] == 0xFF) return Format::Jpeg;
     if (n >= 4 && ((h[0] == 'I' && h[1] == 'I' && h[2] == 42 && h[3] == 0) ||
                    (h[0] == 'M' && h[1] == 'M' && h[2] == 0 && h[3] == 42)))

@@ -8,6 +8,7 @@
 
 #include "picobject/DecodeFailure.h"
 #include "picobject/ExifOrientation.h"
+#include "picobject/OverWhite.h"
 #include "platform/RegularFile.h"
 
 namespace picobject {
@@ -60,6 +61,8 @@ Result<Image> Decode(ByteReader& in, Format named, PreviewBox box = {}) {
             error = DecodeJpeg(in, image, orientation >= 5 ? PreviewBox{box.height, box.width, box.actualSize} : box);
             break;
         case Format::Tiff: error = DecodeTiff(in, image); break;
+        case Format::Png: error = DecodePng(in, image); break;
+        case Format::Webp: error = DecodeWebp(in, image); break;
         case Format::None:
             return Fail(ImageErrc::UnknownFormat, Format::None,
                         named == Format::None
@@ -118,7 +121,8 @@ Format FormatForPath(const std::string& path) {
         Format format;
     } kExtensions[] = {{".bmp", Format::Bmp},  {".gif", Format::Gif},  {".pcx", Format::Pcx},
                        {".tga", Format::Tga},  {".jpg", Format::Jpeg}, {".jpeg", Format::Jpeg},
-                       {".tif", Format::Tiff}, {".tiff", Format::Tiff}};
+                       {".tif", Format::Tiff}, {".tiff", Format::Tiff},
+                       {".png", Format::Png},  {".webp", Format::Webp}};
     const auto dot = path.find_last_of("./");
     if (dot == std::string::npos || path[dot] != '.') return Format::None;
     for (const auto& e : kExtensions)
@@ -135,14 +139,24 @@ bool EncodeImage(const Image& image, Format format, const EncodeOptions& options
         case Format::Tga: return EncodeTga(image, out);
         case Format::Jpeg: return EncodeJpeg(image, options, out);
         case Format::Tiff: return EncodeTiff(image, out);
+        case Format::Png: return EncodePng(image, out);
+        case Format::Webp: return EncodeWebp(image, options, out);
         case Format::None: return false;
     }
     return false;
 }
 
+bool EncodeForSaving(const Image& image, Format format, const EncodeOptions& options, std::vector<std::uint8_t>& out) {
+    const bool keepsAlpha =
+        format == Format::Png || format == Format::Webp || format == Format::Tiff || format == Format::Tga;
+    if (keepsAlpha || !HasTransparency(image)) return EncodeImage(image, format, options, out);
+    const Image flat = OverWhite(image);
+    return !flat.empty() && EncodeImage(flat, format, options, out);
+}
+
 bool SaveImageFile(const std::string& path, const Image& image, const EncodeOptions& options) {
     std::vector<std::uint8_t> bytes;
-    if (!EncodeImage(image, FormatForPath(path), options, bytes)) {
+    if (!EncodeForSaving(image, FormatForPath(path), options, bytes)) {
         errno = 0;
         return false;
     }
@@ -162,6 +176,8 @@ const char* ExtensionFor(Format format) {
         case Format::Tga: return ".tga";
         case Format::Jpeg: return ".jpg";
         case Format::Tiff: return ".tif";
+        case Format::Png: return ".png";
+        case Format::Webp: return ".webp";
         case Format::Bmp:
         case Format::None: break;
     }
@@ -176,6 +192,8 @@ const char* FormatName(Format format) {
         case Format::Tga: return "TGA";
         case Format::Jpeg: return "JPEG";
         case Format::Tiff: return "TIFF";
+        case Format::Png: return "PNG";
+        case Format::Webp: return "WEBP";
         case Format::None: break;
     }
     return "none";

@@ -12,7 +12,7 @@
 
 namespace picobject {
 
-// Decodes a file or bytes of any of the six formats; no picture, and the reason in `error`,
+// Decodes a file or bytes of any of the formats read here; no picture, and the reason in `error`,
 // when it cannot be read in full. A JPEG over Image::kMaxPixels comes reduced (Image::reduction,
 // the file's size in error.size); any other is refused (TooLarge). Throws std::bad_alloc when
 // memory runs out.
@@ -22,16 +22,20 @@ Result<Image> LoadImageBytes(std::span<const std::uint8_t> bytes);
 // no size and when no reduction would do.
 Result<Image> LoadPreviewFile(const std::string& path, PreviewBox box);
 
-// The format an extension names (".bmp", ".gif", ".pcx", ".tga", ".jpg"/".jpeg", ".tif"/".tiff"),
+// The format an extension names (".bmp", ".gif", ".pcx", ".tga", ".jpg"/".jpeg", ".tif"/".tiff",
+// ".png", ".webp"),
 // compared case-insensitively; None for others.
 Format FormatForPath(const std::string& path);
 // The file's bytes in `format`; false for an empty picture or an unwritable format.
 bool EncodeImage(const Image& image, Format format, const EncodeOptions& options, std::vector<std::uint8_t>& out);
-// Writes the file at `path` in the format its extension names.
+// The file's bytes as a save writes them: a picture with transparency keeps it in PNG, WebP, TIFF
+// and Targa, and goes over white into the formats that carry no alpha (BMP, GIF, JPEG, PCX).
+bool EncodeForSaving(const Image& image, Format format, const EncodeOptions& options, std::vector<std::uint8_t>& out);
+// Writes the file at `path` in the format its extension names, as EncodeForSaving does.
 // On failure errno holds the system's reason, or 0 when the picture could not be encoded.
 bool SaveImageFile(const std::string& path, const Image& image, const EncodeOptions& options);
 
-// ".bmp", ".gif", ".pcx", ".tga", ".jpg", ".tif"; ".bmp" for None.
+// ".bmp", ".gif", ".pcx", ".tga", ".jpg", ".tif", ".png", ".webp"; ".bmp" for None.
 const char* ExtensionFor(Format format);
 const char* FormatName(Format format);
 

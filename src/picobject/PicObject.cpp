@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <iterator>
 #include <string>
 
 #include <sys/stat.h>
@@ -30,7 +31,9 @@ struct PicObject {
 namespace {
 
 constexpr picobject::Format kCodes[] = {picobject::Format::Bmp, picobject::Format::Gif, picobject::Format::Pcx,
-                                        picobject::Format::Tga, picobject::Format::Jpeg, picobject::Format::Tiff};
+                                        picobject::Format::Tga, picobject::Format::Jpeg, picobject::Format::Tiff,
+                                        picobject::Format::Png, picobject::Format::Webp};
+constexpr int kCodeCount = static_cast<int>(std::size(kCodes));
 
 bool Loaded(PicHandle h) { return h && !h->image.empty(); }
 
@@ -56,7 +59,7 @@ int Applied(PicHandle h, bool ok) {
 }
 
 int CodeFor(picobject::Format format) {
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < kCodeCount; ++i)
         if (kCodes[i] == format) return i;
     return 0;
 }
@@ -169,7 +172,7 @@ void SetPaletteCreationType(PicHandle h, int type) {
 
 const char* GetExtention(PicHandle h, int code) {
     if (code == -1) return picobject::ExtensionFor(h ? h->image.source : picobject::Format::None);
-    if (code < 0 || code > 5) return "";
+    if (code < 0 || code >= kCodeCount) return "";
     return picobject::ExtensionFor(kCodes[code]);
 }
 

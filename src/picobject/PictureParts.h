@@ -8,6 +8,9 @@
 
 namespace picobject {
 
+// A 5-bit channel of a 16-bit pixel at 8 bits, rounded: every part of the library widens alike.
+constexpr std::uint8_t Widen5(unsigned v) { return static_cast<std::uint8_t>((v * 255 + 15) / 31); }
+
 // Index of a 1 or 4-bit row, most significant bits first.
 inline int GetPackedIndex(const std::uint8_t* row, int x, int bits) {
     if (bits == 1) return (row[x >> 3] >> (7 - (x & 7))) & 0x01;

@@ -193,15 +193,18 @@ void DrawUnknown(wxGraphicsContext& gc, double x) {
     FillRect(gc, wxColour(64, 64, 64), x + 6.5, 11, 2, 2);
 }
 
-// Six type glyphs (pages in the type's colour), then busy, failed and unknown, 15 pixels apart.
+// Six type glyphs (pages in the type's colour), then busy, failed and unknown, then the later
+// types, 15 pixels apart.
 wxBitmap TypeGlyphs() {
-    return Paint(150, 16, [](wxGraphicsContext& gc) {
+    return Paint(180, 16, [](wxGraphicsContext& gc) {
         const wxColour types[] = {{47, 111, 208}, {58, 160, 64}, {224, 112, 32},
                                   {138, 79, 192}, {28, 156, 156}, {160, 100, 42}};
         for (int i = 0; i < 6; ++i) DrawPage(gc, i * kGlyphStep, types[i]);
         DrawHourglass(gc, 6 * kGlyphStep);
         DrawError(gc, 7 * kGlyphStep);
         DrawUnknown(gc, 8 * kGlyphStep);
+        DrawPage(gc, 9 * kGlyphStep, wxColour(200, 60, 120));
+        DrawPage(gc, 10 * kGlyphStep, wxColour(90, 110, 40));
     });
 }
 

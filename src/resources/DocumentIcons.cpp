@@ -23,13 +23,15 @@ struct IconLook {
 };
 
 // By icon index - 1.
-constexpr std::array<IconLook, 6> kLooks = {{
+constexpr std::array<IconLook, 8> kLooks = {{
     {"BMP", {0x2f, 0x5f, 0xc8}},
     {"GIF", {0x2e, 0x9a, 0x3c}},
     {"JPG", {0xe0, 0x7b, 0x12}},
     {"TIF", {0x7a, 0x3d, 0xb8}},
     {"PCX", {0x17, 0x8f, 0x8f}},
     {"TGA", {0xc8, 0x2a, 0x2a}},
+    {"PNG", {0xc8, 0x3c, 0x78}},
+    {"WEBP", {0x5a, 0x6e, 0x28}},
 }};
 
 // Letters of the labels, 5 wide and 7 high, one string per row.
@@ -37,17 +39,20 @@ struct Glyph {
     char letter;
     std::array<std::string_view, 7> rows;
 };
-constexpr std::array<Glyph, 11> kGlyphs = {{
+constexpr std::array<Glyph, 14> kGlyphs = {{
     {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
     {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
     {'C', {".####", "#....", "#....", "#....", "#....", "#....", ".####"}},
+    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
     {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
     {'G', {".####", "#....", "#....", "#.###", "#...#", "#...#", ".###."}},
     {'I', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"}},
     {'J', {"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}},
     {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    {'N', {"#...#", "##..#", "#.#.#", "#.#.#", "#..##", "#...#", "#...#"}},
     {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
     {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"}},
     {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
 }};
 
@@ -97,7 +102,8 @@ wxImage Draw(const IconLook& look) {
 
     constexpr int bandTop = 28, bandBottom = 44, scale = 2;
     canvas.Fill(2, bandTop, kSize - 2, bandBottom, look.band);
-    const int labelWidth = 3 * 5 * scale + 2 * 2;
+    const int letters = static_cast<int>(std::strlen(look.label));
+    const int labelWidth = letters * 5 * scale + (letters - 1) * 2;
     int x = (kSize - labelWidth) / 2;
     for (const char* c = look.label; *c; ++c, x += 5 * scale + 2) {
         for (const Glyph& glyph : kGlyphs) {

@@ -20,9 +20,11 @@ inline constexpr FileTypeCheckBox kFileTypeCheckBoxes[] = {
     {1004, "TIF file type executed with Kalidrome (betta)", "TIF"},
     {1005, "PCX file type executed with Kalidrome (betta)", "PCX"},
     {1006, "TGA file type executed with Kalidrome (betta)", "TGA"},
+    {1007, "PNG file type executed with Kalidrome", "PNG"},
+    {1008, "WEBP file type executed with Kalidrome", "WEBP"},
 };
 inline constexpr int IDC_FILE_TYPE_FIRST = 1001;
-inline constexpr int IDC_FILE_TYPE_LAST = 1006;
+inline constexpr int IDC_FILE_TYPE_LAST = 1008;
 
 // The dialog's own OK and Cancel.
 inline constexpr int IDOK_FILE_TYPES = 1;

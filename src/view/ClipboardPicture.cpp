@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "picobject/ImageFile.h"
-#include "view/PngWriter.h"
+#include "picobject/PngWriter.h"
 
 namespace view {
 namespace {
@@ -27,7 +27,7 @@ picobject::Image CopyOf(const picobject::Image& picture) {
 
 ClipboardPicture::PngEncoder ClipboardPicture::FastPng() {
     return [](const picobject::Image& picture, const std::atomic<bool>& stop) {
-        return EncodePng(picture, std::max(1u, std::thread::hardware_concurrency()), stop);
+        return picobject::EncodePng(picture, std::max(1u, std::thread::hardware_concurrency()), stop);
     };
 }
 

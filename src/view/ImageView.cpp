@@ -231,7 +231,7 @@ const std::vector<CImageView::Tile>& CImageView::VisibleTiles(const picobject::I
         m_tilesSize != view::Size{source.width, source.height}) {
         m_tiles.clear();
         for (const view::Rect& r : view::Tiles(visible, kTileSide)) {
-            const wxImage image = view::PictureToWxImage(source, r);
+            const wxImage image = view::PictureToWxImage(source, r, view::Backdrop::Checkerboard);
             if (image.IsOk()) m_tiles.push_back({r, wxBitmap(image)});
         }
         m_tilesSource = &source;

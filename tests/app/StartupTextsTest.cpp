@@ -54,12 +54,16 @@ TEST(RecentFileList, KeepsFourNewestFirstInTheProfile) {
 
 TEST(DialogFilter, ImageFilterKeepsItsTextsAndMatchesAnyCase) {
     const auto entries = platform::ParseDialogFilter(res::kImageFileFilter);
-    ASSERT_EQ(entries.size(), 7u) << "the closing \"||\" adds no entry";
-    EXPECT_EQ(entries[0].description, "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif)");
-    EXPECT_EQ(entries[0].patterns,
-              (std::vector<std::string>{"*.bmp", "*.gif", "*.jpg", "*.tga", "*.pcx", "*.tif"}));
+    ASSERT_EQ(entries.size(), 9u) << "the closing \"||\" adds no entry";
+    EXPECT_EQ(entries[0].description, "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png;*.webp)");
+    EXPECT_EQ(entries[0].patterns, (std::vector<std::string>{"*.bmp", "*.gif", "*.jpg", "*.tga", "*.pcx", "*.tif",
+                                                             "*.png", "*.webp"}));
     EXPECT_EQ(entries[5].description, "Jpeg Files(*.JPG)");
     EXPECT_EQ(entries[5].patterns, (std::vector<std::string>{"*.JPG"}));
+    EXPECT_EQ(entries[7].description, "PNG Files(*.PNG)");
+    EXPECT_EQ(entries[7].patterns, (std::vector<std::string>{"*.PNG"}));
+    EXPECT_EQ(entries[8].description, "WebP Files(*.WEBP)");
+    EXPECT_EQ(entries[8].patterns, (std::vector<std::string>{"*.WEBP"}));
 
     EXPECT_EQ(platform::CaseInsensitiveWildcard("BMP Files(*.BMP)|*.BMP|Any| *.a1; b?_|||"),
               "BMP Files(*.BMP)|*.[bB][mM][pP]|Any|*.[aA]1;[bB]?_");

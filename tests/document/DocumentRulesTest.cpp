@@ -9,6 +9,7 @@
 #include "document/OpenFailure.h"
 #include "document/OpenPath.h"
 #include "document/SaveAsRules.h"
+#include "picobject/PicObject.h"
 #include "platform/RegularFile.h"
 #include "platform/ShellLink.h"
 #include "support/TempFolder.h"
@@ -71,8 +72,8 @@ TEST(OpenRoute, SupportedFilesMatchEverySpellingInAnyCase) {
         out.push_back(wildcard.substr(start));
         return out;
     }();
-    ASSERT_EQ(fields.size(), 14u);
-    EXPECT_EQ(fields[0], "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif)");
+    ASSERT_EQ(fields.size(), 18u);
+    EXPECT_EQ(fields[0], "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png;*.webp)");
     auto matches = [&](std::size_t field, const char* name) {
         std::size_t start = 0;
         const std::string& patterns = fields[field];
@@ -84,9 +85,11 @@ TEST(OpenRoute, SupportedFilesMatchEverySpellingInAnyCase) {
         }
     };
     for (const char* name : {"cat.jpg", "CAT.JPG", "a.jpeg", "b.JPEG", "c.jpe", "d.Jpe", "e.tif", "f.TIFF",
-                             "g.tiff", "h.bmp", "i.BMP", "j.Gif", "k.pcx", "l.TGA"})
+                             "g.tiff", "h.bmp", "i.BMP", "j.Gif", "k.pcx", "l.TGA", "m.png", "M.PNG", "r.webp", "R.WebP"})
         EXPECT_TRUE(matches(1, name)) << name;
-    for (const char* name : {"m.png", "n.jpeg.txt", "o.tiffx", "jpg", "p.jp"}) EXPECT_FALSE(matches(1, name)) << name;
+    for (const char* name : {"n.jpeg.txt", "o.tiffx", "jpg", "p.jp", "q.pngx"}) EXPECT_FALSE(matches(1, name)) << name;
+    EXPECT_TRUE(matches(15, "shot.png")) << "PNG Files";
+    EXPECT_TRUE(matches(17, "web.WEBP")) << "WebP Files";
     EXPECT_TRUE(matches(11, "photo.jpeg")) << "Jpeg Files";
     EXPECT_TRUE(matches(13, "scan.TIFF")) << "Tif Files";
     EXPECT_FALSE(matches(3, "anim.jpeg")) << "GIF Files";
@@ -127,7 +130,6 @@ TEST(OpenRoute, AFileThatCannotBeOpenedIsNamedWithTheReason) {
 }
 
 TEST(SaveAs, FilterDecidesTheExtensionAndCaption) {
-    const char* kExt[] = {".bmp", ".gif", ".pcx", ".tga", ".jpg", ".tif"};
     struct Case {
         const char* chosen;
         int filter;
@@ -139,11 +141,14 @@ TEST(SaveAs, FilterDecidesTheExtensionAndCaption) {
         {"/pics/cat.bmp", 6, "/pics/cat.jpg", "CAT.JPG"},
         {"/pics/cat", 2, "/pics/cat.bmp", "CAT.BMP"},
         {"/pics/cat.tar.gz", 7, "/pics/cat.tif", "CAT.TIF"},
+        {"/pics/shot.bmp", 8, "/pics/shot.png", "SHOT.PNG"},
+        {"/pics/shot.png", 9, "/pics/shot.webp", "SHOT.WEBP"},
     };
     for (const Case& c : cases) {
         const int code = document::ExtensionCodeForFilter(c.filter);
         ASSERT_GE(code, 0);
-        const auto target = document::PlanSaveAs(c.chosen, kExt[code]);
+        // The library's extension for the filter's code, as Save As asks for it.
+        const auto target = document::PlanSaveAs(c.chosen, GetExtention(nullptr, code));
         EXPECT_EQ(target.path, c.path) << c.chosen;
         EXPECT_EQ(target.caption, c.caption) << c.chosen;
     }

@@ -17,7 +17,7 @@ using document::FolderStep;
 void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 const std::string kBmp = "BM\x46\0\0\0", kJpeg = "\xFF\xD8\xFF\xE0\0\x10JFIF", kGif = "GIF89a\1\0\1\0",
-                  kTiff = std::string("II*\0\x08\0\0\0", 8), kPng = "\x89PNG\r\n\x1a\n";
+                  kTiff = std::string("II*\0\x08\0\0\0", 8), kPsd = "8BPS\0\1";
 
 TEST(FolderNeighbours, StepsOverThePicturesOfTheFolderInListingOrder) {
     TempFolder dir;
@@ -25,7 +25,7 @@ TEST(FolderNeighbours, StepsOverThePicturesOfTheFolderInListingOrder) {
     Write(dir / "B.jpg", kJpeg);
     Write(dir / "c.txt", "not a picture");
     Write(dir / "d.gif", kGif);
-    Write(dir / "e.png", kPng);       // a picture, but of no format the program reads
+    Write(dir / "e.psd", kPsd);       // a picture, but of no format the program reads
     Write(dir / "F.dat", kJpeg);      // a JPEG under a wrong extension
     std::filesystem::create_directory(dir / "g.jpg");
     Write(dir / "h.tif", kTiff);

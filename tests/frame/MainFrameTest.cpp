@@ -513,10 +513,22 @@ TEST_F(MainFrameTest, TheInformationPaneShowsItsWholeText) {
     CInfoStatusBar* bar = m_frame->m_wndStatusBar;
     WritePicture(m_folder / "wide.bmp", 2000, 1500);
     ASSERT_TRUE(picobject::test::WriteBmpHeader(m_folder / "huge.bmp", 30000, 30000));
+    // Half-transparent red: the file's own type and the depth its alpha needs.
+    ASSERT_EQ(std::system(("convert -size 96x64 'xc:#ff000080' -define png:color-type=6 '" +
+                           (m_folder / "alpha.png") + "'")
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system(("cwebp -quiet -lossless '" + (m_folder / "alpha.png") + "' -o '" + (m_folder / "alpha.webp") +
+                           "'")
+                              .c_str()),
+              0);
     const struct {
         const char* file;
         const char* text;
-    } shown[] = {{"wide.bmp", "BMP 2000:1500  24 Bpp"}, {"huge.bmp", "Error loading image"}};
+    } shown[] = {{"wide.bmp", "BMP 2000:1500  24 Bpp"},
+                 {"alpha.png", "PNG 96:64  32 Bpp"},
+                 {"alpha.webp", "WEBP 96:64  32 Bpp"},
+                 {"huge.bmp", "Error loading image"}};
     for (const auto& picture : shown) {
         Load(m_folder / picture.file);
         for (const int width : {640, 798, 1260}) {

@@ -7,6 +7,7 @@
 #include "FuzzTarget.h"
 #include "picobject/Depth.h"
 #include "picobject/ImageFile.h"
+#include "picobject/OverWhite.h"
 #include "picobject/Palettes.h"
 #include "picobject/Transform.h"
 
@@ -42,6 +43,11 @@ Expected Operate(Image& image, std::uint8_t selector) {
     return e;
 }
 
+// Whether a PNG of the picture carries its transparent index (the palette is written whole).
+bool TransparentIndexWritten(const Image& image) {
+    return image.bits <= 8 && image.transparentIndex >= 0 && image.transparentIndex < (1 << image.bits);
+}
+
 // The depth a picture of `bits` has after a trip through `format`, as the codecs promise.
 int DepthAfter(Format format, const Image& image) {
     const int bits = image.bits;
@@ -52,6 +58,10 @@ int DepthAfter(Format format, const Image& image) {
         case Format::Tga: return bits < 8 ? 8 : bits;
         case Format::Gif: return 8;
         case Format::Jpeg: return bits == 8 && IsGreyRamp(image.palette) ? 8 : 24;
+        // A transparent index becomes tRNS, which reads back as alpha.
+        case Format::Png: return bits == 16 ? 24 : TransparentIndexWritten(image) ? 32 : bits;
+        // libwebp keeps alpha only where some pixel is not opaque.
+        case Format::Webp: return HasTransparency(image) ? 32 : 24;
         case Format::None: break;
     }
     return 0;
@@ -64,6 +74,7 @@ bool Lossless(Format format, const Image& image) {
         case Format::Tga:
         case Format::Tiff: return true;
         case Format::Gif: return image.bits <= 8;
+        case Format::Png: return !TransparentIndexWritten(image);
         default: return false;
     }
 }
@@ -106,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(image.width == e.width && image.height == e.height && image.bits == e.bits);
     FUZZ_CHECK(image.pixels.size() == image.stride * static_cast<std::size_t>(image.height));
 
-    for (Format format : {Format::Bmp, Format::Gif, Format::Pcx, Format::Tga, Format::Jpeg, Format::Tiff}) {
+    for (Format format :
+         {Format::Bmp, Format::Gif, Format::Pcx, Format::Tga, Format::Jpeg, Format::Tiff, Format::Png, Format::Webp}) {
         std::vector<std::uint8_t> bytes;
         if (!EncodeImage(image, format, EncodeOptions{}, bytes)) {
             // Only the 16-bit sizes of the small formats' headers may refuse a picture.

@@ -149,7 +149,8 @@ void PictureSeeds() {
 
     int n = 0;
     for (const Kind& kind : kinds) {
-        for (Format format : {Format::Bmp, Format::Gif, Format::Pcx, Format::Tga, Format::Jpeg, Format::Tiff}) {
+        for (Format format :
+             {Format::Bmp, Format::Gif, Format::Pcx, Format::Tga, Format::Jpeg, Format::Tiff, Format::Png, Format::Webp}) {
             Bytes bytes;
             if (!EncodeImage(kind.image, format, EncodeOptions{}, bytes))
                 throw std::runtime_error("cannot encode a " + kind.name + "-bit seed");
@@ -159,6 +160,13 @@ void PictureSeeds() {
             bytes.insert(bytes.begin(), static_cast<std::uint8_t>(n++ % 12));
             Put("pipeline", name, bytes);
         }
+    }
+    // WebP's lossless kind (quality 100) beside the lossy one the loop above made.
+    for (int bits : {24, 32}) {
+        Bytes bytes;
+        if (!EncodeImage(Pattern(bits), Format::Webp, EncodeOptions{100}, bytes))
+            throw std::runtime_error("cannot encode a lossless WebP seed");
+        Put("decode", std::to_string(bits) + "lossless.webp", bytes);
     }
     for (int bits : {4, 8}) Put("decode", "rle" + std::to_string(bits) + ".bmp", RleBmp(Pattern(bits)));
     for (int bits : {8, 16, 24, 32}) Put("decode", "rle" + std::to_string(bits) + ".tga", RleTga(Pattern(bits)));

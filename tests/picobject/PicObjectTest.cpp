@@ -66,9 +66,9 @@ TEST(PicObject, SaveTakesTheFormatFromTheExtension) {
         ASSERT_GE(bytes.size(), std::strlen(t.magic));
         EXPECT_EQ(std::memcmp(bytes.data(), t.magic, std::strlen(t.magic)), 0) << t.name;
     }
-    EXPECT_EQ(Save(h, (dir / "a.png").c_str(), -1), 0);
+    EXPECT_EQ(Save(h, (dir / "a.psd").c_str(), -1), 0);
     EXPECT_EQ(Save(h, (dir / "no-such-folder" / "a.bmp").c_str(), -1), 0);
-    EXPECT_FALSE(std::filesystem::exists(dir / "a.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "a.psd"));
     DeleteImageObject(h);
 }
 

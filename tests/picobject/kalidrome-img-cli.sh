@@ -38,6 +38,35 @@ expect 0 info "$out/small.pcx"
 printf 'format: PCX\nwidth: 3\nheight: 5\nbits per pixel: 8\n' | diff - "$out/stdout" || failures=$((failures + 1))
 expect 0 convert "$fixtures/bmp24.bmp" "$out/q.jpg" --quality 20
 
+# Our PNG read back by ImageMagick is the picture, alpha included; into a format without alpha the
+# picture goes over white.
+convert -size 29x17 gradient:'rgba(255,0,0,0)-rgba(0,0,255,1)' -define png:color-type=6 "$out/alpha-in.png"
+expect 0 convert "$out/alpha-in.png" "$out/alpha-out.png"
+expect 0 info "$out/alpha-out.png"
+printf 'format: PNG\nwidth: 29\nheight: 17\nbits per pixel: 32\n' | diff - "$out/stdout" || failures=$((failures + 1))
+[ "$(compare -metric AE "$out/alpha-in.png" "$out/alpha-out.png" null: 2>&1)" = 0 ] ||
+    { echo "FAIL: our PNG is not the picture it was made from"; failures=$((failures + 1)); }
+# WebP at quality 100 is lossless: dwebp reads the picture back exactly; at 80 it is close.
+expect 0 convert "$out/alpha-in.png" "$out/lossless.webp" --quality 100
+dwebp -quiet "$out/lossless.webp" -o "$out/lossless.png"
+[ "$(compare -metric AE "$out/alpha-in.png" "$out/lossless.png" null: 2>&1)" = 0 ] ||
+    { echo "FAIL: our lossless WebP is not the picture"; failures=$((failures + 1)); }
+expect 0 convert "$out/alpha-in.png" "$out/lossy.webp" --quality 80
+dwebp -quiet "$out/lossy.webp" -o "$out/lossy.png"
+worst=$(compare -metric PAE "$out/alpha-in.png" "$out/lossy.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+awk -v w="$worst" 'BEGIN { exit !(w < 0.1) }' ||
+    { echo "FAIL: our lossy WebP differs by $worst at worst"; failures=$((failures + 1)); }
+for still in bmp jpg pcx gif; do
+    expect 0 convert "$out/alpha-in.png" "$out/flat.$still"
+    # The top row is clear (white), the bottom row opaque blue.
+    top=$(convert "$out/flat.$still" -crop 1x1+14+0 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}')
+    bottom=$(convert "$out/flat.$still" -crop 1x1+14+16 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}')
+    case "$still:$top:$bottom" in
+        jpg:#F[8-F]F[8-F]F[8-F]:#0[0-7]0[0-7]F[0-F] | *:#FFFFFF:#0000FF) ;;
+        *) echo "FAIL: $still of a transparent picture shows $top over $bottom"; failures=$((failures + 1)) ;;
+    esac
+done
+
 expect 1 info "$out/does-not-exist.bmp"
 expect 1 info "$fixtures/README.md"
 expect 1 convert "$out/does-not-exist.bmp" "$out/x.bmp"
@@ -127,7 +156,8 @@ expect 0 convert "$fixtures/tga32.tga" "$over/pic.bmp" --stretch 4x3
 [ "$(stat -c %i "$over/pic.bmp")" != "$inode" ] || { echo "FAIL: convert rewrote the target in place"; failures=$((failures + 1)); }
 same_bytes "$over/link.bmp" "$out/pic.before" "a hard link to the replaced file"
 expect 0 info "$over/pic.bmp"
-printf 'format: BMP\nwidth: 4\nheight: 3\nbits per pixel: 32\n' | diff - "$out/stdout" || failures=$((failures + 1))
+# The Targa's alpha goes over white: BMP keeps none.
+printf 'format: BMP\nwidth: 4\nheight: 3\nbits per pixel: 24\n' | diff - "$out/stdout" || failures=$((failures + 1))
 listing "$over" pic.bmp link.bmp
 
 # Failures over an existing file, each with its reason on stderr.
@@ -178,7 +208,7 @@ expect 2
 expect 2 info
 expect 2 frobnicate "$fixtures/bmp24.bmp"
 expect 2 convert "$fixtures/bmp24.bmp"
-expect 2 convert "$fixtures/bmp24.bmp" "$out/x.png"
+expect 2 convert "$fixtures/bmp24.bmp" "$out/x.psd"
 expect 2 convert "$fixtures/bmp24.bmp" "$out/x.bmp" --depth 7
 expect 2 convert "$fixtures/bmp24.bmp" "$out/x.bmp" --rotate 45
 expect 2 convert "$fixtures/bmp24.bmp" "$out/x.bmp" --stretch 10

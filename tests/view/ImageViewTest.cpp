@@ -10,6 +10,7 @@
 #include <wx/mstream.h>
 #include <wx/utils.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <condition_variable>
@@ -32,7 +33,7 @@
 #include "view/ImageView.h"
 #include "view/PictureBitmap.h"
 #include "view/PictureStatus.h"
-#include "view/PngWriter.h"
+#include "picobject/PngWriter.h"
 
 namespace {
 
@@ -278,6 +279,37 @@ TEST_F(ImageViewTest, ActualSizeKeepsThePicturesDepth) {
     EXPECT_TRUE(IsWhite(shot, 450, 449));
 }
 
+// Where a picture is transparent the screen shows the checkerboard, where it is opaque its colour.
+TEST_F(ImageViewTest, TransparencyShowsAsACheckerboard) {
+    const std::string path = m_folder / "half.png";
+    // 200 x 200, its left half clear, its right half opaque blue.
+    ASSERT_EQ(std::system(("convert -size 200x200 xc:none -fill blue -draw 'rectangle 100,0 199,199' "
+                           "-define png:color-type=6 '" + path + "'")
+                              .c_str()),
+              0);
+    Open(path);
+    Paint();
+    EXPECT_EQ(GetNumBits(m_view->m_pLoader->m_hImage), 32);
+    const wxImage shot = Shot("checkerboard.png");
+    ASSERT_TRUE(shot.IsOk());
+    const int side = view::kCheckerSide, dark = static_cast<int>(view::kCheckerDark);
+    // The picture is centred at (250, 250).
+    for (int y = 250; y < 450; y += side / 2)
+        for (int x = 250; x < 350; x += side / 2) {
+            const int grey = (((x - 250) / side + (y - 250) / side) % 2) ? dark : 255;
+            ASSERT_EQ((std::array{int{shot.GetRed(x, y)}, int{shot.GetGreen(x, y)}, int{shot.GetBlue(x, y)}}),
+                      (std::array{grey, grey, grey}))
+                << "clear pixel at " << x - 250 << "," << y - 250;
+        }
+    for (const int y : {250, 333, 449})
+        for (const int x : {350, 401, 449})
+            EXPECT_EQ((std::array{int{shot.GetRed(x, y)}, int{shot.GetGreen(x, y)}, int{shot.GetBlue(x, y)}}),
+                      (std::array{0, 0, 255}))
+                << "opaque pixel at " << x - 250 << "," << y - 250;
+    EXPECT_TRUE(IsWhite(shot, 249, 300));
+    EXPECT_TRUE(IsWhite(shot, 450, 300));
+}
+
 // X refuses pixmaps over 32767 pixels a side: a wider picture is drawn in parts, so that what
 // the window shows is picture wherever it is scrolled.
 TEST_F(ImageViewTest, AVeryWidePictureShowsItsPixelsAcrossTheWindowScrolledToTheMiddle) {
@@ -464,7 +496,7 @@ TEST_F(ImageViewTest, ACopyLeavesTheWindowFreeAndAPasteGetsThePictureAsCopied) {
     Gate gate;
     Rebuild({view::Apply, [&gate](const picobject::Image& picture, const std::atomic<bool>& stop) {
                  gate.Pass();
-                 return view::EncodePng(picture, 2, stop);
+                 return picobject::EncodePng(picture, 2, stop);
              }});
     Open(WriteStripedGif(m_folder / "stripes.gif", 600));
     const std::vector<std::uint8_t> dibCopied = GetDib(m_view->m_pLoader->m_hImage);

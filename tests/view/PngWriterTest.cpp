@@ -14,7 +14,7 @@
 
 #include "picobject/Image.h"
 #include "view/PictureBitmap.h"
-#include "view/PngWriter.h"
+#include "picobject/PngWriter.h"
 
 namespace {
 
@@ -152,17 +152,17 @@ TEST(PngWriterTest, EveryDepthInOneBandOrManyReadsBackAsThePicture) {
     for (const Case c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.bits));
         const picobject::Image picture = Make(c.width, c.height, c.bits);
-        const std::vector<std::uint8_t> png = view::EncodePng(picture, 1, stop);
+        const std::vector<std::uint8_t> png = picobject::EncodePng(picture, 1, stop);
         ExpectPixels(Read(png, picture), picture);
-        EXPECT_EQ(view::EncodePng(picture, 8, stop), png) << "the threads change nothing in the file";
+        EXPECT_EQ(picobject::EncodePng(picture, 8, stop), png) << "the threads change nothing in the file";
     }
 }
 
 TEST(PngWriterTest, NothingWhenStoppedOrEmpty) {
     const std::atomic<bool> stop{true};
-    EXPECT_TRUE(view::EncodePng(Make(500, 3000, 24), 4, stop).empty());
+    EXPECT_TRUE(picobject::EncodePng(Make(500, 3000, 24), 4, stop).empty());
     const std::atomic<bool> go{false};
-    EXPECT_TRUE(view::EncodePng(picobject::Image(), 4, go).empty());
+    EXPECT_TRUE(picobject::EncodePng(picobject::Image(), 4, go).empty());
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST(PictureBitmap, APartIsThePicturesOwnPixels) {
                     row[x / perByte] = static_cast<std::uint8_t>(row[x / perByte] | kind(x, y) << shift);
                 }
             }
-        const wxImage part = view::PictureToWxImage(picture, Rect{3, 1, 20, 1});
+        const wxImage part = view::PictureToWxImage(picture, Rect{3, 1, 20, 1}, view::Backdrop::White);
         ASSERT_TRUE(part.IsOk());
         ASSERT_EQ(part.GetSize(), wxSize(10, 1)) << bits;
         for (int x = 0; x < 10; ++x) {
@@ -125,7 +125,7 @@ TEST(PictureBitmap, APartIsThePicturesOwnPixels) {
                 << bits << " bits, x " << x + 3;
         }
     }
-    EXPECT_FALSE(view::PictureToWxImage(picobject::Image{}, Rect{0, 0, 5, 5}).IsOk());
+    EXPECT_FALSE(view::PictureToWxImage(picobject::Image{}, Rect{0, 0, 5, 5}, view::Backdrop::White).IsOk());
 }
 
 TEST(PictureBitmap, AlphaShowsOverWhiteAndShortPalettesReadBlack) {
@@ -144,6 +144,40 @@ TEST(PictureBitmap, AlphaShowsOverWhiteAndShortPalettesReadBlack) {
     image = view::PictureToWxImage(indexed);
     EXPECT_EQ(image.GetRed(0, 0), 0);
     EXPECT_TRUE(view::PictureToWxImage(picobject::Image{}).IsOk() == false);
+}
+
+// On screen a transparent pixel shows the checkerboard square it lies in, counted from the
+// picture's corner even in a part; half alpha blends with it; opaque pixels stay themselves.
+TEST(PictureBitmap, TransparencyOnScreenShowsTheCheckerboard) {
+    constexpr int side = view::kCheckerSide;
+    picobject::Image picture;
+    ASSERT_TRUE(picture.Allocate(4 * side, 2 * side, 32));
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            std::uint8_t* p = picture.row(y) + 4 * x;
+            p[3] = x < 2 * side ? 0 : x < 3 * side ? 128 : 255;  // clear, half, opaque columns of squares
+        }
+    const int dark = static_cast<int>(view::kCheckerDark);
+    struct Case {
+        int x, y, grey;
+    };
+    const Case cases[] = {
+        {0, 0, 255},           {side - 1, 0, 255},    {side, 0, dark},
+        {0, side, dark},       {side, side, 255},     {2 * side, 0, 127},
+        {2 * side, side, dark * 127 / 255}, {3 * side, 0, 0},      {3 * side, side, 0},
+    };
+    for (const Rect part : {Rect{0, 0, picture.width, picture.height}, Rect{3, 5, picture.width, picture.height}}) {
+        const wxImage shown = view::PictureToWxImage(picture, part, view::Backdrop::Checkerboard);
+        ASSERT_TRUE(shown.IsOk());
+        for (const Case& c : cases) {
+            if (c.x < part.x || c.y < part.y) continue;
+            EXPECT_NEAR(shown.GetRed(c.x - part.x, c.y - part.y), c.grey, 1) << c.x << "," << c.y << " of a part at "
+                                                                             << part.x << "," << part.y;
+            EXPECT_EQ(shown.GetRed(c.x - part.x, c.y - part.y), shown.GetBlue(c.x - part.x, c.y - part.y));
+        }
+    }
+    // White elsewhere: the same transparent pixel prints and copies over white.
+    EXPECT_EQ(view::PictureToWxImage(picture, Rect{side, 0, 1, 1}, view::Backdrop::White).GetRed(0, 0), 255);
 }
 
 }  // namespace

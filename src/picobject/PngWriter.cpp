@@ -1,4 +1,4 @@
-#include "view/PngWriter.h"
+#include "picobject/PngWriter.h"
 
 #include <isa-l/igzip_lib.h>
 #include <png.h>
@@ -10,9 +10,10 @@
 #include <exception>
 #include <thread>
 
-#include "view/PictureBitmap.h"
+#include "picobject/Codecs.h"
+#include "picobject/RgbRow.h"
 
-namespace view {
+namespace picobject {
 namespace {
 
 constexpr std::size_t kBandBytes = std::size_t{1} << 20;
@@ -31,7 +32,7 @@ struct Layout {
     std::size_t pixelBytes = 0;   // the distance to the byte on the left; 0: rows unfiltered
 };
 
-Layout LayoutFor(const picobject::Image& picture) {
+Layout LayoutFor(const Image& picture) {
     const auto width = static_cast<std::size_t>(picture.width);
     switch (picture.bits) {
         case 1:
@@ -44,12 +45,12 @@ Layout LayoutFor(const picobject::Image& picture) {
 }
 
 // Row y in the file's byte order (RGB, RGBA or the indexes as they are).
-void ConvertRow(const picobject::Image& picture, const Layout& layout, int y, std::uint8_t* out) {
+void ConvertRow(const Image& picture, const Layout& layout, int y, std::uint8_t* out) {
+    const std::uint8_t* in = picture.row(y);
     switch (picture.bits) {
         case 16:
-        case 24: RgbRow(picture, y, out); break;
+        case 24: RgbRow(picture, y, 0, picture.width, out); break;
         case 32: {
-            const std::uint8_t* in = picture.row(y);
             for (int x = 0; x < picture.width; ++x, in += 4, out += 4) {
                 out[0] = in[2];
                 out[1] = in[1];
@@ -80,7 +81,7 @@ struct Scratch {
     std::vector<std::uint8_t> levelBuffer = std::vector<std::uint8_t>(ISAL_DEF_LVL1_DEFAULT);
 };
 
-bool Compress(const picobject::Image& picture, const Layout& layout, Band& band, bool first, bool last, Scratch& s) {
+bool Compress(const Image& picture, const Layout& layout, Band& band, bool first, bool last, Scratch& s) {
     const std::size_t stride = layout.rowBytes + 1;
     const std::size_t left = layout.pixelBytes;
     s.row.resize(layout.rowBytes);
@@ -153,7 +154,8 @@ void FlushNothing(png_structp) {}
 void WarnNot(png_structp, png_const_charp) {}
 
 // The palette has an entry for every index the depth can hold, those past the picture's black.
-bool WriteFile(const picobject::Image& picture, const Layout& layout, const std::vector<Band>& bands,
+
+bool WriteFile(const Image& picture, const Layout& layout, const std::vector<Band>& bands,
                std::uint32_t adler, std::vector<std::uint8_t>& out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, WarnNot);
     if (!png) return false;
@@ -162,6 +164,13 @@ bool WriteFile(const picobject::Image& picture, const Layout& layout, const std:
         palette.assign(std::size_t{1} << picture.bits, png_color{0, 0, 0});
         for (std::size_t i = 0; i < std::min(picture.palette.size(), palette.size()); ++i)
             palette[i] = {picture.palette[i].r, picture.palette[i].g, picture.palette[i].b};
+    }
+    // A transparent index (a GIF's) stays transparent: tRNS gives alpha up to that entry.
+    std::vector<png_byte> transparency;
+    if (!palette.empty() && picture.transparentIndex >= 0 &&
+        static_cast<std::size_t>(picture.transparentIndex) < palette.size()) {
+        transparency.assign(static_cast<std::size_t>(picture.transparentIndex) + 1, 255);
+        transparency.back() = 0;
     }
     const std::uint8_t trailer[] = {static_cast<std::uint8_t>(adler >> 24), static_cast<std::uint8_t>(adler >> 16),
                                     static_cast<std::uint8_t>(adler >> 8), static_cast<std::uint8_t>(adler)};
@@ -179,6 +188,8 @@ bool WriteFile(const picobject::Image& picture, const Layout& layout, const std:
                  layout.bitDepth, layout.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (!transparency.empty())
+        png_set_tRNS(png, info, transparency.data(), static_cast<int>(transparency.size()), nullptr);
     png_write_info(png, info);
     static const png_byte kIdat[] = "IDAT";
     for (std::size_t i = 0; i < bands.size(); ++i) {
@@ -198,7 +209,7 @@ bool WriteFile(const picobject::Image& picture, const Layout& layout, const std:
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(const picobject::Image& picture, unsigned threads, const std::atomic<bool>& stop) {
+std::vector<std::uint8_t> EncodePng(const Image& picture, unsigned threads, const std::atomic<bool>& stop) {
     if (picture.empty()) return {};
     try {
         const Layout layout = LayoutFor(picture);
@@ -245,4 +256,11 @@ std::vector<std::uint8_t> EncodePng(const picobject::Image& picture, unsigned th
     }
 }
 
-}  // namespace view
+bool EncodePng(const Image& image, std::vector<std::uint8_t>& out) {
+    const std::atomic<bool> never{false};
+    const std::vector<std::uint8_t> file = EncodePng(image, std::max(1u, std::thread::hardware_concurrency()), never);
+    out.insert(out.end(), file.begin(), file.end());
+    return !file.empty();
+}
+
+}  // namespace picobject
