@@ -128,8 +128,8 @@ int Convert(const std::string& in, const std::string& out, const std::vector<std
     // As the window saves: a new file put in place at the end, so a failure leaves the old one whole.
     std::string error;
     if (trim && reencode) return Usage("--trim turns without loss, --reencode and --quality encode again");
-    if (const auto lossless = FormatForPath(out) == Format::Jpeg && !reencode ? document::PlanLosslessSave(picture.get())
-                                                                              : std::nullopt) {
+    const bool turnBlocks = FormatForPath(out) == Format::Jpeg && !reencode;
+    if (const auto lossless = turnBlocks ? document::PlanLosslessSave(picture.get()) : std::nullopt) {
         if (!lossless->perfect && !trim)
             return Fail(in + ": its edge is not a whole number of JPEG blocks, so it cannot be turned without loss "
                              "(--trim cuts the partial blocks off, --reencode encodes it again)");

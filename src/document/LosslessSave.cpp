@@ -18,7 +18,8 @@ std::optional<LosslessPlan> PlanLosslessSave(PicHandle h) {
     plan.source.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) return std::nullopt;
     // The picture in memory was stood up by the file's orientation before it was turned.
-    const int orientation = picobject::ReadJpegOrientation(platform::ByteReader(std::span<const std::uint8_t>(plan.source)));
+    const int orientation =
+        picobject::ReadJpegOrientation(platform::ByteReader(std::span<const std::uint8_t>(plan.source)));
     plan.turn = picobject::Then(picobject::TurnForOrientation(orientation), {quarters, mirrored != 0});
     std::string error;
     const std::optional<bool> perfect = picobject::TurnIsPerfect(plan.source, plan.turn, error);

@@ -149,9 +149,26 @@ void TransferShown(const std::string& path, wxFrame* frame, CImageView* view, CV
         Refuse(frame, move ? res::kNotMovedTo : res::kNotCopied, path, result.error);
         return;
     }
-    if (move) FollowMove(view, document, collectionDir, path, result.destination);
-    frame->SetStatusText(wxString::Format(move ? res::kMovedTo : res::kCopiedTo, document::ShownText(result.destination)),
-                         0);
+    const wxString arrived = document::ShownText(result.destination);
+    frame->SetStatusText(wxString::Format(move ? res::kMovedTo : res::kCopiedTo, arrived), 0);
+    if (!move) return;
+    FollowMove(view, document, collectionDir, path, result.destination);
+    // Undo moves it back under its old name, unless another file took that meanwhile.
+    view->UndoSteps().PushAction([=, moved = result.destination] {
+        std::string refused;
+        std::error_code error;
+        if (view->Loader().Path() != moved) refused = res::kNotShownNow;
+        else if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) refused = res::kNameTakenNow;
+        const platform::FileOpResult back =
+            refused.empty() ? platform::MoveFileIntoFolder(moved, file.parent_path().string(), name)
+                            : platform::FileOpResult{};
+        if (back.status != platform::FileOpStatus::Done) {
+            Refuse(frame, res::kNotMovedTo, moved, refused.empty() ? back.error : refused);
+            return false;
+        }
+        FollowMove(view, document, collectionDir, moved, back.destination);
+        return true;
+    });
 }
 
 void OpenShownWith(const std::string& path, wxFrame* frame) {
@@ -184,8 +201,9 @@ void ShowProperties(const std::string& path, wxFrame* frame, CImageView* view) {
         wxBell();
         return;
     }
-    CPropertiesDlg(frame, path, {picobject::FormatName(picture->source), picture->width, picture->height, picture->bits})
-        .ShowModal();
+    const frame::PictureFacts facts{picobject::FormatName(picture->source), picture->width, picture->height,
+                                    picture->bits};
+    CPropertiesDlg(frame, path, facts).ShowModal();
 }
 
 // Binds a command on the shown file, on while one is shown; without one it only rings.

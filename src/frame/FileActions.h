@@ -7,9 +7,9 @@
 // and the shortcuts of the collections under collectionDir follow it, and Undo gives the old name
 // back. Copy to... and Move to... put the file into a folder the user chooses, by the rules of the
 // collection transfers (a taken name gets a number, nothing is replaced or left half-written); a
-// moved file is followed like a renamed one. Open With... starts a program the desktop offers for
-// the file's type on it; Show in folder has the file manager show it in its folder. Properties
-// (Alt+Return) lists what the file says about itself.
+// moved file is followed like a renamed one, and Undo moves it back. Open With... starts a
+// program the desktop offers for the file's type on it; Show in folder has the file manager show
+// it in its folder. Properties (Alt+Return) lists what the file says about itself.
 #include <string>
 
 class CImageView;

@@ -13,7 +13,8 @@ namespace {
 // "1,234,567 bytes"
 std::string ByteCount(unsigned long long bytes) {
     std::string digits = std::to_string(bytes);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
     return digits + (bytes == 1 ? " byte" : " bytes");
 }
 

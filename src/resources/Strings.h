@@ -146,6 +146,7 @@ inline constexpr const char* kNotDeleted = "%s could not be deleted: %s.";
 inline constexpr const char* kNotRenamed = "%s cannot be the file's name: %s.";
 inline constexpr const char* kNotMoved = "%s could not be renamed: %s.";
 inline constexpr const char* kNotShownNow = "it is not the file shown now";
+inline constexpr const char* kNameTakenNow = "another file has its old name now";
 inline constexpr const char* kRenameTitle = "Rename";
 inline constexpr const char* kPropertiesTitle = "Properties";
 // Copy to... and Move to...: the folder chooser's titles, what the first pane says after it (%s:

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Copy to... and Move to...: the file goes into the folder chosen, by the collection transfers'
 # rules (a taken name gets a number, nothing is replaced, the name's case is kept), across file
-# systems too; a moved file stays shown where it is now, with its shortcuts following; a folder
-# that cannot take it is reported and the file stays whole.
+# systems too; a moved file stays shown where it is now, with its shortcuts following, and Ctrl+Z
+# moves it back; a folder that cannot take it is reported and the file stays whole.
 set -u
 KALIDROME=$1
 MAKE_SHORTCUT=$2
@@ -62,6 +62,11 @@ check "and leaves its folder" test ! -e "$dir/Cat.BMP"
 check "it stays shown" centre_is 255,0,0
 check "the favourites entry follows" test "$(link_target "$favourites/Cat.BMP.lnk")" = "$moved"
 check "the recent files follow" grep -qx "File1=$moved" "$ini"
+
+xdotool windowfocus --sync "$main" key ctrl+z
+check "Ctrl+Z moves it back" eventually cmp -s "$dir/Cat.BMP" "$work/cat-original.bmp"
+check "and from where it went" test ! -e "$moved"
+check "the entry follows it back" test "$(link_target "$favourites/Cat.BMP.lnk")" = "$dir/Cat.BMP"
 check "still running" kill -0 $pid
 stop_viewer $pid
 check "nothing on stderr" test ! -s "$work/stderr"

@@ -29,14 +29,19 @@ answer() {  # answer ALT_KEY
     xdotool windowfocus --sync "$ask" key "$1"
 }
 
+# Starts the viewer on NAME.jpg; sets pid and main.
+start_on() {  # start_on NAME
+    "$KALIDROME" "$work/$1.jpg" 2>>"$work/stderr" & pid=$!
+    main=$(wait_window "^$1\\.jpg - Kalidrome\$") || { echo "FAIL: no main window" >&2; exit 1; }
+    sleep 1
+}
+
 convert -size 64x48 gradient:red-blue -fill yellow -draw "rectangle 4,4 20,12" -sampling-factor 2x2 -quality 90 \
     "$work/whole.jpg"
 exiftool -q -overwrite_original -Make=Kalicam -Orientation=6 -n "$work/whole.jpg"
 convert -size 70x50 plasma: -seed 3 -sampling-factor 2x2 -quality 90 "$work/part.jpg"
 
-"$KALIDROME" "$work/whole.jpg" 2>"$work/stderr" & pid=$!
-main=$(wait_window "^whole\\.jpg - Kalidrome\$") || { echo "FAIL: no main window" >&2; exit 1; }
-sleep 1
+start_on whole
 turn_and_save turned
 check "saved under its name" window_title_is "TURNED.JPG" 10
 check "no quality is asked" bash -c '! xdotool search --onlyvisible --name "^Set Quality\$" >/dev/null 2>&1'
@@ -46,9 +51,7 @@ check "the camera is kept" test "$(tag "$work/out/turned.jpg" Make)" = Kalicam
 check "the orientation is 1" test "$(tag "$work/out/turned.jpg" Orientation)" = 1
 stop_viewer $pid
 
-"$KALIDROME" "$work/part.jpg" 2>>"$work/stderr" & pid=$!
-main=$(wait_window "^part\\.jpg - Kalidrome\$") || { echo "FAIL: no main window" >&2; exit 1; }
-sleep 1
+start_on part
 turn_and_save trimmed
 check "partial blocks: asked" answer alt+t
 check "Trim: saved" window_title_is "TRIMMED.JPG" 10
@@ -56,9 +59,7 @@ jpegtran -rotate 90 -trim -copy all "$work/part.jpg" >"$work/expected.jpg"
 check "Trim gives jpegtran's -trim" eventually same_pixels "$work/out/trimmed.jpg" "$work/expected.jpg"
 stop_viewer $pid
 
-"$KALIDROME" "$work/part.jpg" 2>>"$work/stderr" & pid=$!
-main=$(wait_window "^part\\.jpg - Kalidrome\$") || { echo "FAIL: no main window" >&2; exit 1; }
-sleep 1
+start_on part
 turn_and_save again
 check "partial blocks: asked again" answer alt+e
 if quality=$(wait_window "^Set Quality\$" 10); then

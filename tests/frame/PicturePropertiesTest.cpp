@@ -24,7 +24,8 @@ TEST(PictureProperties, TheFileThePictureAndTheCamera) {
     const std::string command =
         "exiftool -q -overwrite_original -Make=Kalicam -Model='K 1' -LensModel='Zoom 4-8' -ExposureTime=1/200 "
         "-FNumber=2.8 -ISO=400 -FocalLength=4.2 '-DateTimeOriginal=2024:05:06 07:08:09' -GPSLatitude=48.8583701 "
-        "-GPSLatitudeRef=N -GPSLongitude=2.2944813 -GPSLongitudeRef=W '-ICC_Profile<=/usr/share/color/icc/ghostscript/a98.icc' '" +
+        "-GPSLatitudeRef=N -GPSLongitude=2.2944813 -GPSLongitudeRef=W "
+        "'-ICC_Profile<=/usr/share/color/icc/ghostscript/a98.icc' '" +
         path + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const auto rows = Rows(path, {"JPEG", 40, 30, 24});
@@ -45,7 +46,8 @@ TEST(PictureProperties, TheFileThePictureAndTheCamera) {
         {"Date taken", "2024:05:06 07:08:09"},
         {"GPS position", "48.858370\u00b0 N, 2.294481\u00b0 W"},
     };
-    for (const auto& [label, value] : expected) EXPECT_EQ(rows.count(label) ? rows.at(label) : "(none)", value) << label;
+    for (const auto& [label, value] : expected)
+        EXPECT_EQ(rows.count(label) ? rows.at(label) : "(none)", value) << label;
     ASSERT_TRUE(rows.count("File size"));
     EXPECT_TRUE(rows.at("File size").ends_with(" bytes"));
     EXPECT_EQ(rows.at("Modified").size(), 19u);
