@@ -13,6 +13,7 @@
 #include "resources/PopupMenu.h"
 #include "resources/ResourceIds.h"
 #include "view/ClipboardPicture.h"
+#include "view/WaylandClipboard.h"
 
 namespace view {
 
@@ -76,6 +77,7 @@ void AddToFavourites(const ContextMenuPlaces& places, const std::string& shownPa
 bool CopyToClipboard(PicHandle h, ClipboardPicture::PngEncoder encode) {
     const std::shared_ptr<ClipboardPicture> picture = ClipboardPicture::Prepare(h, std::move(encode));
     if (!picture) return false;
+    if (OfferOnWaylandClipboard(picture)) return true;
     wxClipboardLocker open;
     if (!open) return false;
     auto* offer = new wxDataObjectComposite;
