@@ -28,6 +28,11 @@ colour() {
             -format '%[fx:round(mean*w*h)] %wx%h' info: 2>/dev/null
 }
 shows() { test "$(colour "$1")" = "10000 100x100"; }  # shows COLOUR: the 100 x 100 picture
+# A start or a hand-off may take long on a loaded machine: waited for as windows are.
+shows_soon() {  # shows_soon COLOUR
+    local deadline=$(($(now_ms) + 20000))
+    until shows "$1"; do [ "$(now_ms)" -lt $deadline ] || return 1; sleep 0.2; done
+}
 # Whether more than that many pixels of the window's middle (below the toolbar and its animated
 # banner) differ from $work/before.png.
 changed_more_than() {
@@ -47,7 +52,7 @@ ended_cleanly() {  # ended_cleanly PID: SIGTERM ends it, with status 0, within a
 decide_file_types
 if start_weston x11-backend.so wayland-seat; then
     "${seat[@]}" "$KALIDROME" "$work/red.bmp" 2>"$work/stderr" & pid=$!
-    check "the window shows the picture" eventually shows '#FF0000'
+    check "the window shows the picture" shows_soon '#FF0000'
     # A click on the picture gives the window the keyboard, then F1.
     xdotool mousemove 400 300 click 1 sleep 0.5
     import -window root "$work/before.png"
@@ -56,7 +61,7 @@ if start_weston x11-backend.so wayland-seat; then
     xdotool key Escape
     check "Escape closes it" eventually bash -c '! changed_more_than 1000'
     check "hand-off to the running instance ends at once" "${seat[@]}" timeout 5 "$KALIDROME" "$work/blue.bmp"
-    check "the running window shows the handed file" eventually shows '#0000FF'
+    check "the running window shows the handed file" shows_soon '#0000FF'
     # The context menu over the picture, then its second command.
     xdotool mousemove 400 300 sleep 0.5 click 3 sleep 1 key Down Down Return
     check "the clipboard offers PNG and BMP" eventually bash -c \
@@ -74,7 +79,8 @@ rm -f "$ini"
 if start_weston headless-backend.so wayland-headless; then
     "${headless[@]}" "$KALIDROME" "$work/red.bmp" 2>"$work/stderr-headless" & pid=$!
     # The dialog's opening records the types' state at once.
-    check "headless: the first start's dialog opened" eventually grep -q "^BMP=0" "$ini"
+    check "headless: the first start's dialog opened" bash -c '
+        for _ in $(seq 1 200); do grep -qs "^BMP=0" "$1" && exit 0; sleep 0.1; done; exit 1' _ "$ini"
     sleep 1
     check "headless: still running with the dialog open" kill -0 $pid
     check "headless: SIGTERM ends it cleanly" ended_cleanly $pid
