@@ -14,6 +14,7 @@
 #include "resources/PopupMenu.h"
 #include "resources/ResourceIds.h"
 #include "view/ClipboardPicture.h"
+#include "view/WaylandClipboard.h"
 
 namespace view {
 
@@ -77,6 +78,7 @@ void AddToFavourites(const ContextMenuPlaces& places, const std::string& shownPa
 bool CopyToClipboard(PicHandle h, ClipboardPicture::PngEncoder encode) {
     const std::shared_ptr<ClipboardPicture> picture = ClipboardPicture::Prepare(h, std::move(encode));
     if (!picture) return false;
+    if (OfferOnWaylandClipboard(picture)) return true;
     wxClipboardLocker open;
     if (!open) return false;
     auto* offer = new wxDataObjectComposite;
