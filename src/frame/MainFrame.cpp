@@ -17,6 +17,7 @@
 #include "frame/CollectionMenus.h"
 #include "frame/CollectionNameBox.h"
 #include "frame/FirstSize.h"
+#include "frame/FolderGrid.h"
 #include "frame/FolderKeys.h"
 #include "frame/FullScreen.h"
 #include "frame/ImageInfo.h"
@@ -156,6 +157,7 @@ bool CMainFrame::Create(CVantoscopeDoc* document, std::unique_ptr<CImageLoader> 
                                                             platform::BaseNameWithoutExtension(platform::ExecutablePath())),
                                    &m_profile});
     InstallFolderKeys(m_pView, document);
+    InstallFolderGrid(this, m_pView, document);
     InstallKeyboardHelp(this);
     InstallFullScreen(this, m_pView);
     InstallZoomControl(this, m_pView);

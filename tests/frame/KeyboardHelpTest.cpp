@@ -25,7 +25,7 @@ TEST(KeyboardHelp, ListsEveryKeyOnce) {
         EXPECT_TRUE(Listed(rows, wxAcceleratorEntry(wxACCEL_NORMAL, k.key).ToString())) << k.key;
     for (const wxAcceleratorEntry& e : res::MainAcceleratorEntries()) EXPECT_TRUE(Listed(rows, e.ToString())) << e.ToString();
     EXPECT_TRUE(Listed(rows, "F1"));
-    for (const char* key : {"F11", "+", "-", "1", "0"}) EXPECT_TRUE(Listed(rows, key)) << key;
+    for (const char* key : {"F11", "+", "-", "1", "0", "Enter"}) EXPECT_TRUE(Listed(rows, key)) << key;
     // Keys of one action share its row; no action is listed twice, none without a name of its own.
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_FALSE(rows[i].second.StartsWith("Command ")) << rows[i].first;
