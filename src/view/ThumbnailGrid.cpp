@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr int kSide = 128;  // a thumbnail's longest side in the window's own pixels
 constexpr int kPadding = 12;
 constexpr int kNameHeight = 22;
 constexpr int kScrollStep = 20;
@@ -25,10 +26,8 @@ CThumbnailGrid::CThumbnailGrid(wxWindow* parent, std::vector<std::string> paths,
       m_choices(std::move(choices)),
       m_bitmaps(m_paths.size()),
       m_failed(m_paths.size()),
-      m_asked(m_paths.size()),
-      // A screen of two device pixels to each of ours gets the larger thumbnails.
-      m_thumbnailPixels(static_cast<int>(128 * std::max(1.0, parent->GetContentScaleFactor()))),
-      m_cache(platform::ThumbnailSizeFor(m_thumbnailPixels)) {
+      // A screen of more device pixels to each of ours gets the larger thumbnails, drawn smaller.
+      m_cache(platform::ThumbnailSizeFor(static_cast<int>(kSide * std::max(1.0, parent->GetContentScaleFactor())))) {
     for (std::size_t i = 0; i < m_paths.size(); ++i) m_index.emplace(m_paths[i], static_cast<int>(i));
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetScrollRate(0, kScrollStep);
@@ -51,15 +50,13 @@ CThumbnailGrid::~CThumbnailGrid() {
     m_workers.reset();
 }
 
-int CThumbnailGrid::Side() const { return static_cast<int>(m_thumbnailPixels / std::max(1.0, GetContentScaleFactor())); }
-
 view::GridLayout CThumbnailGrid::Layout() const {
-    return view::GridLayout(static_cast<int>(m_paths.size()), GetClientSize().x, Side() + 2 * kPadding,
-                            Side() + 2 * kPadding + kNameHeight);
+    return view::GridLayout(static_cast<int>(m_paths.size()), GetClientSize().x, kSide + 2 * kPadding,
+                            kSide + 2 * kPadding + kNameHeight);
 }
 
 wxRect CThumbnailGrid::CellRect(const view::GridLayout& layout, int index) const {
-    return wxRect(layout.CellX(index), layout.CellY(index), Side() + 2 * kPadding, Side() + 2 * kPadding + kNameHeight);
+    return wxRect(layout.CellX(index), layout.CellY(index), kSide + 2 * kPadding, kSide + 2 * kPadding + kNameHeight);
 }
 
 void CThumbnailGrid::OnSize(wxSizeEvent& event) {
@@ -120,7 +117,8 @@ void CThumbnailGrid::OnThumbnail(const std::string& path, std::shared_ptr<thumbn
     if (thumbnail->from == thumbnails::Thumbnail::From::Failed)
         m_failed[index] = true;
     else
-        m_bitmaps[index] = wxBitmap(view::PictureToWxImage(thumbnail->image), -1, std::max(1.0, GetContentScaleFactor()));
+        m_bitmaps[index] = wxBitmap(view::PictureToWxImage(thumbnail->image), -1,
+                                    platform::ThumbnailPixels(m_cache.Size()) / static_cast<double>(kSide));
     RefreshCell(index);
 }
 
@@ -131,7 +129,7 @@ void CThumbnailGrid::DrawCell(wxDC& dc, int index, const wxRect& cell) {
         dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
         dc.DrawRoundedRectangle(wxRect(cell).Deflate(2), 4);
     }
-    const int side = Side();
+    const int side = kSide;
     const wxRect box(cell.x + kPadding, cell.y + kPadding, side, side);
     const wxBitmap& bitmap = m_bitmaps[index];
     if (bitmap.IsOk()) {

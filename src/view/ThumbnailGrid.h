@@ -30,8 +30,7 @@ public:
     const std::vector<std::string>& Paths() const { return m_paths; }
 
 private:
-    // A thumbnail's side in the window's own pixels, and where a cell lies (unscrolled).
-    int Side() const;
+    // Where the cells lie, and one of them (unscrolled).
     view::GridLayout Layout() const;
     wxRect CellRect(const view::GridLayout& layout, int index) const;
     void Select(int index);
@@ -57,9 +56,7 @@ private:
     Choices m_choices;
     std::vector<wxBitmap> m_bitmaps;  // per cell; not Ok while none is made
     std::vector<bool> m_failed;
-    std::vector<bool> m_asked;
     int m_askedFirst = -1, m_askedPast = -1;
-    int m_thumbnailPixels;
     thumbnails::ThumbnailCache m_cache;
     std::unique_ptr<thumbnails::ThumbnailWorkers> m_workers;  // last made, first stopped
 };

@@ -28,13 +28,12 @@ shot() {
     eval "$(xdotool getwindowgeometry --shell "$win")"
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/$1.png"
 }
-# How many pixels of picture N's colour the shot holds.
-pixels_of() {  # pixels_of SHOT N
-    local hex
-    hex=$(colour "$2" | tr 'a-f' 'A-F')
-    convert "$shots/$1.png" -alpha off -format %c histogram:info:- | awk -v hex="$hex" '
+# How many pixels of a colour (#RRGGBB, upper case) the shot holds; of picture N's colour.
+pixels_in() {  # pixels_in SHOT HEX
+    convert "$shots/$1.png" -alpha off -format %c histogram:info:- | awk -v hex="$2" '
         index($0, hex) { gsub(":", "", $1); n = $1 } END { print n + 0 }'
 }
+pixels_of() { pixels_in "$1" "$(colour "$2" | tr 'a-f' 'A-F')"; }  # pixels_of SHOT N
 # The grid shows: thumbnails (about 128 x 96 each) of pictures 1 to 8 at once.
 grid_shown() {
     shot grid
@@ -78,6 +77,9 @@ if win=$(wait_window "^p05\\.bmp - Kalidrome\$"); then
     key Return End
     failed=$XDG_CACHE_HOME/thumbnails/fail/kalidrome-1.0.0
     check "the broken file, in view, gets its failure entry" eventually bash -c "ls '$failed' 2>/dev/null | grep -q png"
+    # Its cell keeps the placeholder, a pale square (96 x 96 at the least) crossed.
+    placeholder_shown() { shot end && [ "$(pixels_in end '#E8E8E8')" -gt 8000 ]; }
+    check "the broken file's cell shows the placeholder" eventually placeholder_shown
     key Return
     check "End opens the last picture" window_title_is "p42.jpg - Kalidrome" 10
     key Return Home Return
