@@ -252,5 +252,36 @@ echo "   (goal: within 150 ms at each opening)"
 o=$("$bench" menu --repeat "$repeat" "$work/menu/RootDir")
 row "Services menu listing" "$o" "find + cat" "$(wall find "$work/menu/RootDir" -type f -exec cat {} +)"
 awk -v ms="$o" 'BEGIN { printf "%-26s %10.1f ms  %s\n", "goal 150 ms", ms, (ms <= 150 ? "met" : "MISSED") }'
+echo
+echo "-- thumbnails: 500 photos of 4000x3000 (JPEG) into an empty cache, 256 pixels, every core"
+echo "   (goal: within vipsthumbnail's time, ratio >= 1, and ahead of gdk-pixbuf-thumbnailer)"
+# 500 names of one photo (hard links): every file is decoded on its own, and all tools read from
+# the same page cache.
+thumbs=$work/thumbs
+mkdir -p "$thumbs/photos"
+for i in $(seq -w 1 500); do ln "$work/photo-24.jpg" "$thumbs/photos/p$i.jpg"; done
+photos=("$thumbs/photos"/*.jpg)
+o=$("$bench" thumbnails --repeat "$repeat" 256 "$thumbs/photos" "$thumbs/cache")
+empty_thumbs() { rm -rf "$thumbs/out"; mkdir -p "$thumbs/out"; }
+# Best time of a command that fills $thumbs/out; nan unless all 500 thumbnails arrived.
+wall_thumbs() {
+    local t
+    t=$(before_each=empty_thumbs wall "$@")
+    [ "$(ls "$thumbs/out" | wc -l)" -eq 500 ] || t=nan
+    echo "$t"
+}
+row "500 thumbnails" "$o" "vipsthumbnail" \
+    "$(wall_thumbs env VIPS_CONCURRENCY="$(nproc)" vipsthumbnail -s 256 -o "$thumbs/out/%s.png" "${photos[@]}")"
+row "500 thumbnails" "$o" "vipsthumbnail x$(nproc)" \
+    "$(wall_thumbs sh -c 'printf "%s\0" "$@" | xargs -0 -P "$(nproc)" -n 10 vipsthumbnail -s 256 -o "$0/%s.png"' \
+        "$thumbs/out" "${photos[@]}")"
+# The desktop's thumbnailer, one start per file as a file manager runs it: once (over a minute).
+per_file='for f; do gdk-pixbuf-thumbnailer -s 256 "$f" "$0/${f##*/}.png"; done'
+row "500 thumbnails" "$o" "gdk-pixbuf per file" "$(repeat=1 wall_thumbs bash -c "$per_file" "$thumbs/out" "${photos[@]}")"
+row "500 thumbnails" "$o" "gdk-pixbuf x$(nproc)" \
+    "$(wall_thumbs sh -c 'script=$1; shift; printf "%s\0" "$@" | xargs -0 -P "$(nproc)" -n 10 bash -c "$script" "$0"' \
+        "$thumbs/out" "$per_file" "${photos[@]}")"
+rm -rf "$thumbs"
+
 echo "-- the viewer against feh and Ristretto (tools/viewer-bench.sh)"
 "$(dirname "$0")/viewer-bench.sh" "$build"

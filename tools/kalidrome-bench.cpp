@@ -14,27 +14,34 @@
 //   kalidrome-bench memory FILE                    peak memory of one decode vs its pixel bytes
 //   kalidrome-bench menu-tree ROOT                 a root folder of 50 collections x 200 shortcuts
 //   kalidrome-bench menu [--repeat N] ROOT         best wall time in ms of the Services menu's listing
+//   kalidrome-bench thumbnails [--repeat N] PIXELS DIR CACHE
+//       best wall time in ms of the thumbnails of every picture of DIR made by the grid's workers
+//       (on every core) into the empty cache CACHE (emptied before each run)
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "collections/CollectionStore.h"
 #include "collections/FolderMenu.h"
+#include "document/FolderPictures.h"
 #include "picobject/Depth.h"
 #include "picobject/ImageFile.h"
 #include "picobject/Resample.h"
 #include "picobject/Transform.h"
+#include "thumbnails/ThumbnailWorkers.h"
 #include "view/PictureBitmap.h"
 #include "picobject/PngWriter.h"
 
@@ -266,6 +273,42 @@ int Menu(int argc, char** argv) {
     return 0;
 }
 
+int Thumbnails(int argc, char** argv) {
+    int repeat = 3, i = 2;
+    if (i + 1 < argc && std::strcmp(argv[i], "--repeat") == 0) {
+        repeat = std::max(1, std::atoi(argv[i + 1]));
+        i += 2;
+    }
+    if (i + 3 != argc) return Fail("usage: thumbnails [--repeat N] PIXELS DIR CACHE");
+    const int pixels = std::atoi(argv[i]);
+    const std::string cacheHome = argv[i + 2];
+    const std::vector<std::string> pictures = document::FolderPictures(argv[i + 1]);
+    if (pictures.empty()) return Fail(std::string("no pictures in ") + argv[i + 1]);
+    const thumbnails::ThumbnailCache cache(platform::ThumbnailSizeFor(pixels), cacheHome);
+    std::size_t made = 0, failed = 0;
+    const double ms = BestMs(
+        repeat,
+        [&] {
+            std::filesystem::remove_all(cacheHome);
+            made = failed = 0;
+        },
+        [&] {
+            std::mutex mutex;
+            std::condition_variable done;
+            thumbnails::ThumbnailWorkers workers(cache, [&](const std::string&, thumbnails::Thumbnail thumbnail) {
+                std::lock_guard lock(mutex);
+                ++(thumbnail.from == thumbnails::Thumbnail::From::Made ? made : failed);
+                done.notify_one();
+            });
+            workers.Want(pictures);
+            std::unique_lock lock(mutex);
+            done.wait(lock, [&] { return made + failed == pictures.size(); });
+        });
+    if (failed != 0) return Fail(std::to_string(failed) + " thumbnails could not be made");
+    std::printf("%.1f\n", ms);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -278,6 +321,7 @@ int main(int argc, char** argv) {
     if (command == "memory" && argc == 3) return Memory(argv[2]);
     if (command == "menu-tree" && argc == 3) return MenuTree(argv[2]);
     if (command == "menu") return Menu(argc, argv);
+    if (command == "thumbnails") return Thumbnails(argc, argv);
     std::fprintf(stderr, "usage: kalidrome-bench make DIR | photo WxH OUT | time [--threads N] [--repeat N] OP FILE |"
                          " quantize METHOD IN OUT | error A B | memory FILE\n");
     return 2;

@@ -256,6 +256,29 @@ feh=$(advances "$show" feh -D 1 --sort filename "$show")
 row "slide-show advance 4000x3000" "$(column_median 1 <<<"$ours")" "feh -D 1" "$(column_median 1 <<<"$feh")" ms
 row "slide-show gap, 1 s interval" "$(column_median 2 <<<"$ours")" "feh -D 1" "$(column_median 2 <<<"$feh")" ms
 
+echo "-- the grid of a folder whose thumbnails are cached: from Enter until every cell shows"
+echo "   (goal: within 100 ms)"
+# 15 photos of 4000x3000, the cells the first window shows (three rows of five): the last row,
+# asked for last, magenta; the rest green. The first opening fills the cache.
+grid=$work/grid
+mkdir -p "$grid"
+"$im" -size 4000x3000 xc:"rgb($green)" -quality 90 "$work/grid-green.jpg"
+"$im" -size 4000x3000 xc:"rgb($magenta)" -quality 90 "$work/grid-magenta.jpg"
+for i in $(seq -w 1 15); do cp "$work/grid-$([ "$i" -le 10 ] && echo green || echo magenta).jpg" "$grid/$i.jpg"; done
+read -r _ _ viewer < <(until_shown $green --keep "$build/kalidrome" "$grid/01.jpg")
+if [ -n "$viewer" ] && xdotool windowfocus --sync "$(xdotool search --onlyvisible --pid "$viewer" | head -n 1)"; then
+    "$clock" until $magenta --stripes 5 xdotool key Return >/dev/null
+    o=$(for _ in $(seq "$runs"); do
+        xdotool key Escape
+        sleep 1
+        until_shown $magenta --stripes 5 xdotool key Return
+    done | column_median 1)
+else
+    o=nan
+fi
+stop_viewer
+awk -v ms="$o" 'BEGIN { printf "%-34s %9s ms  %s\n", "cached grid, 15 cells", ms, (ms != "nan" && ms <= 100 ? "met" : "MISSED") }'
+
 echo "-- second start: a hand-off to the running instance until the launcher ends"
 read -r _ _ viewer < <(until_shown $magenta --keep "$build/kalidrome" "$work/m-640x480.jpg")
 second=$(unset DISPLAY; "$clock" runs 41 "$build/kalidrome" "$work/m-640x480.jpg")

@@ -61,6 +61,8 @@ std::vector<std::pair<wxString, wxString>> KeyboardHelpRows() {
     std::vector<std::pair<wxString, wxString>> rows;
     for (const FolderKey& k : FolderKeyTable())
         AddKey(rows, wxAcceleratorEntry(wxACCEL_NORMAL, k.key).ToString(), FolderStepText(k.step));
+    AddKey(rows, "Enter", "The folder as a grid of thumbnails (in it: arrows, Page Up/Down, Home and End move, "
+                          "Enter or a double-click opens, Escape goes back)");
     AddKey(rows, "F1", "Keyboard shortcuts");
     AddKey(rows, "+", "Zoom in (Ctrl with the wheel: around the pointer)");
     AddKey(rows, "-", "Zoom out");

@@ -18,6 +18,7 @@
 #include "frame/CollectionNameBox.h"
 #include "frame/FileActions.h"
 #include "frame/FirstSize.h"
+#include "frame/FolderGrid.h"
 #include "frame/FolderKeys.h"
 #include "frame/FullScreen.h"
 #include "frame/ImageInfo.h"
@@ -158,6 +159,7 @@ bool CMainFrame::Create(CVantoscopeDoc* document, std::unique_ptr<CImageLoader> 
                                    &m_profile});
     InstallFolderKeys(m_pView, document);
     InstallFileActions(this, m_pView, document, m_folders.collections);
+    InstallFolderGrid(this, m_pView, document);
     InstallKeyboardHelp(this);
     InstallFullScreen(this, m_pView);
     InstallZoomControl(this, m_pView);

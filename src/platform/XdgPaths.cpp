@@ -33,6 +33,11 @@ std::string DataHome() {
     return dir.empty() ? HomeDir() + "/.local/share" : dir;
 }
 
+std::string CacheHome() {
+    std::string dir = AbsoluteEnv("XDG_CACHE_HOME");
+    return dir.empty() ? HomeDir() + "/.cache" : dir;
+}
+
 std::string RuntimeDir() { return AbsoluteEnv("XDG_RUNTIME_DIR"); }
 
 }  // namespace platform

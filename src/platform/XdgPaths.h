@@ -8,6 +8,8 @@ namespace platform {
 std::string ConfigHome();
 // $XDG_DATA_HOME, else $HOME/.local/share.
 std::string DataHome();
+// $XDG_CACHE_HOME, else $HOME/.cache.
+std::string CacheHome();
 // $XDG_RUNTIME_DIR when set; else empty (callers choose their own fallback).
 std::string RuntimeDir();
 

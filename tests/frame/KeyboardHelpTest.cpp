@@ -34,7 +34,7 @@ TEST(KeyboardHelp, ListsEveryKeyThatWorksOnce) {
         EXPECT_TRUE(Listed(rows, key)) << key;
     for (const char* key : {"Ctrl+X", "Ctrl+V", "F6"}) EXPECT_FALSE(Listed(rows, key)) << key;
     EXPECT_TRUE(Listed(rows, "F1"));
-    for (const char* key : {"F11", "+", "-", "1", "0"}) EXPECT_TRUE(Listed(rows, key)) << key;
+    for (const char* key : {"F11", "+", "-", "1", "0", "Enter"}) EXPECT_TRUE(Listed(rows, key)) << key;
     // Keys of one action share its row; no action is listed twice, none without a name of its own.
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_FALSE(rows[i].second.StartsWith("Command ")) << rows[i].first;

@@ -25,6 +25,7 @@ plant view/ViewGeometry.cpp '#include "frame/MainFrame.h"' "view/ViewGeometry.cp
 plant document/OpenPath.cpp '#include "app/VantoscopeApp.h"' "document includes app"
 plant collections/CollectionStore.h '#include "desktop/DocumentTypes.h"' "collections includes desktop, which is not below it"
 plant platform/XdgPaths.cpp '  #  include "resources/Strings.h"' "platform includes resources"
+plant thumbnails/ThumbnailCache.cpp '#include "collections/CollectionStore.h"' "thumbnails includes collections, which is not below it"
 plant picobject/Image.h '#include "gadgets/Thing.h"' "includes gadgets, which is not in the layer order"
 
 # Downward and own-folder includes are fine.

@@ -1,0 +1,11 @@
+#pragma once
+// Enter on the shown picture shows its folder as a grid of thumbnails in the folder keys' order,
+// the shown picture selected; Enter or a double-click on another opens it, Escape (or Enter
+// without a move) goes back to the picture. The grid takes the view's place in the frame while
+// it shows, and its workers stop when it goes.
+class CImageView;
+class CVantoscopeDoc;
+class wxFrame;
+
+// All three outlive the grid (the document outlives the frame and the view).
+void InstallFolderGrid(wxFrame* frame, CImageView* view, CVantoscopeDoc* document);
