@@ -33,6 +33,11 @@ namespace {
 
 void Warn(wxWindow* owner, const wxString& text) { CErrorBox::Report(owner, text); }
 
+// The file's name as the title shows it.
+wxString NameShown(const std::string& path) {
+    return document::ShownName(std::filesystem::path(path).filename().string());
+}
+
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(CVantoscopeDoc, wxEvtHandler)
@@ -69,7 +74,7 @@ void CVantoscopeDoc::SetTitle(const wxString& title) {
 
 void CVantoscopeDoc::SetPathName(const wxString& path) {
     m_strPathName = path;
-    SetTitle(document::ShownName(document::PathFromWx(wxFileName(path).GetFullName())));
+    SetTitle(NameShown(document::PathFromWx(path)));
     m_recentFiles.Add(document::PathFromWx(path), m_profile);
     if (m_observer) m_observer->OnRecentFilesChanged(m_recentFiles.Files());
 }
@@ -128,7 +133,7 @@ void CVantoscopeDoc::FileMoved(const std::string& from, const std::string& to) {
     m_recentFiles.Rename(from, to, m_profile);
     if (document::PathFromWx(m_strPathName) == from) {
         m_strPathName = document::PathToWx(to);
-        SetTitle(document::ShownName(std::filesystem::path(to).filename().string()));
+        SetTitle(NameShown(to));
     }
     if (m_observer) m_observer->OnRecentFilesChanged(m_recentFiles.Files());
 }

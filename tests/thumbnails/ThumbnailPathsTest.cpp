@@ -21,7 +21,7 @@ TEST(ThumbnailPaths, UriEscapesWhatAUriCannotHold) {
 }
 
 TEST(ThumbnailPaths, FileNameIsTheUrisMd5) {
-    // The example of the desktop's thumbnail specification.
+    // The well-known example name: the MD5 of file:///home/jens/photos/me.png.
     EXPECT_EQ(platform::ThumbnailFileName("file:///home/jens/photos/me.png"), "c6ee772d9e49320e97ec29a7eb5b1697.png");
 }
 
