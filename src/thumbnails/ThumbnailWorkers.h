@@ -1,10 +1,8 @@
 #pragma once
 // Thumbnails made in the background, on every core: the files asked for are taken in the order
 // given (the cells on screen first), and a new order drops what is no longer asked for.
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,12 +13,18 @@ namespace thumbnails {
 
 class ThumbnailWorkers {
 public:
-    // Called on a worker thread, once per file taken, with the file's path.
+    // Called on a worker thread, once per file taken, with the file's path; never once the
+    // workers are destroyed.
     using Done = std::function<void(const std::string& path, Thumbnail thumbnail)>;
+    // Makes one file's thumbnail; called on a worker thread.
+    using Make = std::function<Thumbnail(const std::string& path)>;
 
-    // threads 0: one per hardware core. The cache outlives the workers.
+    // threads 0: one per hardware core. The workers keep a copy of the cache.
     ThumbnailWorkers(const ThumbnailCache& cache, Done done, unsigned threads = 0);
-    // Stops taking files, lets those being made finish and joins every thread.
+    ThumbnailWorkers(Make make, Done done, unsigned threads = 0);
+    // Drops what is still wanted and returns at once: a file being made is finished by its
+    // thread, whose answer goes nowhere; the threads are joined later, off the caller's thread
+    // (when later workers start, and at the program's end).
     ~ThumbnailWorkers();
     ThumbnailWorkers(const ThumbnailWorkers&) = delete;
     ThumbnailWorkers& operator=(const ThumbnailWorkers&) = delete;
@@ -28,15 +32,10 @@ public:
     // The files wanted now, most wanted first; replaces what was asked before.
     void Want(std::vector<std::string> paths);
 
-private:
-    void Work();
+    struct Shared;  // what the threads share with their owner; in the .cpp
 
-    const ThumbnailCache& m_cache;
-    Done m_done;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::string> m_wanted;
-    bool m_stopping = false;
+private:
+    std::shared_ptr<Shared> m_shared;
     std::vector<std::thread> m_threads;
 };
 

@@ -3,19 +3,18 @@
 # several pictures on the screen at once, the names under them read by OCR), the keys move the
 # selection and Enter opens it (the title follows), Escape and Enter without a move go back to
 # the picture shown, a double-click on a cell opens it, the wheel scrolls, a picture handed over
-# by a second start leaves the grid. The thumbnails land in the desktop's cache.
+# by a second start leaves the grid, and leaving a grid of slow thumbnails waits for none. The
+# thumbnails land in the desktop's cache.
 set -u
 KALIDROME=$1
 . "$(dirname "$0")/lib.sh"
-shots=$KALIDROME_TEST_SCRATCH/shots
-mkdir -p "$shots"
+. "$(dirname "$0")/gridlib.sh"
 decide_file_types
 
 # 40 pictures of colours of their own (BMP: exact in a screenshot), a JPEG among them, a broken
 # one, and a file that is no picture (left out of the grid).
 dir=$work/holiday
 mkdir -p "$dir"
-colour() { printf '#%02x%02x%02x' $((($1 * 53) % 200 + 40)) $((($1 * 97) % 200 + 40)) $((($1 * 31) % 200 + 40)); }
 for i in $(seq 1 40); do
     n=$(printf '%02d' "$i")
     convert -size 160x120 "xc:$(colour "$i")" -type truecolor "bmp3:$dir/p$n.bmp"
@@ -24,16 +23,6 @@ convert -size 400x300 xc:'#3050a0' "$dir/p41.jpg"
 printf '\xff\xd8\xff\xe0 broken' >"$dir/p42.jpg"
 printf 'notes' >"$dir/p20.txt"
 
-shot() {
-    eval "$(xdotool getwindowgeometry --shell "$win")"
-    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/$1.png"
-}
-# How many pixels of a colour (#RRGGBB, upper case) the shot holds; of picture N's colour.
-pixels_in() {  # pixels_in SHOT HEX
-    convert "$shots/$1.png" -alpha off -format %c histogram:info:- | awk -v hex="$2" '
-        index($0, hex) { gsub(":", "", $1); n = $1 } END { print n + 0 }'
-}
-pixels_of() { pixels_in "$1" "$(colour "$2" | tr 'a-f' 'A-F')"; }  # pixels_of SHOT N
 # The grid shows: thumbnails (about 128 x 96 each) of pictures 1 to 8 at once.
 grid_shown() {
     shot grid
@@ -125,6 +114,25 @@ if win=$(wait_window "^p05\\.bmp - Kalidrome\$"); then
     xdotool mousemove $((X + bx + bw / 2)) $((Y + by + bh / 2)) click --repeat 2 --delay 80 1
     check "a double-click opens its picture" window_title_is "p02.bmp - Kalidrome" 10
     check "and shows it" eventually picture_shown 2
+
+    # Leaving a grid whose thumbnails take long to make waits for none of them: the window
+    # answers at once, again and again, while the workers let go finish their files unseen.
+    big=$work/large
+    mkdir -p "$big"
+    convert -size 3000x2000 "xc:$(colour 3)" -define png:compression-level=1 "$big/b00.png"
+    for i in $(seq -w 1 40); do ln "$big/b00.png" "$big/b$i.png"; done
+    "$KALIDROME" "$big/b00.png"
+    check "a folder of large pictures" window_title_is "b00.png - Kalidrome" 10
+    # The picture covers most of the window; its thumbnails in the grid never do.
+    fills_window() { shot large && [ "$(pixels_of large 3)" -gt $((WIDTH * HEIGHT * 6 / 10)) ]; }
+    grid_instead() { shot large && [ "$(pixels_of large 3)" -lt $((WIDTH * HEIGHT * 6 / 10)) ]; }
+    check "shown" eventually fills_window
+    key Return
+    check "its grid shows" eventually grid_instead
+    key Escape Return Escape Return Escape
+    check "leaving its grid at once shows the picture" eventually fills_window
+    key Right
+    check "and the window answers the next key" window_title_is "b01.png - Kalidrome" 10
 else
     check "the picture opens" false
 fi

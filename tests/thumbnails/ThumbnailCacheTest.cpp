@@ -275,3 +275,42 @@ TEST(ThumbnailWorkers, EveryFileGetsAnAnswer) {
 }
 
 }  // namespace
+
+// Workers let go while a file is being made return at once; the file's answer goes nowhere,
+// and its thread ends on its own once the file is done.
+TEST(ThumbnailWorkers, LetGoWithoutWaitingForTheFileBeingMade) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false, released = false, finished = false;
+    int answers = 0;
+    {
+        thumbnails::ThumbnailWorkers workers(
+            [&](const std::string&) {
+                std::unique_lock lock(mutex);
+                started = true;
+                changed.notify_all();
+                changed.wait(lock, [&] { return released; });
+                finished = true;
+                changed.notify_all();
+                return Thumbnail{};
+            },
+            [&](const std::string&, Thumbnail) {
+                std::lock_guard lock(mutex);
+                ++answers;
+            },
+            1);
+        workers.Want({"a", "b", "c"});
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return started; });
+    }
+    // Had the owner waited for the file, it would never have come here: the file waits for us.
+    std::unique_lock lock(mutex);
+    EXPECT_FALSE(finished);
+    released = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return finished; });
+    lock.unlock();
+    // The next workers join the ended thread; "b" and "c" were dropped, "a" answered nowhere.
+    thumbnails::ThumbnailWorkers later([](const std::string&) { return Thumbnail{}; }, {}, 1);
+    EXPECT_EQ(answers, 0);
+}
