@@ -1,6 +1,7 @@
 #include "document/FolderPictures.h"
 
 #include "document/FolderNeighbours.h"
+#include "picobject/ImageFile.h"
 #include "platform/FolderListing.h"
 
 namespace document {
@@ -10,7 +11,11 @@ std::vector<std::string> FolderPictures(const std::string& folder) {
     for (const platform::FolderEntry& entry : platform::ListFolder(folder)) {
         if (entry.isFolder || !entry.isRegularFile) continue;
         std::string path = folder + "/" + entry.name;
-        if (LooksLikePicture(path)) pictures.push_back(std::move(path));
+        // A picture's own extension is taken at its word: opening every file of a folder of
+        // thousands would keep the grid waiting. One that lies shows as a file that cannot be
+        // read; a file of another name is looked into.
+        if (picobject::FormatForPath(path) != picobject::Format::None || LooksLikePicture(path))
+            pictures.push_back(std::move(path));
     }
     return pictures;
 }

@@ -5,7 +5,9 @@
 
 namespace document {
 
-// The paths of the folder's pictures (LooksLikePicture), in the file manager's order.
+// The paths of the folder's regular files that are pictures, in the file manager's order: a
+// file with a picture's extension counts without being opened, any other only when its content
+// is one (LooksLikePicture).
 std::vector<std::string> FolderPictures(const std::string& folder);
 
 }  // namespace document

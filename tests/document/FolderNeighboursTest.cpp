@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "document/FolderNeighbours.h"
+#include "document/FolderPictures.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -76,6 +77,23 @@ TEST(FolderNeighbours, OnePictureFolderHasNoNeighbour) {
     for (FolderStep step : {FolderStep::Next, FolderStep::Previous, FolderStep::First, FolderStep::Last})
         EXPECT_EQ(neighbours.Step(dir / "only.jpg", step), "");
     EXPECT_EQ(neighbours.Step(dir / "missing/x.jpg", FolderStep::Next), "");
+}
+
+// The grid's pictures: those the folder keys step over, in the same order; a picture's
+// extension is taken without a look inside, other names are looked into.
+TEST(FolderPictures, ThePicturesOfTheFolderInListingOrder) {
+    TempFolder dir;
+    Write(dir / "a.BMP", kBmp);
+    Write(dir / "B.jpg", kJpeg);
+    Write(dir / "c.txt", "not a picture");
+    Write(dir / "d.png", "");          // broken, but named as a picture: a cell that says so
+    Write(dir / "e.psd", kPsd);
+    Write(dir / "F.dat", kJpeg);
+    std::filesystem::create_directory(dir / "g.jpg");
+    ASSERT_EQ(::mkfifo((dir / "i.jpg").c_str(), 0600), 0);
+    Write(dir / "zz", "");
+    const std::vector<std::string> expected = {dir / "a.BMP", dir / "B.jpg", dir / "d.png", dir / "F.dat"};
+    EXPECT_EQ(document::FolderPictures(dir.path()), expected);
 }
 
 }  // namespace
