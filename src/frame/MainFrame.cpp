@@ -159,7 +159,7 @@ bool CMainFrame::Create(CVantoscopeDoc* document, std::unique_ptr<CImageLoader> 
                                    &m_profile});
     InstallFolderKeys(m_pView, document);
     InstallFileActions(this, m_pView, document, m_folders.collections);
-    InstallFolderGrid(this, m_pView, document);
+    InstallFolderGrid(this, m_pView, document, m_folders.collections);
     InstallKeyboardHelp(this);
     InstallFullScreen(this, m_pView);
     InstallZoomControl(this, m_pView);

@@ -16,4 +16,19 @@ wxMenu* CreateViewPopupMenu() {
     return menu;
 }
 
+wxMenu* CreateGridPopupMenu() {
+    auto* menu = new wxMenu;
+    menu->Append(ID_OPEN_SELECTED, "&Open");
+    menu->AppendSeparator();
+    menu->Append(ID_RENAME, "Re&name...");
+    menu->Append(ID_EDIT_CLEAR, "&Delete");
+    menu->Append(ID_COPY_TO_FOLDER, "Cop&y to...");
+    menu->Append(ID_MOVE_TO_FOLDER, "&Move to...");
+    menu->AppendSeparator();
+    menu->Append(ID_OPEN_WITH, "Open &With...");
+    menu->Append(ID_SHOW_IN_FOLDER, "Show in &folder");
+    menu->Append(ID_PROPERTIES, "Prope&rties");
+    return menu;
+}
+
 }  // namespace res

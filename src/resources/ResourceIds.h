@@ -108,6 +108,7 @@ inline constexpr int ID_MOVE_TO_FOLDER = Cmd(32854);
 inline constexpr int ID_OPEN_WITH = Cmd(32855);
 inline constexpr int ID_SHOW_IN_FOLDER = Cmd(32856);
 inline constexpr int ID_PROPERTIES = Cmd(32857);          // Alt+Return
+inline constexpr int ID_OPEN_SELECTED = Cmd(32880);       // the grid's menu: opens the selected picture
 
 // Status bar panes
 inline constexpr int ID_INDICATOR_INFO = 57610;

@@ -5,8 +5,11 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "document/PathText.h"
+#include "platform/FolderListing.h"
+#include "resources/PopupMenu.h"
 #include "view/PictureBitmap.h"
 
 namespace {
@@ -22,7 +25,7 @@ CThumbnailGrid::CThumbnailGrid(wxWindow* parent, std::vector<std::string> paths,
     : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxWANTS_CHARS | wxBORDER_NONE),
       m_paths(std::move(paths)),
       m_selection(std::clamp(selected, 0, std::max(0, static_cast<int>(m_paths.size()) - 1))),
-      m_entered(m_selection),
+      m_entered(m_paths.empty() ? std::string() : m_paths[static_cast<std::size_t>(m_selection)]),
       m_choices(std::move(choices)),
       m_bitmaps(m_paths.size()),
       m_failed(m_paths.size()),
@@ -43,6 +46,7 @@ CThumbnailGrid::CThumbnailGrid(wxWindow* parent, std::vector<std::string> paths,
     Bind(wxEVT_KEY_DOWN, &CThumbnailGrid::OnKeyDown, this);
     Bind(wxEVT_LEFT_DOWN, &CThumbnailGrid::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &CThumbnailGrid::OnDoubleClick, this);
+    Bind(wxEVT_CONTEXT_MENU, &CThumbnailGrid::OnContextMenu, this);
 }
 
 CThumbnailGrid::~CThumbnailGrid() {
@@ -187,10 +191,7 @@ void CThumbnailGrid::OnKeyDown(wxKeyEvent& event) {
             return;
         }
     if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
-        if (m_selection == m_entered)
-            m_choices.back();
-        else
-            m_choices.open(m_paths[m_selection]);
+        OpenSelection();
     } else if (key == WXK_ESCAPE) {
         m_choices.back();
     } else {
@@ -209,4 +210,69 @@ void CThumbnailGrid::OnDoubleClick(wxMouseEvent& event) {
     const wxPoint at = CalcUnscrolledPosition(event.GetPosition());
     const int index = Layout().CellAt(at.x, at.y);
     if (index >= 0) m_choices.open(m_paths[index]);
+}
+
+std::string CThumbnailGrid::SelectedPath() const {
+    return m_paths.empty() ? std::string() : m_paths[static_cast<std::size_t>(m_selection)];
+}
+
+void CThumbnailGrid::OpenSelection() {
+    const std::string selected = SelectedPath();
+    if (selected.empty() || selected == m_entered)
+        m_choices.back();
+    else
+        m_choices.open(selected);
+}
+
+// A right click selects the cell under the pointer first; the menu key opens the menu of the
+// selection over its cell.
+void CThumbnailGrid::OnContextMenu(wxContextMenuEvent& event) {
+    if (m_paths.empty()) return;
+    wxPoint at = event.GetPosition();
+    if (at == wxDefaultPosition) {
+        KeepInView(m_selection);
+        at = CalcScrolledPosition(CellRect(Layout(), m_selection).GetTopLeft()) + wxPoint(kPadding, kPadding);
+    } else {
+        at = ScreenToClient(at);
+        const wxPoint unscrolled = CalcUnscrolledPosition(at);
+        const int index = Layout().CellAt(unscrolled.x, unscrolled.y);
+        if (index < 0) return;
+        Select(index);
+    }
+    const std::unique_ptr<wxMenu> menu(res::CreateGridPopupMenu());
+    PopupMenu(menu.get(), at);
+}
+
+void CThumbnailGrid::Remove(const std::string& path) {
+    const auto found = m_index.find(path);
+    if (found == m_index.end()) return;
+    const auto at = static_cast<std::size_t>(found->second);
+    m_paths.erase(m_paths.begin() + static_cast<std::ptrdiff_t>(at));
+    m_bitmaps.erase(m_bitmaps.begin() + static_cast<std::ptrdiff_t>(at));
+    m_failed.erase(m_failed.begin() + static_cast<std::ptrdiff_t>(at));
+    m_selection = std::clamp(m_selection, 0, std::max(0, static_cast<int>(m_paths.size()) - 1));
+    CellsChanged();
+}
+
+void CThumbnailGrid::Insert(const std::string& path) {
+    if (m_index.count(path)) return;
+    const auto nameOf = [](const std::string& p) { return std::string_view(p).substr(p.rfind('/') + 1); };
+    const auto at = std::upper_bound(m_paths.begin(), m_paths.end(), path, [&](const std::string& a, const std::string& b) {
+        return platform::FileManagerLess(nameOf(a), nameOf(b));
+    });
+    const auto index = at - m_paths.begin();
+    m_paths.insert(at, path);
+    m_bitmaps.insert(m_bitmaps.begin() + index, wxBitmap());
+    m_failed.insert(m_failed.begin() + index, false);
+    m_selection = static_cast<int>(index);
+    CellsChanged();
+}
+
+void CThumbnailGrid::CellsChanged() {
+    m_index.clear();
+    for (std::size_t i = 0; i < m_paths.size(); ++i) m_index.emplace(m_paths[i], static_cast<int>(i));
+    m_askedFirst = m_askedPast = -1;
+    SetVirtualSize(GetClientSize().x, Layout().TotalHeight());
+    if (!m_paths.empty()) KeepInView(m_selection);
+    Refresh();
 }

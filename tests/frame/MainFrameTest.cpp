@@ -42,6 +42,7 @@
 #include "support/PictureFiles.h"
 #include "support/TempFolder.h"
 #include "view/ImageView.h"
+#include "view/ThumbnailGrid.h"
 
 namespace {
 
@@ -743,6 +744,51 @@ TEST_F(MainFrameTest, SaveAndSaveAsWaitForAPicture) {
     ASSERT_TRUE(ShownWidthBecomes(12));
     EXPECT_TRUE(Enabled(res::ID_FILE_SAVE_AS));
     EXPECT_TRUE(Enabled(res::ID_FILE_SAVE));
+}
+
+// While the folder's grid hides the picture, the commands on its pixels (the Operations menu,
+// Save, Print, Copy) are off, as the menus and the toolbar ask; the file commands act on the
+// selection. Back at the picture they are on again; a frame closed over the grid goes cleanly.
+TEST_F(MainFrameTest, TheGridTurnsThePicturesCommandsOff) {
+    const std::string path = m_folder / "pictures/a.bmp";
+    std::filesystem::create_directories(m_folder / "pictures");
+    WritePicture(path, 12, 5);
+    WritePicture(m_folder / "pictures/b.bmp", 14, 5);
+    ASSERT_TRUE(m_document->OpenDocumentFile(wxString::FromUTF8(path)));
+    ASSERT_TRUE(ShownWidthBecomes(12));
+    const int pictureCommands[] = {res::ID_ROTATE,    res::ID_INVERT,    res::ID_COLOR_DEPTH,
+                                   res::ID_STRETCH,   res::ID_REVERSE,   res::ID_PALETTE_TYPE,
+                                   res::ID_EDIT_COPY, res::ID_FILE_SAVE, res::ID_FILE_SAVE_AS};
+    for (int id : pictureCommands) EXPECT_TRUE(Enabled(id)) << id;
+
+    const auto grid = [this]() -> CThumbnailGrid* {
+        for (wxWindow* child : m_frame->GetChildren())
+            if (auto* found = dynamic_cast<CThumbnailGrid*>(child)) return found;
+        return nullptr;
+    };
+    const auto press = [](wxWindow* window, int key) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = key;
+        event.SetEventObject(window);
+        window->ProcessWindowEvent(event);
+        Settle();
+    };
+    press(m_frame->GetActiveView(), WXK_RETURN);
+    ASSERT_NE(grid(), nullptr);
+    EXPECT_FALSE(m_frame->GetActiveView()->IsShown());
+    for (int id : pictureCommands) EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_FALSE(m_frame->m_wndToolBar->GetToolEnabled(res::ID_FILE_SAVE)) << "the toolbar's Save is greyed";
+    EXPECT_TRUE(Enabled(res::ID_EDIT_CLEAR));
+    EXPECT_TRUE(Enabled(res::ID_RENAME));
+    EXPECT_FALSE(Enabled(res::ID_EDIT_UNDO)) << "nothing done in the grid yet";
+
+    press(grid(), WXK_ESCAPE);
+    EXPECT_EQ(grid(), nullptr);
+    for (int id : pictureCommands) EXPECT_TRUE(Enabled(id)) << id;
+
+    // Left open: the frame goes with the grid shown, and nothing of it stays on the frame.
+    press(m_frame->GetActiveView(), WXK_RETURN);
+    EXPECT_NE(grid(), nullptr);
 }
 
 // The open route takes a path as it is; only a command line loses the shell's quotes.
