@@ -66,7 +66,8 @@ check "the recent files follow" grep -qx "File1=$moved" "$ini"
 xdotool windowfocus --sync "$main" key ctrl+z
 check "Ctrl+Z moves it back" eventually cmp -s "$dir/Cat.BMP" "$work/cat-original.bmp"
 check "and from where it went" test ! -e "$moved"
-check "the entry follows it back" test "$(link_target "$favourites/Cat.BMP.lnk")" = "$dir/Cat.BMP"
+follows_back() { test "$(link_target "$favourites/Cat.BMP.lnk")" = "$dir/Cat.BMP"; }
+check "the entry follows it back" eventually follows_back
 check "still running" kill -0 $pid
 stop_viewer $pid
 check "nothing on stderr" test ! -s "$work/stderr"
