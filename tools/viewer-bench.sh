@@ -279,6 +279,40 @@ fi
 stop_viewer
 awk -v ms="$o" 'BEGIN { printf "%-34s %9s ms  %s\n", "cached grid, 15 cells", ms, (ms != "nan" && ms <= 100 ? "met" : "MISSED") }'
 
+echo "-- a folder of 10,000 small pictures, its thumbnails not made yet (goal: the grid within 200 ms)"
+# From Enter until the first rows' thumbnails show (the grid, its placeholders drawn before them,
+# within that time); then End and Home, with the workers still making the rest: until the last
+# picture's thumbnail, and the first's again. The shown (first) picture green, the last blue, the
+# others magenta; the cache is emptied before each run.
+many=$work/many
+mkdir -p "$many"
+"$im" -size 64x48 xc:"rgb($green)" "$many/p00000.png"
+"$im" -size 64x48 xc:"rgb($magenta)" "$work/many-magenta.png"
+for i in $(seq 1 9998); do ln "$work/many-magenta.png" "$many/p$(printf %05d "$i").png"; done
+"$im" -size 64x48 xc:"rgb(0,0,255)" "$many/p09999.png"
+read -r _ _ viewer < <(until_shown $green --keep "$build/kalidrome" "$many/p00000.png")
+if [ -n "$viewer" ] && xdotool windowfocus --sync "$(xdotool search --onlyvisible --pid "$viewer" | head -n 1)"; then
+    times=$(for _ in $(seq "$runs"); do
+        rm -rf "$XDG_CACHE_HOME/thumbnails"
+        sleep 0.5
+        enter=$(until_shown $magenta --stripes 4 xdotool key Return | awk '{ print $1 }')
+        sleep 0.3
+        end=$(until_shown 0,0,255 xdotool key End | awk '{ print $1 }')
+        sleep 0.3
+        home=$(until_shown $green xdotool key Home | awk '{ print $1 }')
+        echo "$enter $end $home"
+        xdotool key Escape
+        sleep 1
+    done)
+else
+    times="nan nan nan"
+fi
+stop_viewer
+awk -v ms="$(column_median 1 <<<"$times")" 'BEGIN {
+    printf "%-34s %9s ms  %s\n", "10,000 files: Enter to the grid", ms, (ms != "nan" && ms <= 200 ? "met" : "MISSED") }'
+printf "%-34s %9s ms\n" "10,000 files: End, thumbnail shown" "$(column_median 2 <<<"$times")"
+printf "%-34s %9s ms\n" "10,000 files: back Home" "$(column_median 3 <<<"$times")"
+
 echo "-- second start: a hand-off to the running instance until the launcher ends"
 read -r _ _ viewer < <(until_shown $magenta --keep "$build/kalidrome" "$work/m-640x480.jpg")
 second=$(unset DISPLAY; "$clock" runs 41 "$build/kalidrome" "$work/m-640x480.jpg")
