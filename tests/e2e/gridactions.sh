@@ -4,7 +4,8 @@
 # after brings it back into the grid; Shift+Delete deletes for good; F2 renames and the cell
 # follows; Move to... (File menu) drops the cell, Copy to... (the cell's menu) leaves the grid as
 # it is. The cell's menu holds the file's commands, not the picture's; the Operations menu is
-# greyed while the grid hides the picture.
+# greyed while the grid hides the picture. Back from a grid where the shown file went, the
+# selection shows.
 set -u
 KALIDROME=$1
 . "$(dirname "$0")/lib.sh"
@@ -163,6 +164,15 @@ if win=$(wait_window "^p2\\.bmp - Kalidrome\$"); then
     key Escape
     check "Escape goes back to the picture" eventually picture_shown 7
     check "whose commands are on again" test "$(menu_ink alt+o back)" -ge $((ink_picture * 2 / 3))
+
+    # The shown picture's own file deleted in the grid: back from it, the selection shows.
+    key Return
+    check "the grid, the shown p7 selected" eventually grid_shows "4 5 6 7"
+    key Delete
+    check "p7 goes to the Trash" eventually grid_shows "4 5 6"
+    key Escape
+    check "Escape shows the selection in its place" window_title_is "zz.bmp - Kalidrome" 10
+    check "and its picture" eventually picture_shown 5
 else
     check "the picture opens" false
 fi
