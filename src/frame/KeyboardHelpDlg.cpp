@@ -62,7 +62,8 @@ std::vector<std::pair<wxString, wxString>> KeyboardHelpRows() {
     for (const FolderKey& k : FolderKeyTable())
         AddKey(rows, wxAcceleratorEntry(wxACCEL_NORMAL, k.key).ToString(), FolderStepText(k.step));
     AddKey(rows, "Enter", "The folder as a grid of thumbnails (in it: arrows, Page Up/Down, Home and End move, "
-                          "Enter or a double-click opens, Escape goes back)");
+                          "Enter or a double-click opens, Escape goes back; Delete, F2 and the file's commands act on "
+                          "the selected picture)");
     AddKey(rows, "F1", "Keyboard shortcuts");
     AddKey(rows, "+", "Zoom in (Ctrl with the wheel: around the pointer)");
     AddKey(rows, "-", "Zoom out");
