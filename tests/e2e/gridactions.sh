@@ -91,14 +91,14 @@ if win=$(wait_window "^p2\\.bmp - Kalidrome\$"); then
         test "$ink_grid" -ge 0 -a $((ink_grid * 3)) -lt "$ink_picture"
 
     key Right Delete
-    check "Delete: the selected file left its folder" test ! -e "$dir/p3.bmp"
+    check "Delete: the selected file left its folder" eventually test ! -e "$dir/p3.bmp"
     check "and is in the Trash's files/" cmp -s "$trash/files/p3.bmp" "$work/p3-original.bmp"
     check "its record names where it stood" grep -qx "Path=$dir/p3.bmp" "$trash/info/p3.bmp.trashinfo"
     check "its cell went" eventually grid_shows "1 2 4 5 6 7"
     check "the shown picture stays" window_title_is "p2.bmp - Kalidrome" 1
     key ctrl+z
-    check "Ctrl+Z puts the file back" cmp -s "$dir/p3.bmp" "$work/p3-original.bmp"
-    check "out of the Trash" test ! -e "$trash/files/p3.bmp" -a ! -e "$trash/info/p3.bmp.trashinfo"
+    check "Ctrl+Z puts the file back" eventually cmp -s "$dir/p3.bmp" "$work/p3-original.bmp"
+    check "out of the Trash" eventually test ! -e "$trash/files/p3.bmp" -a ! -e "$trash/info/p3.bmp.trashinfo"
     check "and its cell back into the grid" eventually grid_shows "1 2 3 4 5 6 7"
     key Delete
     check "Delete again (the cell put back is selected)" eventually grid_shows "1 2 4 5 6 7"
@@ -115,7 +115,7 @@ if win=$(wait_window "^p2\\.bmp - Kalidrome\$"); then
         xdotool key Return
         wait_gone "^Rename\$"
     fi
-    check "F2 renames the selected file" test -e "$dir/zz.bmp" -a ! -e "$dir/p5.bmp"
+    check "F2 renames the selected file" eventually test -e "$dir/zz.bmp" -a ! -e "$dir/p5.bmp"
     check "the cell follows it" eventually grid_shows "1 2 4 5 6 7"
     key Return
     check "the renamed cell stays selected, now the last" window_title_is "zz.bmp - Kalidrome" 10
@@ -159,7 +159,7 @@ if win=$(wait_window "^p2\\.bmp - Kalidrome\$"); then
         xdotool windowfocus --sync "$ask" key alt+y
         wait_gone "^Kalidrome\$"
     fi
-    check "Shift+Delete deletes the selected file for good" test ! -e "$dir/p2.bmp" -a ! -e "$trash/files/p2.bmp"
+    check "Shift+Delete deletes the selected file for good" eventually test ! -e "$dir/p2.bmp" -a ! -e "$trash/files/p2.bmp"
     check "and its cell goes" eventually grid_shows "4 5 6 7"
     key Escape
     check "Escape goes back to the picture" eventually picture_shown 7
