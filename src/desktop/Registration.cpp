@@ -56,6 +56,7 @@ std::vector<std::string_view> Lines(std::string_view text) {
 bool WrittenByUsEarlier(std::string_view text, const std::string& executable) {
     platform::DesktopEntry earlier = ApplicationEntry(executable);
     earlier.icon = kEarlierIconName;
+    earlier.keywords.clear();  // none then
     const std::string expected = platform::EntryText(earlier);
     const std::vector<std::string_view> want = Lines(expected), got = Lines(text);
     if (want.size() != got.size() || !text.ends_with('\n')) return false;
@@ -95,6 +96,7 @@ platform::DesktopEntry ApplicationEntry(const std::string& executable) {
     application.executable = executable;
     application.icon = kApplicationIconName;
     application.categories = {"Graphics", "Viewer"};
+    application.keywords = {"picture", "photo", "slide show", "collection", "wallpaper"};
     application.mimeTypes = RegisteredMimeTypes();
     return application;
 }

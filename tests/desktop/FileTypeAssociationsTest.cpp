@@ -193,7 +193,8 @@ TEST_F(FileTypesTest, RegistrationWritesEveryClassAndTheApplicationAndLeavesTheL
               "[Desktop Entry]\nType=Application\nName=Kalidrome\nGenericName=Image Viewer\n"
               "Exec=\"/opt/my apps/kalidrome\" %f\nIcon=org.example.kalidrome\n"
               "MimeType=image/bmp;image/gif;image/jpeg;image/tiff;image/vnd.zbrush.pcx;image/x-pcx;image/x-tga;image/png;image/webp;\n"
-              "Categories=Graphics;Viewer;\nTerminal=false\n");
+              "Categories=Graphics;Viewer;\nKeywords=picture;photo;slide show;collection;wallpaper;\n"
+              "Terminal=false\n");
     EXPECT_EQ(Read(m_places.iconsDir + "/org.example.kalidrome.png"), "PNG0");
     EXPECT_EQ(Read(m_places.mimeAppsList), links) << "which program opens a type is the user's to say";
 
@@ -271,7 +272,9 @@ TEST_F(FileTypesTest, AnEarlierBuildsApplicationEntryGoesAUsersOwnStays) {
             Register("/usr/bin/kalidrome", installed.empty() ? "" : system);
             EXPECT_EQ(std::filesystem::exists(entry), !c.removed) << what;
             EXPECT_EQ(std::filesystem::exists(icon), !c.removed) << what;
-            if (!c.removed) EXPECT_EQ(Read(entry), c.text) << what << ": left byte for byte";
+            if (!c.removed) {
+                EXPECT_EQ(Read(entry), c.text) << what << ": left byte for byte";
+            }
             // The menu: one Kalidrome, ours or the installed one.
             int shown = 0;
             for (const auto& file : std::filesystem::directory_iterator(m_places.applicationsDir)) {
