@@ -47,10 +47,19 @@ public:
         unsetenv("DISPLAY");
         s_bus.emplace();
         setenv("DBUS_SESSION_BUS_ADDRESS", s_bus->address().c_str(), 1);
+        // Held for the run, and told not to end the process when the bus goes at its end.
+        m_connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        if (m_connection) g_dbus_connection_set_exit_on_close(m_connection, FALSE);
     }
-    void TearDown() override { s_bus.reset(); }
+    void TearDown() override {
+        s_bus.reset();
+        if (m_connection) g_object_unref(m_connection);
+    }
 
     static inline std::optional<PrivateBus> s_bus;
+
+private:
+    GDBusConnection* m_connection = nullptr;
 };
 [[maybe_unused]] const testing::Environment* const g_noDesktopSettings = testing::AddGlobalTestEnvironment(new NoDesktopSettings);
 
