@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <span>
+#include <string_view>
 
 #include "platform/AtomicFile.h"
 #include "platform/DesktopEntry.h"
@@ -34,6 +35,58 @@ void WriteIconIfChanged(const DesktopPlaces& places, const std::string& name, co
     if (!png.empty()) WriteIfChanged(places.iconsDir + "/" + name + ".png", png);
 }
 
+// Earlier builds named the application entry and its icon after the program.
+constexpr char kEarlierEntryId[] = "kalidrome.desktop";
+constexpr char kEarlierIconName[] = "kalidrome";
+
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+// Whether text is an application entry as this program wrote it under the earlier id: every line
+// as the writer makes it, Exec starting a program of the executable's own name with the file, any
+// MIME types. An entry the user wrote or changed differs somewhere.
+bool WrittenByUsEarlier(std::string_view text, const std::string& executable) {
+    platform::DesktopEntry earlier = ApplicationEntry(executable);
+    earlier.icon = kEarlierIconName;
+    earlier.keywords.clear();  // none then
+    const std::string expected = platform::EntryText(earlier);
+    const std::vector<std::string_view> want = Lines(expected), got = Lines(text);
+    if (want.size() != got.size() || !text.ends_with('\n')) return false;
+    const std::string name = std::filesystem::path(executable).filename().string();
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        if (want[i].starts_with("MimeType=")) {
+            if (!got[i].starts_with("MimeType=")) return false;
+        } else if (want[i].starts_with("Exec=")) {
+            std::string_view program = got[i];
+            if (!program.starts_with("Exec=") || !program.ends_with(" %f")) return false;
+            program.remove_suffix(3);
+            if (program.ends_with('"')) program.remove_suffix(1);
+            if (!program.ends_with("/" + name)) return false;
+        } else if (want[i] != got[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// True when an entry left by an earlier build was taken away, with its icon.
+bool RemoveEarlierApplicationEntry(const DesktopPlaces& places, const std::string& executable) {
+    const std::string path = places.applicationsDir + "/" + kEarlierEntryId;
+    const std::optional<std::string> text = platform::ReadWholeFile(path);
+    if (!text || !WrittenByUsEarlier(*text, executable)) return false;
+    std::error_code ec;
+    std::filesystem::remove(places.iconsDir + "/" + kEarlierIconName + ".png", ec);
+    return std::filesystem::remove(path, ec);
+}
+
 }  // namespace
 
 platform::DesktopEntry ApplicationEntry(const std::string& executable) {
@@ -43,6 +96,7 @@ platform::DesktopEntry ApplicationEntry(const std::string& executable) {
     application.executable = executable;
     application.icon = kApplicationIconName;
     application.categories = {"Graphics", "Viewer"};
+    application.keywords = {"picture", "photo", "slide show", "collection", "wallpaper"};
     application.mimeTypes = RegisteredMimeTypes();
     return application;
 }
@@ -53,7 +107,7 @@ void RegisterDocumentTypes(const DesktopPlaces& places, const std::string& execu
         std::fprintf(stderr, "kalidrome: the program's own path is unknown; file types not registered\n");
         return;
     }
-    bool changed = false;
+    bool changed = RemoveEarlierApplicationEntry(places, executable);
     for (const DocumentType& type : RegisteredTypes()) {
         WriteIconIfChanged(places, IconName(type), icon(type.iconIndex));
 

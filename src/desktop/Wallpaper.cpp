@@ -66,6 +66,14 @@ Tried TryPlasma(const std::string& path, bool tile, std::string& error) {
                                                                                                         : Tried::Failed;
 }
 
+Tried TryPortal(const std::string& path, std::string& error) {
+    switch (platform::PortalSetWallpaperFile(path, error)) {
+    case platform::PortalRequest::NoPortal: return Tried::NotThere;
+    case platform::PortalRequest::Sent: return Tried::Done;
+    default: return Tried::Failed;
+    }
+}
+
 Tried TryRootWindow(const std::string& path, bool tile, std::string& error) try {
     const Picture picture = Load24(path);
     if (!picture) {
@@ -86,6 +94,7 @@ Tried Try(WallpaperBackend backend, const std::string& path, bool tile, std::str
     switch (backend) {
     case WallpaperBackend::Xfce: return TryXfce(path, tile, error);
     case WallpaperBackend::Plasma: return TryPlasma(path, tile, error);
+    case WallpaperBackend::Portal: return TryPortal(path, error);
     case WallpaperBackend::XRoot: return TryRootWindow(path, tile, error);
     default: return TryGSettings(backend, path, tile, error);
     }

@@ -72,6 +72,10 @@ std::vector<WallpaperBackend> WallpaperBackendsFor(const SessionFacts& session) 
         backends.push_back(WallpaperBackend::Cinnamon);
     if (SessionNames(session.currentDesktop, "XFCE")) backends.push_back(WallpaperBackend::Xfce);
     if (SessionNames(session.currentDesktop, "KDE")) backends.push_back(WallpaperBackend::Plasma);
+    // The portal's own back ends on those desktops write the very settings set here (or GNOME's,
+    // which they do not read), after a preview the user never asked for.
+    const bool settingsOfItsOwn = backends.size() > 1 || SessionNames(session.currentDesktop, "GNOME");
+    if (!settingsOfItsOwn) backends.push_back(WallpaperBackend::Portal);
     // Under Wayland an X server is only there for older programs; its root is never seen.
     if (session.x11Display && !session.waylandDisplay && session.sessionType != "wayland")
         backends.push_back(WallpaperBackend::XRoot);

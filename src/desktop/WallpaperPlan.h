@@ -16,6 +16,7 @@ enum class WallpaperBackend {
     Cinnamon,  // org.cinnamon.desktop.background
     Xfce,      // xfconf, channel xfce4-desktop
     Plasma,    // the Plasma shell's desktop script
+    Portal,    // the desktop portal's Wallpaper interface: every other desktop, Wayland's above all
     XRoot,     // the X root window's background pixmap
 };
 
@@ -29,7 +30,8 @@ struct SessionFacts {
 SessionFacts SessionFactsFromEnvironment();
 
 // The backends to try, in order. GNOME's settings are tried wherever the schema is installed;
-// the other desktops only when the session names them; the root window on every X11 session.
+// the other desktops only when the session names them; the desktop portal when it names none of
+// those five; the root window on every X11 session.
 // Whether a desktop's settings are really there is found out when it is tried.
 std::vector<WallpaperBackend> WallpaperBackendsFor(const SessionFacts& session);
 

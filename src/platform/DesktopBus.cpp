@@ -1,9 +1,12 @@
 #include "platform/DesktopBus.h"
 
+#include <fcntl.h>
 #include <gio/gio.h>
+#include <gio/gunixfdlist.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/XdgPaths.h"
 
@@ -17,6 +20,10 @@ constexpr char kXfconfPath[] = "/org/xfce/Xfconf";
 constexpr char kPlasmaName[] = "org.kde.plasmashell";
 constexpr char kFileManagerName[] = "org.freedesktop.FileManager1";
 constexpr char kFileManagerPath[] = "/org/freedesktop/FileManager1";
+constexpr char kPortalName[] = "org.freedesktop.portal.Desktop";
+constexpr char kPortalPath[] = "/org/freedesktop/portal/desktop";
+// The bus may first have to start the portal, which can take a while on a cold start.
+constexpr int kPortalTimeoutMs = 25000;
 
 // GIO would start a bus of its own (dbus-launch on X11) when none is named: only a bus the session
 // already has is used.
@@ -139,6 +146,72 @@ bool FileManagerShowFolder(const std::string& uri, std::string& error) {
 
 bool FileManagerShowItems(const std::string& uri, std::string& error) {
     return FileManagerShow("ShowItems", uri, error);
+}
+
+namespace {
+
+bool BusCanStart(const char* name) {
+    std::string error;
+    GVariant* reply = Call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                           "ListActivatableNames", nullptr, G_VARIANT_TYPE("(as)"), error);
+    if (!reply) return false;
+    GVariantIter* names = nullptr;
+    g_variant_get(reply, "(as)", &names);
+    bool found = false;
+    const gchar* each = nullptr;
+    while (!found && g_variant_iter_next(names, "&s", &each)) found = std::string_view(each) == name;
+    g_variant_iter_free(names);
+    g_variant_unref(reply);
+    return found;
+}
+
+// What a portal without the interface, or one that would not start, answers.
+bool MeansNoPortal(const GError* failure) {
+    static constexpr GDBusError kAbsent[] = {
+        G_DBUS_ERROR_SERVICE_UNKNOWN,     G_DBUS_ERROR_NAME_HAS_NO_OWNER,   G_DBUS_ERROR_UNKNOWN_METHOD,
+        G_DBUS_ERROR_UNKNOWN_INTERFACE,   G_DBUS_ERROR_UNKNOWN_OBJECT,      G_DBUS_ERROR_SPAWN_EXEC_FAILED,
+        G_DBUS_ERROR_SPAWN_CHILD_EXITED,  G_DBUS_ERROR_SPAWN_CHILD_SIGNALED, G_DBUS_ERROR_SPAWN_FAILED,
+        G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND};
+    for (const GDBusError code : kAbsent)
+        if (g_error_matches(failure, G_DBUS_ERROR, code)) return true;
+    return false;
+}
+
+}  // namespace
+
+PortalRequest PortalSetWallpaperFile(const std::string& path, std::string& error) {
+    if (!SessionBusNameHasOwner(kPortalName) && !BusCanStart(kPortalName)) return PortalRequest::NoPortal;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + " cannot be read.";
+        return PortalRequest::Failed;
+    }
+    GUnixFDList* fds = g_unix_fd_list_new_from_array(&fd, 1);  // owns fd from here on
+    GDBusConnection* bus = SessionBus(error);
+    if (!bus) {
+        g_object_unref(fds);
+        return PortalRequest::NoPortal;
+    }
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&options, "{sv}", "show-preview", g_variant_new_boolean(FALSE));
+    g_variant_builder_add(&options, "{sv}", "set-on", g_variant_new_string("background"));
+    GError* failure = nullptr;
+    GVariant* reply = g_dbus_connection_call_with_unix_fd_list_sync(
+        bus, kPortalName, kPortalPath, "org.freedesktop.portal.Wallpaper", "SetWallpaperFile",
+        g_variant_new("(sha{sv})", "", 0, &options), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, kPortalTimeoutMs,
+        fds, nullptr, nullptr, &failure);
+    g_object_unref(fds);
+    g_object_unref(bus);
+    if (reply) {
+        g_variant_unref(reply);
+        return PortalRequest::Sent;
+    }
+    const bool absent = MeansNoPortal(failure);
+    if (failure) g_dbus_error_strip_remote_error(failure);
+    if (!absent) error = failure && failure->message ? failure->message : "The desktop portal refused the wallpaper.";
+    if (failure) g_error_free(failure);
+    return absent ? PortalRequest::NoPortal : PortalRequest::Failed;
 }
 
 }  // namespace platform

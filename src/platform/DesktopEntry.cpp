@@ -72,6 +72,7 @@ std::string EntryText(const DesktopEntry& entry) {
     };
     list("MimeType=", entry.mimeTypes);
     list("Categories=", entry.categories);
+    list("Keywords=", entry.keywords);
     text += "Terminal=false\n";
     if (entry.noDisplay) text += "NoDisplay=true\n";
     return text;

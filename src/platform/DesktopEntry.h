@@ -14,6 +14,7 @@ struct DesktopEntry {
     std::string icon;
     std::vector<std::string> mimeTypes;
     std::vector<std::string> categories;  // of the application menus
+    std::vector<std::string> keywords;    // other words the menus' search finds it by
     bool noDisplay = false;
 };
 

@@ -193,7 +193,8 @@ TEST_F(FileTypesTest, RegistrationWritesEveryClassAndTheApplicationAndLeavesTheL
               "[Desktop Entry]\nType=Application\nName=Kalidrome\nGenericName=Image Viewer\n"
               "Exec=\"/opt/my apps/kalidrome\" %f\nIcon=org.example.kalidrome\n"
               "MimeType=image/bmp;image/gif;image/jpeg;image/tiff;image/vnd.zbrush.pcx;image/x-pcx;image/x-tga;image/png;image/webp;\n"
-              "Categories=Graphics;Viewer;\nTerminal=false\n");
+              "Categories=Graphics;Viewer;\nKeywords=picture;photo;slide show;collection;wallpaper;\n"
+              "Terminal=false\n");
     EXPECT_EQ(Read(m_places.iconsDir + "/org.example.kalidrome.png"), "PNG0");
     EXPECT_EQ(Read(m_places.mimeAppsList), links) << "which program opens a type is the user's to say";
 
@@ -230,6 +231,60 @@ TEST_F(FileTypesTest, InstalledProgramLeavesTheMenuToItsInstalledEntry) {
     Register("/home/me/.local/bin/kalidrome", own);
     EXPECT_EQ(Read(own), installed);
     EXPECT_TRUE(std::filesystem::exists(icon));
+}
+
+// An application entry an earlier build wrote under the program's own name would be a second
+// "Kalidrome" in the menu: a start takes it (and its icon) away, from the build folder or installed.
+// A file of that name the user wrote or changed stays.
+TEST_F(FileTypesTest, AnEarlierBuildsApplicationEntryGoesAUsersOwnStays) {
+    const auto earlier = [](const std::string& exec, const std::string& more = "") {
+        return "[Desktop Entry]\nType=Application\nName=Kalidrome\nGenericName=Image Viewer\n"
+               "Exec=" + exec + "\nIcon=kalidrome\n"
+               "MimeType=image/bmp;image/gif;image/jpeg;image/tiff;image/vnd.zbrush.pcx;image/x-pcx;image/x-tga;\n"
+               "Categories=Graphics;Viewer;\nTerminal=false\n" + more;
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        bool removed;
+    } cases[] = {
+        {"an earlier build's, from another folder", earlier("/home/me/src/kalidrome/build/kalidrome %f"), true},
+        {"an earlier build's, its path quoted", earlier("\"/opt/my apps/kalidrome\" %f"), true},
+        {"the user's, another program", earlier("/usr/bin/eog %f"), false},
+        {"the user's, a program named alike", earlier("/usr/bin/notkalidrome %f"), false},
+        {"the user's, another argument", earlier("/usr/bin/kalidrome --new %f"), false},
+        {"the user's, a line added", earlier("/usr/bin/kalidrome %f", "Keywords=photo;\n"), false},
+        {"the user's, another name",
+         "[Desktop Entry]\nType=Application\nName=My viewer\nExec=/usr/bin/kalidrome %f\nIcon=kalidrome\n", false},
+    };
+    const std::string entry = m_places.applicationsDir + "/kalidrome.desktop";
+    const std::string icon = m_places.iconsDir + "/kalidrome.png";
+    const std::string system = m_dir / "system/applications/org.example.kalidrome.desktop";
+    std::filesystem::create_directories(m_dir / "system/applications");
+    std::ofstream(system) << "[Desktop Entry]\n";
+    for (const std::string installed : {"", "installed"})
+        for (const auto& c : cases) {
+            const std::string what = std::string(c.what) + (installed.empty() ? "" : ", installed");
+            std::filesystem::create_directories(m_places.iconsDir);
+            std::filesystem::create_directories(m_places.applicationsDir);
+            std::ofstream(entry) << c.text;
+            std::ofstream(icon) << "PNG";
+            Register("/usr/bin/kalidrome", installed.empty() ? "" : system);
+            EXPECT_EQ(std::filesystem::exists(entry), !c.removed) << what;
+            EXPECT_EQ(std::filesystem::exists(icon), !c.removed) << what;
+            if (!c.removed) {
+                EXPECT_EQ(Read(entry), c.text) << what << ": left byte for byte";
+            }
+            // The menu: one Kalidrome, ours or the installed one.
+            int shown = 0;
+            for (const auto& file : std::filesystem::directory_iterator(m_places.applicationsDir)) {
+                const std::string text = Read(file.path());
+                shown += text.find("\nName=Kalidrome\n") != std::string::npos &&
+                         text.find("\nNoDisplay=true\n") == std::string::npos;
+            }
+            const bool keptKalidrome = !c.removed && c.text.find("\nName=Kalidrome\n") != std::string::npos;
+            EXPECT_EQ(shown, (installed.empty() ? 1 : 0) + keptKalidrome) << what;
+        }
 }
 
 // Unticking a JPG: our ids go, and where the desktop would then fall back to our application

@@ -13,6 +13,7 @@
 #include "platform/GSettingsStore.h"
 #include "platform/ProfileStore.h"
 #include "support/FileBytes.h"
+#include "support/PictureFiles.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -26,15 +27,17 @@ TEST(WallpaperPlanTest, BackendsFollowTheSession) {
         std::vector<WallpaperBackend> expected;
     };
     const Case cases[] = {
-        {{"", "", false, false}, {B::Gnome}},
-        {{"", "x11", true, false}, {B::Gnome, B::XRoot}},
+        {{"", "", false, false}, {B::Gnome, B::Portal}},
+        {{"", "x11", true, false}, {B::Gnome, B::Portal, B::XRoot}},
+        {{"sway", "wayland", false, true}, {B::Gnome, B::Portal}},
+        {{"LXQt", "x11", true, false}, {B::Gnome, B::Portal, B::XRoot}},
         {{"GNOME", "wayland", true, true}, {B::Gnome}},
         {{"ubuntu:GNOME", "", true, true}, {B::Gnome}},
         {{"MATE", "x11", true, false}, {B::Gnome, B::Mate, B::XRoot}},
         {{"X-Cinnamon", "x11", true, false}, {B::Gnome, B::Cinnamon, B::XRoot}},
         {{"xfce", "x11", true, false}, {B::Gnome, B::Xfce, B::XRoot}},
         {{"KDE", "wayland", true, false}, {B::Gnome, B::Plasma}},
-        {{"XFCEish:KDEx", "", true, false}, {B::Gnome, B::XRoot}},
+        {{"XFCEish:KDEx", "", true, false}, {B::Gnome, B::Portal, B::XRoot}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(desktop::WallpaperBackendsFor(c.session), c.expected) << c.session.currentDesktop;
@@ -117,14 +120,7 @@ TEST(WallpaperPlanTest, ScreenPictureIsCentredOnBlackOrTiled) {
 class WallpaperFileTest : public testing::Test {
 protected:
     std::string WriteGif(const std::string& name) {
-        picobject::Image picture;
-        picture.Allocate(30, 20, 8);
-        for (int i = 0; i < 4; ++i)
-            picture.palette.push_back({static_cast<std::uint8_t>(60 * i), 10, static_cast<std::uint8_t>(250 - 60 * i)});
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 30; ++x) picture.row(y)[x] = static_cast<std::uint8_t>((x / 8 + y) % 4);
-        picture.source = picobject::Format::Gif;
-        EXPECT_TRUE(picobject::SaveImageFile(m_folder / name, picture, {}));
+        picobject::test::WriteStripedGif(m_folder / name);
         return m_folder / name;
     }
 

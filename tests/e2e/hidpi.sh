@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # At GDK_SCALE=2 the picture is placed in screen pixels: actual size is one picture pixel per
 # screen pixel, a zoom step is of screen pixels, and a fitted picture fills the view's screen
-# pixels; the toolbar's artwork and the banner are sharp. Counted on screenshots.
+# pixels; the toolbar's artwork, the banner and the About box's icon are sharp. Counted on
+# screenshots.
 set -u
 KALIDROME=$1
 . "$(dirname "$0")/lib.sh"
@@ -67,6 +68,35 @@ banner_sharp() {
     test "$box" = 128x64 -a "${mixed:-0}" -ge 30
 }
 
+# The About box's icon is the program's artwork drawn at 64 pixels (as installed in the icon
+# theme), found pixel for pixel on the box; the 32-pixel one enlarged would be blocks of 2 x 2,
+# found nowhere.
+icon_2x=$2 icon_1x=$3
+convert "$icon_1x" -scale 200% "$work/enlarged.png"
+about_icon() {  # about_icon PICTURE: where it shows on the About box, or "none"
+    eval "$(xdotool getwindowgeometry --shell "$about")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$work/about.png" &&
+        python3 "$(dirname "$0")/find-artwork.py" "$work/about.png" "$1"
+}
+about_shows_artwork() { [ "$(about_icon "$icon_2x")" != none ]; }
+about_icon_crisp() {
+    local tries
+    for tries in 1 2 3; do  # Help, "About Kalidrome...", once the menu is open
+        xdotool windowfocus --sync "$win" key alt+h
+        sleep 0.5
+        xdotool key a
+        about=$(wait_window "^About\$" 5) && break
+        xdotool key Escape
+    done
+    [ -n "$about" ] || return 1
+    eventually about_shows_artwork || return 1
+    local enlarged
+    enlarged=$(about_icon "$work/enlarged.png")
+    xdotool windowfocus --sync "$about" key Escape
+    wait_gone "^About\$"
+    [ "$enlarged" = none ]
+}
+
 "$KALIDROME" "$work/red.bmp" 2>"$work/stderr" & pid=$!
 if win=$(wait_window "^red\\.bmp - Kalidrome\$"); then
     check "toolbar artwork at twice the size, sharp" eventually rim_sharp
@@ -76,6 +106,7 @@ if win=$(wait_window "^red\\.bmp - Kalidrome\$"); then
     check "one step in (1.5): 150 x 150 screen pixels" eventually red_square_about 150
     xdotool key 1 key 0
     check "fitted: the view's screen pixels, at full resolution" eventually red_fitted
+    check "About: its icon is the artwork drawn at twice the size, pixel for pixel" about_icon_crisp
 else
     check "the picture opens" false
 fi

@@ -10,6 +10,16 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "SKIPPED: the package test installs into the system and runs as root only"
     exit 77
 fi
+
+deb=$("$SOURCE/scripts/make-deb" "$work/deb" 4 2>"$work/make-deb.log" | tail -n 1)
+[ -f "$deb" ] || { cat "$work/make-deb.log" >&2; echo "FAIL: make deb" >&2; exit 1; }
+check "lintian: no error, no warning" bash -c '! grep -E "^[EW]: kalidrome" "$1" >&2' _ "$work/make-deb.log"
+check "dependencies from the shared libraries" bash -c \
+    'dpkg-deb -f "$1" Depends | grep -q "libwxgtk3.2-1" && dpkg-deb -f "$1" Depends | grep -q "libc6"' _ "$deb"
+# Installed, started and removed one run at a time on a machine (test runs of other checkouts
+# install the same package): the others wait here, then see what the last one left.
+exec 9>/run/lock/kalidrome-package-test.lock
+flock 9
 if dpkg-query -W -f='${Status}' kalidrome 2>/dev/null | grep -q "ok installed"; then
     echo "SKIPPED: a kalidrome package is installed on this machine; the test would remove it"
     exit 77
@@ -18,12 +28,6 @@ id=org.example.kalidrome
 lock=(-o DPkg::Lock::Timeout=600)
 remove_package() { dpkg-query -W kalidrome >/dev/null 2>&1 && apt-get "${lock[@]}" purge -y -qq kalidrome >/dev/null 2>&1; }
 trap remove_package EXIT
-
-deb=$("$SOURCE/scripts/make-deb" "$work/deb" 4 2>"$work/make-deb.log" | tail -n 1)
-[ -f "$deb" ] || { cat "$work/make-deb.log" >&2; echo "FAIL: make deb" >&2; exit 1; }
-check "lintian: no error" true
-check "dependencies from the shared libraries" bash -c \
-    'dpkg-deb -f "$1" Depends | grep -q "libwxgtk3.2-1" && dpkg-deb -f "$1" Depends | grep -q "libc6"' _ "$deb"
 DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y -qq --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log" >&2; echo "FAIL: apt-get install" >&2; exit 1; }
 check "installed: kalidrome on the PATH is /usr/bin/kalidrome" test "$(command -v kalidrome)" = $KALIDROME
