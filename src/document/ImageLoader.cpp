@@ -155,6 +155,21 @@ void CImageLoader::ShowNothing() {
     m_shown = {};
 }
 
+void CImageLoader::ShowUnsaved(PicHandle picture) {
+    std::lock_guard lock(m_mutex);
+    m_dropPass = m_passRunning;
+    m_requestWaiting = false;
+    m_readAhead.clear();
+    m_strPath.clear();
+    m_strError.clear();
+    m_bError = 0;
+    m_bLoading = 0;
+    Discard(m_loaded);
+    DeleteImageObject(std::exchange(m_hImage, picture));
+    m_shownDisplay = {};
+    m_shown = {};
+}
+
 void CImageLoader::ShownSavedAs(const std::string& path) {
     ShownFileMoved(path);
     std::lock_guard lock(m_mutex);
@@ -216,7 +231,8 @@ void CImageLoader::ServeRequest(const std::string& path, Box window, std::unique
             MakeDisplayCopy(decoded, window, lock);
             Deliver(std::move(decoded), std::nullopt, lock);
             // Gone elsewhere meanwhile: the full picture is not wanted any more.
-            if (m_requestWaiting || m_quit) {
+            if (m_requestWaiting || m_quit || m_dropPass) {
+                m_dropPass = false;
                 m_passRunning = false;
                 m_passEnd.notify_all();
                 return;
@@ -273,6 +289,17 @@ void CImageLoader::MakeDisplayCopy(Decoded& decoded, Box window, std::unique_loc
 }
 
 void CImageLoader::Deliver(Decoded decoded, std::optional<std::string> error, std::unique_lock<std::mutex>& lock) {
+    if (m_dropPass) {
+        // A pasted picture came after the request: its pass ends unseen (after its quick look,
+        // the pass itself stops).
+        if (!decoded.preview) {
+            m_dropPass = false;
+            m_passRunning = false;
+        }
+        Discard(decoded);
+        m_passEnd.notify_all();
+        return;
+    }
     PassResult result;
     result.failed = error.has_value();
     result.preview = decoded.preview;

@@ -86,6 +86,10 @@ public:
     // went, and no other took its place).
     void ShowNothing();
 
+    // Window thread: a picture of no file (one pasted) takes the screen, and the loader's; its
+    // path is empty until it is saved. A load under way is dropped.
+    void ShowUnsaved(PicHandle picture);
+
     // Window thread: the shown picture was written to path (Save As), so it is that file's
     // picture now; the file it came from opens from its own bytes again.
     void ShownSavedAs(const std::string& path);
@@ -134,6 +138,7 @@ private:
     bool m_quit = false;
     bool m_requestWaiting = false;
     bool m_passRunning = false;  // a request's pass
+    bool m_dropPass = false;  // the pass under way ends unseen: a pasted picture came after its request
     std::string m_strPath;
     Box m_window{0, 0, false};
     std::string m_readAhead;  // waiting, empty when none

@@ -138,6 +138,11 @@ void CVantoscopeDoc::FileMoved(const std::string& from, const std::string& to) {
     if (m_observer) m_observer->OnRecentFilesChanged(m_recentFiles.Files());
 }
 
+void CVantoscopeDoc::ShowUnsaved(const wxString& title) {
+    m_strPathName.clear();
+    SetTitle(title);
+}
+
 bool CVantoscopeDoc::OnNewDocument() {
     SetTitle(res::kUntitled);
     m_strPathName.clear();

@@ -41,6 +41,10 @@ public:
     wxString FileDialogFolder() const;
     static void RememberFileDialogChoice(const std::string& path);
 
+    // A picture of no file is shown (one pasted): the title names it, and it has no path until
+    // Save As gives it one.
+    void ShowUnsaved(const wxString& title);
+
     bool OnNewDocument();
     // Checks that the file can be opened for reading (reporting it when not), records it in the
     // history and has the display's loader load it.

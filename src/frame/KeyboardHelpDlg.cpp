@@ -39,6 +39,7 @@ wxString CommandText(int id) {
         {res::ID_RENAME, "Rename the file"},
         {res::ID_PROPERTIES, "Properties of the file"},
         {res::ID_EDIT_COPY, "Copy the picture"},
+        {res::ID_EDIT_PASTE, "Paste a picture from the clipboard"},
         {res::ID_CANCEL_MODE, "Leave full screen"},
     };
     for (const auto& c : kCommands)

@@ -44,7 +44,9 @@ std::vector<std::pair<std::string, std::string>> PropertyRows(const std::string&
         add("Picture size", std::to_string(picture.width) + " x " + std::to_string(picture.height) + " pixels");
     if (picture.bits > 0) add("Colour depth", std::to_string(picture.bits) + " bits per pixel");
     const picobject::PictureMetadata metadata = picobject::ReadMetadata(path);
-    add("Colour profile", metadata.colourProfile ? "embedded" : "none");
+    add("Colour profile", !metadata.colourProfile              ? "none"
+                          : metadata.colourProfileName.empty() ? "embedded"
+                                                               : metadata.colourProfileName);
     add("Camera maker", metadata.make);
     add("Camera model", metadata.model);
     add("Lens", metadata.lens);

@@ -336,6 +336,8 @@ bool ToPalette(Image& image, PaletteMethod method) {
     Image out;
     if (image.bits <= 8) out = WithoutPixels(image);
     out.source = image.source;
+    // New colours are the file's colours still, in its colour space: its profile stays.
+    out.iccProfile = image.iccProfile;
     if (!out.Allocate(image.width, image.height, 8)) return false;
     if (image.bits <= 8) {
         for (int y = 0; y < image.height; ++y) {
@@ -366,6 +368,7 @@ bool ChangeDepth(Image& image, int bits, PaletteMethod method) {
     if (bits == 8) return ToPalette(image, method);
     Image out;
     out.source = image.source;
+    out.iccProfile = image.iccProfile;
     if (!out.Allocate(image.width, image.height, bits)) return false;
     ForEachRow(image, [&](int y, const Pixel* line) { WriteRow(line, image.width, bits, out.row(y)); });
     image = std::move(out);

@@ -13,6 +13,7 @@
 
 #include "picobject/Codecs.h"
 #include "picobject/DecodeFailure.h"
+#include "picobject/IccProfile.h"
 #include "picobject/Resolution.h"
 #include "picobject/Palettes.h"
 
@@ -21,6 +22,9 @@ namespace picobject {
 using platform::ByteReader;
 
 namespace {
+
+// ICC profiles travel in APP2 markers.
+constexpr int kIccMarker = JPEG_APP0 + 2;
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -157,9 +161,17 @@ ImageError Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
     d.source.pub.next_input_byte = nullptr;
     cinfo.src = &d.source.pub;
 
+    jpeg_save_markers(&cinfo, kIccMarker, 0xFFFF);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return Corrupt(Format::Jpeg, "the file holds no picture");
     const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    // A CMYK profile says nothing of the RGB the decoder makes of those pixels.
+    JOCTET* icc = nullptr;
+    unsigned iccLength = 0;
+    if (!cmyk && jpeg_read_icc_profile(&cinfo, &icc, &iccLength)) {
+        img.iccProfile.assign(icc, icc + iccLength);
+        std::free(icc);
+    }
     cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
     if (cinfo.image_width > 65535 || cinfo.image_height > 65535)
         return Fail(ImageErrc::TooLarge, Format::Jpeg,
@@ -274,6 +286,8 @@ bool Encode(Encoder& e, const Image& image, int quality) {
     }
     jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
+    if (ProfileFits(image.iccProfile, image.bits == 8))
+        jpeg_write_icc_profile(&cinfo, image.iccProfile.data(), static_cast<unsigned>(image.iccProfile.size()));
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(image.row(static_cast<int>(cinfo.next_scanline)));
         jpeg_write_scanlines(&cinfo, &row, 1);

@@ -2,7 +2,11 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
+
+#include "picobject/SrgbTransform.h"
 
 namespace picobject {
 namespace {
@@ -41,6 +45,9 @@ PictureMetadata ReadMetadata(const std::string& path) {
         if (!image.get()) return metadata;
         image->readMetadata();
         metadata.colourProfile = image->iccProfileDefined();
+        if (const Exiv2::DataBuf* icc = image->iccProfile(); metadata.colourProfile && icc && icc->pData_)
+            metadata.colourProfileName =
+                ProfileDescription(std::vector<std::uint8_t>(icc->pData_, icc->pData_ + icc->size_));
         const Exiv2::ExifData& exif = image->exifData();
         metadata.make = Printed(exif, {"Exif.Image.Make"});
         metadata.model = Printed(exif, {"Exif.Image.Model"});

@@ -7,6 +7,7 @@ namespace picobject {
 
 struct PictureMetadata {
     bool colourProfile = false;  // an ICC profile is embedded
+    std::string colourProfileName;  // as the profile describes itself; empty when it does not
     // The EXIF fields as a desktop shows them ("1/200 s", "F2.8", "4.2 mm"); empty when absent.
     std::string make, model, lens;
     std::string exposureTime, fNumber, iso, focalLength;

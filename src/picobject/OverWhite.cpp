@@ -16,6 +16,7 @@ Image OverWhite(const Image& image) {
     Image out;
     if (image.bits != 32) return out;
     out.source = image.source;
+    out.iccProfile = image.iccProfile;
     if (!out.Allocate(image.width, image.height, 24, false)) return out;
     for (int y = 0; y < image.height; ++y) {
         const std::uint8_t* in = image.row(y);

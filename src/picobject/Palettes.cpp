@@ -24,6 +24,7 @@ Image WidenIndexes(const Image& image) {
     wide.palette = image.palette;
     wide.transparentIndex = image.transparentIndex;
     wide.source = image.source;
+    wide.iccProfile = image.iccProfile;
     if (!wide.Allocate(image.width, image.height, 8)) return wide;
     for (int y = 0; y < image.height; ++y) {
         const std::uint8_t* in = image.row(y);

@@ -80,9 +80,10 @@ PicHandle CopyImageObject(PicHandle h) { return h ? new PicObject(*h) : new PicO
 
 namespace {
 
-// Empties the object, then fills it from what read(path) decoded; non-zero when it did.
+// Empties the object, then fills it from what read() decoded; non-zero when it did. Nothing is
+// read without a source.
 template <typename Read>
-int LoadWith(PicHandle h, const char* path, Read read) {
+int LoadWith(PicHandle h, bool source, Read read) {
     if (!h) return 0;
     h->image = {};
     h->reduction = 1;
@@ -90,8 +91,8 @@ int LoadWith(PicHandle h, const char* path, Read read) {
     h->problem.clear();
     h->jpegSource.clear();
     h->turn = {};
-    if (!path) return 0;
-    auto image = read(path);
+    if (!source) return 0;
+    auto image = read();
     h->error = std::move(image.error);
     h->problem = image ? picobject::OversizeReason(h->error.size) : picobject::Describe(h->error);
     if (!image) return 0;
@@ -105,7 +106,7 @@ int LoadWith(PicHandle h, const char* path, Read read) {
 int Load(PicHandle h, const char* path, void*, int, int) {
     struct stat before {};
     const bool known = path && ::stat(path, &before) == 0;
-    const int loaded = LoadWith(h, path, [](const char* p) { return picobject::LoadImageFile(p); });
+    const int loaded = LoadWith(h, path != nullptr, [path] { return picobject::LoadImageFile(path); });
     if (loaded && known && h->image.source == picobject::Format::Jpeg && h->reduction == 1) {
         h->jpegSource = path;
         h->jpegStat = before;
@@ -114,9 +115,13 @@ int Load(PicHandle h, const char* path, void*, int, int) {
 }
 
 int LoadPreview(PicHandle h, const char* path, int boxWidth, int boxHeight, int actualSize) {
-    return LoadWith(h, path, [&](const char* p) {
-        return picobject::LoadPreviewFile(p, {boxWidth, boxHeight, actualSize != 0});
+    return LoadWith(h, path != nullptr, [&] {
+        return picobject::LoadPreviewFile(path, {boxWidth, boxHeight, actualSize != 0});
     });
+}
+
+int LoadBytes(PicHandle h, std::span<const std::uint8_t> bytes) {
+    return LoadWith(h, true, [bytes] { return picobject::LoadImageBytes(bytes); });
 }
 
 int GetReduction(PicHandle h) { return Loaded(h) ? h->reduction : 1; }

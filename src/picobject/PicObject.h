@@ -6,6 +6,7 @@
 // decoded picture: after a failed Load the object is empty. An exception (std::bad_alloc when
 // memory runs out) means the library itself failed.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ void DeleteImageObject(PicHandle h);
 PicHandle CopyImageObject(PicHandle h);
 
 int Load(PicHandle h, const char* path, void* dc, int, int);
+// As Load, from a file's bytes held in memory (a picture pasted from the clipboard).
+int LoadBytes(PicHandle h, std::span<const std::uint8_t> bytes);
 // A JPEG over the library's pixel limit loads reduced by 2, 4 or 8 (GetReduction; 1 at full size);
 // a larger file of another format is refused. Until the next Load, GetLoadProblem says why a load
 // failed ("BMP: unsupported compression (7)") or why it reduced the picture ("20000 x 20000 is

@@ -90,6 +90,12 @@ ImageError Run(PngRead& read, Image& image, Image& wide, std::vector<png_bytep>&
     png_get_IHDR(png, info, &width, &height, &fileDepth, &colorType, &interlace, nullptr, nullptr);
     if (ImageError limit = CheckLimit(Format::Png, width, height); !limit.ok()) return limit;
     const unsigned channels = png_get_channels(png, info);
+    png_charp iccName = nullptr;
+    int iccCompression = 0;
+    png_bytep icc = nullptr;
+    png_uint_32 iccLength = 0;
+    if (png_get_iCCP(png, info, &iccName, &iccCompression, &icc, &iccLength) && icc && iccLength > 0)
+        image.iccProfile.assign(icc, icc + iccLength);
     if (RawBytes(width, height, channels, static_cast<unsigned>(fileDepth)) / kMaxDeflateRatio > read.in->size())
         return DataTooShort(Format::Png, width, height, read.in->size());
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "picobject/Codecs.h"
+#include "picobject/IccProfile.h"
 #include "picobject/RgbRow.h"
 
 namespace picobject {
@@ -190,6 +191,12 @@ bool WriteFile(const Image& picture, const Layout& layout, const std::vector<Ban
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     if (!transparency.empty())
         png_set_tRNS(png, info, transparency.data(), static_cast<int>(transparency.size()), nullptr);
+    if (ProfileFits(picture.iccProfile, !(layout.colourType & PNG_COLOR_MASK_COLOR))) {
+        // A profile libpng finds fault with is left out with a warning, not the whole file.
+        png_set_benign_errors(png, 1);
+        png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE, picture.iccProfile.data(),
+                     static_cast<png_uint_32>(picture.iccProfile.size()));
+    }
     png_write_info(png, info);
     static const png_byte kIdat[] = "IDAT";
     for (std::size_t i = 0; i < bands.size(); ++i) {

@@ -152,6 +152,7 @@ Image StretchColour(const Image& image, int width, int height, unsigned threads)
         tall = std::move(wide);
     }
     tall.source = image.source;
+    tall.iccProfile = image.iccProfile;
     return tall;
 }
 

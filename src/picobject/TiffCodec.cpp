@@ -10,8 +10,10 @@
 
 #include "picobject/Codecs.h"
 #include "picobject/DecodeFailure.h"
+#include "picobject/IccProfile.h"
 #include "picobject/Resolution.h"
 #include "picobject/Palettes.h"
+#include "picobject/PictureParts.h"
 
 namespace picobject {
 
@@ -144,7 +146,8 @@ ImageError ReadAsRgba(TIFF* tif, Image& img, int width, int height, bool alpha) 
         for (int x = 0; x < width; ++x) std::swap(p[4 * x], p[4 * x + 2]);
     }
     if (!alpha) {
-        Image rgb;
+        // Everything read so far (resolution, profile) but the pixels goes with it.
+        Image rgb = WithoutPixels(img);
         if (ImageError e = Allocate(rgb, Format::Tiff, width, height, 24); !e.ok()) return e;
         for (int y = 0; y < height; ++y) {
             const std::uint8_t* in = img.row(y);
@@ -259,6 +262,10 @@ ImageError ReadTiff(TIFF* tif, std::uint64_t fileBytes, Image& img) {
     std::uint16_t photometric = 0;
     if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return Corrupt(kTiff, "the colour model is missing");
     img.pixelsPerInch = Resolution(tif);
+    std::uint32_t iccLength = 0;
+    void* icc = nullptr;
+    if (photometric != PHOTOMETRIC_SEPARATED && TIFFGetField(tif, TIFFTAG_ICCPROFILE, &iccLength, &icc) && icc)
+        img.iccProfile.assign(static_cast<const std::uint8_t*>(icc), static_cast<const std::uint8_t*>(icc) + iccLength);
     std::uint16_t extraCount = 0;
     std::uint16_t* extra = nullptr;
     TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
@@ -319,6 +326,8 @@ bool WriteTiff(TIFF* tif, const Image& image) {
     }
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
                  grey ? PHOTOMETRIC_MINISBLACK : paletted ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_RGB);
+    if (ProfileFits(image.iccProfile, grey))
+        TIFFSetField(tif, TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(image.iccProfile.size()), image.iccProfile.data());
     if (spp == 4) {
         std::uint16_t alpha = EXTRASAMPLE_UNASSALPHA;
         TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &alpha);

@@ -50,6 +50,21 @@ ImageError FirstFrame(const std::vector<std::uint8_t>& bytes, Image& image) {
     return {};
 }
 
+// The ICCP chunk of an extended file; empty when there is none.
+std::vector<std::uint8_t> Profile(const std::vector<std::uint8_t>& bytes) {
+    std::vector<std::uint8_t> profile;
+    const WebPData data{bytes.data(), bytes.size()};
+    WebPDemuxer* demux = WebPDemux(&data);
+    if (!demux) return profile;
+    WebPChunkIterator chunk;
+    if ((WebPDemuxGetI(demux, WEBP_FF_FORMAT_FLAGS) & ICCP_FLAG) && WebPDemuxGetChunk(demux, "ICCP", 1, &chunk)) {
+        profile.assign(chunk.chunk.bytes, chunk.chunk.bytes + chunk.chunk.size);
+        WebPDemuxReleaseChunkIterator(&chunk);
+    }
+    WebPDemuxDelete(demux);
+    return profile;
+}
+
 }  // namespace
 
 ImageError DecodeWebp(ByteReader& in, Image& out) {
@@ -81,6 +96,7 @@ ImageError DecodeWebp(ByteReader& in, Image& out) {
         WebPFreeDecBuffer(&config.output);
         if (status != VP8_STATUS_OK) return StatusFailure(status, bytes.size());
     }
+    image.iccProfile = Profile(bytes);
     image.source = Format::Webp;
     out = std::move(image);
     return {};

@@ -1,10 +1,35 @@
 // WebP, written by libwebp: lossless at quality 100, else lossy at that quality.
 #include <webp/encode.h>
+#include <webp/mux.h>
 
 #include "picobject/Codecs.h"
 #include "picobject/Depth.h"
+#include "picobject/IccProfile.h"
 
 namespace picobject {
+namespace {
+
+// The encoded file, as an extended one with an ICCP chunk when the picture has an RGB profile.
+bool WithProfile(const std::uint8_t* encoded, std::size_t size, const std::vector<std::uint8_t>& profile,
+                 std::vector<std::uint8_t>& out) {
+    if (!ProfileFits(profile, false)) {
+        out.insert(out.end(), encoded, encoded + size);
+        return true;
+    }
+    const WebPData file{encoded, size};
+    const WebPData icc{profile.data(), profile.size()};
+    WebPMux* mux = WebPMuxCreate(&file, 0);
+    WebPData assembled;
+    WebPDataInit(&assembled);
+    const bool ok = mux && WebPMuxSetChunk(mux, "ICCP", &icc, 0) == WEBP_MUX_OK &&
+                    WebPMuxAssemble(mux, &assembled) == WEBP_MUX_OK;
+    if (ok) out.insert(out.end(), assembled.bytes, assembled.bytes + assembled.size);
+    WebPDataClear(&assembled);
+    WebPMuxDelete(mux);
+    return ok;
+}
+
+}  // namespace
 
 bool EncodeWebp(const Image& image, const EncodeOptions& options, std::vector<std::uint8_t>& out) {
     // WebP holds colour at 8 bits a channel, with or without alpha.
@@ -31,9 +56,9 @@ bool EncodeWebp(const Image& image, const EncodeOptions& options, std::vector<st
         WebPFree(encoded);
         return false;
     }
-    out.insert(out.end(), encoded, encoded + size);
+    const bool written = WithProfile(encoded, size, image.iccProfile, out);
     WebPFree(encoded);
-    return true;
+    return written;
 }
 
 }  // namespace picobject

@@ -63,6 +63,7 @@ wxMenuBar* CreateMainMenu() {
     Append(operations, ID_EDIT_UNDO, "&Undo\tCtrl+Z");
     Append(operations, ID_EDIT_REDO, "R&edo\tCtrl+Y");
     Append(operations, ID_EDIT_COPY, "&Copy\tCtrl+C");
+    Append(operations, ID_EDIT_PASTE, "&Paste\tCtrl+V");
 
     auto* services = new wxMenu;
     Append(services, ID_SETTINGS, "Fo&rmats");

@@ -26,6 +26,11 @@ inline constexpr const char* kRootDirName = "RootDir";
 // The framework's name for a new document, and what this program calls it.
 inline constexpr const char* kUntitled = "Untitled";
 inline constexpr const char* kZeroTitle = "Zero";
+// A picture pasted from the clipboard, until Save As names it; what Ctrl+V says when it cannot.
+inline constexpr const char* kPastedTitle = "Pasted picture";
+inline constexpr const char* kPastedMessage = "Pasted picture, not saved yet: Save As writes it";
+inline constexpr const char* kNothingToPaste = "Nothing to paste: the clipboard holds no picture";
+inline constexpr const char* kPasteUnreadable = "The clipboard's picture could not be read: %s";
 
 // Settings profile: sections and entries.
 inline constexpr const char* kProfileFile = "Kalidrome.ini";

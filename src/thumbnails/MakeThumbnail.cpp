@@ -5,6 +5,7 @@
 #include "picobject/Depth.h"
 #include "picobject/ImageFile.h"
 #include "picobject/Resample.h"
+#include "picobject/SrgbTransform.h"
 
 namespace thumbnails {
 
@@ -29,6 +30,10 @@ picobject::Result<MadeThumbnail> MakeThumbnail(const std::string& path, int pixe
         return picobject::ImageError{ImageErrc::TooLarge, picture.source, "cannot be made small"};
     if (!picobject::ChangeDepth(picture, 32, picobject::PaletteMethod::MedianCut))
         return picobject::ImageError{ImageErrc::Unsupported, picture.source, "cannot be made small"};
+    // Thumbnails are sRGB, as the desktop's cache holds them: the file's own profile is applied.
+    if (const auto toSrgb = picobject::SrgbTransform::For(picture.iccProfile, picobject::PixelLayout::Bgra))
+        for (int y = 0; y < picture.height; ++y) toSrgb->Apply(picture.row(y), static_cast<std::size_t>(picture.width));
+    picture.iccProfile.clear();
     made.image = std::move(picture);
     return made;
 }

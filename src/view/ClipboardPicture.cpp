@@ -20,6 +20,7 @@ picobject::Image CopyOf(const picobject::Image& picture) {
     copy.transparentIndex = picture.transparentIndex;
     copy.source = picture.source;
     copy.reduction = picture.reduction;
+    copy.iccProfile = picture.iccProfile;
     return copy;
 }
 

@@ -9,11 +9,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <string>
 
 #include "document/PathText.h"
+#include "document/VantoscopeDoc.h"
 #include "picobject/Resample.h"
 #include "resources/ResourceIds.h"
 #include "resources/Strings.h"
+#include "view/ClipboardPaste.h"
 #include "view/ImageOperations.h"
 #include "view/ImagePrintout.h"
 #include "view/PictureBitmap.h"
@@ -60,6 +64,7 @@ wxBEGIN_EVENT_TABLE(CImageView, wxScrolledCanvas)
     EVT_UPDATE_UI(res::ID_EDIT_REDO, CImageView::OnUpdateRedo)
     EVT_MENU(res::ID_EDIT_COPY, CImageView::OnCopyToClipboard)
     EVT_UPDATE_UI(res::ID_EDIT_COPY, CImageView::OnUpdateCopy)
+    EVT_MENU(res::ID_EDIT_PASTE, CImageView::OnPaste)
     EVT_RIGHT_DOWN(CImageView::OnRButtonDown)
     EVT_RIGHT_UP(CImageView::OnRButtonUp)
     EVT_CONTEXT_MENU(CImageView::OnContextMenu)
@@ -384,6 +389,37 @@ void CImageView::OnAddToFavourites(wxCommandEvent&) { view::AddToFavourites(m_pl
 void CImageView::OnCopyToClipboard(wxCommandEvent&) {
     CompleteLoad();
     view::CopyToClipboard(m_pLoader->m_hImage, m_encodePng);
+}
+
+// The clipboard's picture becomes the shown one, a picture of no file until Save As writes it;
+// with none there, or none that can be read, the shown picture stays and the status bar says why.
+void CImageView::OnPaste(wxCommandEvent&) {
+    const wxBusyCursor busy;
+    std::optional<view::OfferedPicture> offered = view::ReadClipboardPicture();
+    if (!offered) {
+        if (m_status) m_status->ShowPictureMessage(res::kNothingToPaste);
+        return;
+    }
+    PicHandle pasted = InitImageObject();
+    std::string problem;
+    try {
+        if (!LoadBytes(pasted, offered->bytes)) problem = GetLoadProblem(pasted);
+    } catch (const std::bad_alloc&) {
+        problem = "not enough memory";
+    }
+    if (!problem.empty()) {
+        if (m_status) m_status->ShowPictureMessage(wxString::Format(res::kPasteUnreadable, document::ShownText(problem)));
+        DeleteImageObject(pasted);
+        return;
+    }
+    m_operations->History().Clear();
+    m_operations->PictureReplaced();
+    m_pLoader->ShowUnsaved(pasted);
+    m_zoom = 1;
+    if (m_document) m_document->ShowUnsaved(res::kPastedTitle);
+    ShowReducedNote();
+    if (m_status) m_status->ShowPictureMessage(res::kPastedMessage);
+    ShowOperationResult();
 }
 
 // A failure stays until the next picture or the next wallpaper that works.

@@ -96,6 +96,7 @@ private:
     void OnContextMenu(wxContextMenuEvent& event);
     void OnAddToFavourites(wxCommandEvent& event);
     void OnCopyToClipboard(wxCommandEvent& event);
+    void OnPaste(wxCommandEvent& event);
     void OnDisplayCenter(wxCommandEvent& event);
     void OnDisplayTile(wxCommandEvent& event);
 

@@ -24,9 +24,29 @@ void Forget(GtkClipboard*, gpointer data) { delete static_cast<std::shared_ptr<C
 
 }  // namespace
 
-bool OfferOnWaylandClipboard(std::shared_ptr<ClipboardPicture> picture) {
+bool OnWaylandDisplay() {
     GdkDisplay* display = gdk_display_get_default();
-    if (!display || !GDK_IS_WAYLAND_DISPLAY(display)) return false;
+    return display && GDK_IS_WAYLAND_DISPLAY(display);
+}
+
+std::vector<std::uint8_t> ReadFromWaylandClipboard(const char* format) {
+    std::vector<std::uint8_t> bytes;
+    if (!OnWaylandDisplay()) return bytes;
+    GtkClipboard* clipboard = gtk_clipboard_get_for_display(gdk_display_get_default(), GDK_SELECTION_CLIPBOARD);
+    GtkSelectionData* data = gtk_clipboard_wait_for_contents(clipboard, gdk_atom_intern(format, FALSE));
+    if (!data) return bytes;
+    const gint length = gtk_selection_data_get_length(data);
+    if (length > 0) {
+        const guchar* at = gtk_selection_data_get_data(data);
+        bytes.assign(at, at + length);
+    }
+    gtk_selection_data_free(data);
+    return bytes;
+}
+
+bool OfferOnWaylandClipboard(std::shared_ptr<ClipboardPicture> picture) {
+    if (!OnWaylandDisplay()) return false;
+    GdkDisplay* display = gdk_display_get_default();
     static const GtkTargetEntry targets[] = {{const_cast<gchar*>(kPngFormat), 0, kPng},
                                              {const_cast<gchar*>(kBmpFormat), 0, kBmp}};
     auto* held = new std::shared_ptr<ClipboardPicture>(std::move(picture));

@@ -365,4 +365,32 @@ TEST(ImageLoader, TheWindowThreadAdoptsTheDecodedPicture) {
     EXPECT_FALSE(IsLoaded(loader.m_hImage)) << "a failed load shows no picture";
 }
 
+// Ctrl+V: the pasted picture takes the screen at once, with no path; a load still under way ends
+// unseen, even when another file is asked for before it is over, and Save As gives it its path.
+TEST(ImageLoader, APastedPictureTakesTheScreenAndTheLoadUnderWayEndsUnseen) {
+    FakeDecoder fake;
+    Window window;
+    CImageLoader loader(Using(fake));
+    fake.Hold(true);
+    loader.RequestLoad("slow", window.Target());
+    ASSERT_TRUE(fake.WaitStarted(1));
+    PicHandle pasted = InitImageObject(KALIDROME_FIXTURES "/bmp24.bmp", nullptr, 0, 0);
+    ASSERT_TRUE(IsLoaded(pasted));
+    loader.ShowUnsaved(pasted);
+    EXPECT_EQ(loader.m_hImage, pasted);
+    EXPECT_EQ(loader.Path(), "");
+    EXPECT_FALSE(loader.Busy());
+    loader.ShownSavedAs("/pictures/pasted.png");
+    EXPECT_EQ(loader.Path(), "/pictures/pasted.png");
+
+    loader.RequestLoad("next");
+    fake.Hold(false);
+    ASSERT_TRUE(fake.WaitStarted(2));
+    ASSERT_TRUE(window.WaitPasses(1));
+    EXPECT_FALSE(window.WaitPasses(2, 300ms)) << "the slow pass is never reported";
+    ASSERT_TRUE(loader.AdoptLoaded());
+    EXPECT_NE(loader.m_hImage, pasted);
+    EXPECT_EQ(loader.Path(), "next");
+}
+
 }  // namespace

@@ -24,15 +24,15 @@ TEST(KeyboardHelp, ListsEveryKeyThatWorksOnce) {
     const auto rows = KeyboardHelpRows();
     for (const FolderKey& k : FolderKeyTable())
         EXPECT_TRUE(Listed(rows, wxAcceleratorEntry(wxACCEL_NORMAL, k.key).ToString())) << k.key;
-    // Cut, paste and the pane keys have nothing to act on: a key that does nothing is not offered.
-    const int idle[] = {res::ID_EDIT_CUT, res::ID_EDIT_PASTE, res::ID_NEXT_PANE, res::ID_PREV_PANE};
+    // Cut and the pane keys have nothing to act on: a key that does nothing is not offered.
+    const int idle[] = {res::ID_EDIT_CUT, res::ID_NEXT_PANE, res::ID_PREV_PANE};
     for (const wxAcceleratorEntry& e : res::MainAcceleratorEntries()) {
         const bool works = std::find(std::begin(idle), std::end(idle), e.GetCommand()) == std::end(idle);
         EXPECT_EQ(Listed(rows, e.ToString()), works) << e.ToString();
     }
-    for (const char* key : {"Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+Z", "Delete", "Shift+Delete", "Ctrl+C"})
+    for (const char* key : {"Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+Z", "Delete", "Shift+Delete", "Ctrl+C", "Ctrl+V", "Shift+Insert"})
         EXPECT_TRUE(Listed(rows, key)) << key;
-    for (const char* key : {"Ctrl+X", "Ctrl+V", "F6"}) EXPECT_FALSE(Listed(rows, key)) << key;
+    for (const char* key : {"Ctrl+X", "F6"}) EXPECT_FALSE(Listed(rows, key)) << key;
     EXPECT_TRUE(Listed(rows, "F1"));
     for (const char* key : {"F11", "+", "-", "1", "0", "Enter"}) EXPECT_TRUE(Listed(rows, key)) << key;
     // Keys of one action share its row; no action is listed twice, none without a name of its own.

@@ -35,7 +35,7 @@ TEST(PictureProperties, TheFileThePictureAndTheCamera) {
         {"Format", "JPEG"},
         {"Picture size", "40 x 30 pixels"},
         {"Colour depth", "24 bits per pixel"},
-        {"Colour profile", "embedded"},
+        {"Colour profile", "Artifex Software A98 ICC Profile"},
         {"Camera maker", "Kalicam"},
         {"Camera model", "K 1"},
         {"Lens", "Zoom 4-8"},

@@ -202,6 +202,23 @@ TEST_F(ThumbnailCacheTest, ExifOrientationIsHeeded) {
               "200x400");
 }
 
+TEST_F(ThumbnailCacheTest, AWideGamutPictureIsThumbnailedInSrgb) {
+    const std::string path = pictures / "wide.png";
+    // Adobe RGB's green (32, 160, 64) is (0, 161, 52) in sRGB, as ImageMagick converts it.
+    Output("convert -size 300x200 xc:'#20a040' -profile /usr/share/color/icc/compatibleWithAdobeRGB1998.icc " +
+           Quoted(path));
+    const Thumbnail made = cache.Get(path);
+    ASSERT_EQ(made.from, From::Made) << made.reason;
+    const std::string thumbnail = cache.ThumbnailPath(platform::ThumbnailUri(path));
+    EXPECT_EQ(Output("exiftool -s3 -ProfileDescription " + Quoted(thumbnail)), "") << "the cache's pictures are sRGB";
+    const std::string pixel = Output("convert " + Quoted("png:" + thumbnail) + " -format '%[fx:int(255*p{10,10}.r+.5)],%[fx:int(255*p{10,10}.g+.5)],%[fx:int(255*p{10,10}.b+.5)]' info:");
+    int r = -1, g = -1, b = -1;
+    ASSERT_EQ(std::sscanf(pixel.c_str(), "%d,%d,%d", &r, &g, &b), 3) << pixel;
+    EXPECT_LE(r, 2);
+    EXPECT_NEAR(g, 161, 2);
+    EXPECT_NEAR(b, 52, 2);
+}
+
 TEST_F(ThumbnailCacheTest, UnwritableCacheStillGivesTheThumbnail) {
     // A file where the cache's folder should be: no folder can be made there, whoever runs.
     std::ofstream(home) << "in the way";

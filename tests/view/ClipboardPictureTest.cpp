@@ -17,6 +17,7 @@
 #include "picobject/ImageFile.h"
 #include "picobject/PicObject.h"
 #include "support/TempFolder.h"
+#include "view/ClipboardPaste.h"
 #include "view/ClipboardPicture.h"
 
 namespace {
@@ -201,3 +202,34 @@ TEST_F(ClipboardPictureTest, AFailedPngOffersNoPngButTheBmpStill) {
 }
 
 }  // namespace
+
+// What a paste takes: a bare DIB, as programs speaking the Windows clipboard offer image/bmp,
+// gets the file header that says where its pixels start; a whole BMP and other bytes stay as
+// they are.
+TEST(ClipboardPaste, ABareDibGetsItsFileHeader) {
+    // Our own BMPs: a 40-byte header (24 bits), with a palette (8 bits), a 108-byte one (32 bits).
+    for (int bits : {24, 8, 32}) {
+        picobject::Image image;
+        if (bits == 8) image.palette.assign(256, picobject::Rgb{9, 8, 7});
+        ASSERT_TRUE(image.Allocate(5, 3, bits));
+        for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<std::uint8_t>(i * 7);
+        std::vector<std::uint8_t> bmp;
+        ASSERT_TRUE(picobject::EncodeImage(image, picobject::Format::Bmp, {}, bmp));
+        const std::vector<std::uint8_t> dib(bmp.begin() + 14, bmp.end());
+        EXPECT_EQ(view::WithBmpFileHeader(dib), bmp) << bits << " bits";
+        EXPECT_EQ(view::WithBmpFileHeader(bmp), bmp) << "a whole file stays, " << bits << " bits";
+    }
+    // A 40-byte header with BI_BITFIELDS: its three masks come before the pixels.
+    std::vector<std::uint8_t> fields(40 + 12 + 8, 0);
+    fields[0] = 40;
+    fields[4] = fields[8] = 2;   // 2 x 2
+    fields[12] = 1;              // planes
+    fields[14] = 16;             // bits
+    fields[16] = 3;              // BI_BITFIELDS
+    const std::vector<std::uint8_t> file = view::WithBmpFileHeader(fields);
+    ASSERT_EQ(file.size(), fields.size() + 14);
+    EXPECT_EQ(U32(file, 2), file.size());
+    EXPECT_EQ(U32(file, 10), 14u + 40 + 12);
+    const std::vector<std::uint8_t> words(64, 'a');
+    EXPECT_EQ(view::WithBmpFileHeader(words), words);
+}
