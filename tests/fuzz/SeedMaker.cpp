@@ -190,13 +190,6 @@ void PutRgb(const Image& image, std::uint8_t* rows, std::size_t stride) {
         }
 }
 
-}  // namespace
-
-// Under LeakSanitizer: x265 keeps buffers of its own past the encoder's release.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\n"; }
-
-namespace {
-
 Bytes HeicSeed(const Image& image) {
     heif_context* context = heif_context_alloc();
     heif_encoder* encoder = nullptr;
