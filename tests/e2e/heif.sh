@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # AVIF and HEIC: a picture of each, named on the command line, shows in the window in its own
-# colour (what the screen shows, read from a screenshot).
+# colour (what the screen shows, read from a screenshot), and the start prints nothing on stderr.
 set -u
 KALIDROME=$1
 . "$(dirname "$0")/lib.sh"
@@ -26,7 +26,7 @@ avifenc -s 10 "$work/orange.png" "$work/orange.avif" >/dev/null
 heif-enc -q 90 -o "$work/blue.heic" "$work/blue.png" >/dev/null 2>&1
 for shown in "orange.avif 224 112 32" "blue.heic 32 96 192"; do
     read -r name r g b <<<"$shown"
-    "$KALIDROME" "$work/$name" & pid=$!
+    "$KALIDROME" "$work/$name" 2>"$work/$name.stderr" & pid=$!
     if win=$(wait_window "^${name//./\\.} - Kalidrome\$"); then
         check "$name: its colour in the middle of the window" eventually centre_is "$win" "$r" "$g" "$b"
         read -r cx cy < <(window_centre "$win")
@@ -35,6 +35,7 @@ for shown in "orange.avif 224 112 32" "blue.heic 32 96 192"; do
         check "$name: the window opens" false
     fi
     stop_viewer $pid
+    check "$name: nothing on stderr" test ! -s "$work/$name.stderr"
 done
 
 finish
