@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# `make bench`: the image library against ImageMagick, libvips, djpeg/cjpeg, dwebp and Pillow, on the
-# same generated 4000x3000 picture in each format and depth, in one run.
+# `make bench`: the image library against ImageMagick, libvips, djpeg/cjpeg, dwebp, heif-convert,
+# avifdec and Pillow, on the same generated 4000x3000 picture in each format and depth, in one run.
 #
 # The fair figures are one core each: ours with one thread, MAGICK_THREAD_LIMIT=1,
 # VIPS_CONCURRENCY=1 (Pillow and djpeg/cjpeg use one anyway). Threaded figures follow apart.
@@ -99,6 +99,9 @@ src=$work/photo-24.bmp
 "$im" "$src" -interlace PNG "$work/photo-24-adam7.png"
 cwebp -quiet -q 75 "$work/photo-24.png" -o "$work/photo-lossy.webp"
 cwebp -quiet -lossless "$work/photo-32.png" -o "$work/photo-32-lossless.webp"
+heif-enc -q 75 -o "$work/photo-24.heic" "$work/photo-24.png" >/dev/null 2>&1
+avifenc -s 8 "$work/photo-24.png" "$work/photo-24.avif" >/dev/null
+avifenc -s 8 "$work/photo-32.png" "$work/photo-32.avif" >/dev/null
 vips copy "$src" "$work/photo.v"
 "$im" -size 1x1 xc:gray "$work/tiny.bmp"
 "$im" "$work/tiny.bmp" "$work/tiny.mpc"
@@ -122,6 +125,16 @@ for f in photo-24.bmp photo-32.bmp photo-8.bmp photo-24.tga photo-32.tga photo-2
     [ "${f##*.}" = jpg ] && row "decode $f" "$o" "djpeg" "$(wall djpeg -outfile /dev/null "$work/$f")"
     [ "${f##*.}" = webp ] && row "decode $f" "$o" "dwebp" "$(wall dwebp -quiet "$work/$f" -pam -o /dev/null)"
     row "decode $f" "$o" "Pillow" "$(pillow decode "$work/$f")"
+done
+
+# libheif decodes for both sides, with the threads it starts itself; the tools write Y4M, which
+# costs them no conversion to RGB.
+echo "-- decode AVIF and HEIC (libheif: the same decoders)"
+for f in photo-24.heic photo-24.avif photo-32.avif; do
+    o=$(ours decode "$work/$f")
+    row "decode $f" "$o" "heif-convert" "$(wall heif-convert "$work/$f" "$work/heif-out.y4m")"
+    [ "${f##*.}" = avif ] && command -v avifdec >/dev/null &&
+        row "decode $f" "$o" "avifdec" "$(wall avifdec -j 1 "$work/$f" "$work/avif-out.y4m")"
 done
 
 echo "-- JPEG encode, quality 75 (one core)"

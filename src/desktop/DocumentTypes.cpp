@@ -18,6 +18,8 @@ const std::vector<DocumentType> kTypes = {
     {"TGA", ".tga", "TGA.Vantoscope", "TGA Document", 6, {"image/x-tga"}},
     {"PNG", ".png", "PNG.Vantoscope", "PNG Document", 7, {"image/png"}},
     {"WEBP", ".webp", "WEBP.Vantoscope", "WEBP Document", 8, {"image/webp"}},
+    {"AVIF", ".avif", "AVIF.Vantoscope", "AVIF Document", 9, {"image/avif"}},
+    {"HEIC", ".heic", "HEIC.Vantoscope", "HEIC Document", 10, {"image/heic", "image/heif"}},
 };
 
 }  // namespace

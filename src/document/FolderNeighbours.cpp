@@ -12,8 +12,8 @@ namespace document {
 
 namespace {
 
-// The longest signature DetectFormat looks at (the Targa header).
-constexpr std::size_t kSniffBytes = 18;
+// The most DetectFormat looks at (a HEIF file's brands).
+constexpr std::size_t kSniffBytes = 64;
 constexpr std::chrono::seconds kRecentChange{2};
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "document/SaveAsRules.h"
+#include "picobject/ImageFile.h"
+#include "picobject/PicObject.h"
 #include "platform/DialogFilter.h"
 #include "platform/ShellLink.h"
 #include "resources/Strings.h"
@@ -40,6 +43,19 @@ std::string OpenedFile(const std::string& text, const std::string& cwd) {
 
 std::string ImageFileWildcard() {
     return platform::CaseInsensitiveWildcard(res::kImageFileFilter, res::kImagePatternAliases);
+}
+
+std::string SaveAsFileWildcard() {
+    std::string filter;
+    int index = 1;
+    for (const platform::FilterEntry& entry : platform::ParseDialogFilter(res::kImageFileFilter)) {
+        const int code = ExtensionCodeForFilter(index++);
+        if (code >= 0 && !picobject::Writable(picobject::FormatForPath(GetExtention(nullptr, code)))) continue;
+        filter += entry.description + "|";
+        for (std::size_t i = 0; i < entry.patterns.size(); ++i) filter += (i ? ";" : "") + entry.patterns[i];
+        filter += "|";
+    }
+    return platform::CaseInsensitiveWildcard(filter + "|", res::kImagePatternAliases);
 }
 
 std::string ResolveIfShortcut(const std::string& path) {

@@ -21,6 +21,9 @@ std::string OpenedFile(const std::string& text, const std::string& cwd);
 // The wildcard of the Open and Save As dialogs: the program's filter list, matching names in any
 // case and the other spellings of JPEG and TIFF names (.jpeg, .jpe, .tiff).
 std::string ImageFileWildcard();
+// The same for Save As: without the formats that are only read (AVIF, HEIC), which come last, so
+// that each filter keeps its index.
+std::string SaveAsFileWildcard();
 
 // A shortcut file (".lnk", any case) is replaced by its target when it has one.
 std::string ResolveIfShortcut(const std::string& path);

@@ -83,4 +83,10 @@ bool EncodePng(const Image& image, std::vector<std::uint8_t>& out);
 // else lossy at options.quality.
 bool EncodeWebp(const Image& image, const EncodeOptions& options, std::vector<std::uint8_t>& out);
 
+// AVIF and HEIC (libheif), read only: the primary picture, turned and mirrored as the file says,
+// 32 bits with alpha when it has alpha, else 24 (deeper samples narrowed to 8 bits), with its ICC
+// profile. The size shown, and that of every grid and overlay (their tiles added up), is checked
+// against the limit before libheif makes any buffer. `format` is what DetectFormat said.
+[[nodiscard]] ImageError DecodeHeif(platform::ByteReader& in, Format format, Image& out);
+
 }  // namespace picobject

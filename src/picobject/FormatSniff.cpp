@@ -22,6 +22,32 @@ bool PlausibleTga(const std::uint8_t* h) {
     }
 }
 
+// HEIF's brands: AV1 pictures are AVIF; HEVC ones and files of HEIF's generic brands alone HEIC.
+bool AvifBrand(const std::uint8_t* b) {
+    return std::equal(b, b + 4, "avif") || std::equal(b, b + 4, "avis") || std::equal(b, b + 4, "avio");
+}
+bool HeifBrand(const std::uint8_t* b) {
+    static constexpr const char* kBrands[] = {"heic", "heix", "heim", "heis", "hevc", "hevx",
+                                              "hevm", "hevs", "mif1", "msf1", "miaf"};
+    return std::any_of(std::begin(kBrands), std::end(kBrands), [&](const char* brand) { return std::equal(b, b + 4, brand); });
+}
+
+// An ISO media file's ftyp box: its major brand decides, else the compatible brands do.
+Format HeifFormat(ByteReader& in) {
+    std::uint8_t box[64] = {};
+    const std::size_t n = in.ReadSome(box, sizeof box);
+    in.Seek(0);
+    if (n < 16 || !std::equal(box + 4, box + 8, "ftyp")) return Format::None;
+    const std::size_t size = std::min<std::size_t>(n, (std::size_t{box[0]} << 24) | (box[1] << 16) | (box[2] << 8) | box[3]);
+    if (AvifBrand(box + 8)) return Format::Avif;
+    bool heif = HeifBrand(box + 8);
+    for (std::size_t at = 16; at + 4 <= size; at += 4) {
+        if (AvifBrand(box + at)) return Format::Avif;
+        heif = heif || HeifBrand(box + at);
+    }
+    return heif ? Format::Heic : Format::None;
+}
+
 }  // namespace
 
 Format DetectFormat(ByteReader& in) {
@@ -33,6 +59,7 @@ Format DetectFormat(ByteReader& in) {
     static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (n >= sizeof kPng && std::equal(kPng, kPng + sizeof kPng, h)) return Format::Png;
     if (n >= 12 && std::equal(h, h + 4, "RIFF") && std::equal(h + 8, h + 12, "WEBP")) return Format::Webp;
+    if (n >= 12 && std::equal(h + 4, h + 8, "ftyp")) return HeifFormat(in);
     if (n >= 3 && h[0] == 0xFF && h[1] == 0xD8 && h[2] == 0xFF) return Format::Jpeg;
     if (n >= 4 && ((h[0] == 'I' && h[1] == 'I' && h[2] == 42 && h[3] == 0) ||
                    (h[0] == 'M' && h[1] == 'M' && h[2] == 0 && h[3] == 42)))

@@ -63,6 +63,8 @@ Result<Image> Decode(ByteReader& in, Format named, PreviewBox box = {}) {
         case Format::Tiff: error = DecodeTiff(in, image); break;
         case Format::Png: error = DecodePng(in, image); break;
         case Format::Webp: error = DecodeWebp(in, image); break;
+        case Format::Avif:
+        case Format::Heic: error = DecodeHeif(in, format, image); break;
         case Format::None:
             return Fail(ImageErrc::UnknownFormat, Format::None,
                         named == Format::None
@@ -122,13 +124,16 @@ Format FormatForPath(const std::string& path) {
     } kExtensions[] = {{".bmp", Format::Bmp},  {".gif", Format::Gif},  {".pcx", Format::Pcx},
                        {".tga", Format::Tga},  {".jpg", Format::Jpeg}, {".jpeg", Format::Jpeg},
                        {".tif", Format::Tiff}, {".tiff", Format::Tiff},
-                       {".png", Format::Png},  {".webp", Format::Webp}};
+                       {".png", Format::Png},  {".webp", Format::Webp},
+                       {".avif", Format::Avif}, {".heic", Format::Heic}, {".heif", Format::Heic}};
     const auto dot = path.find_last_of("./");
     if (dot == std::string::npos || path[dot] != '.') return Format::None;
     for (const auto& e : kExtensions)
         if (::strcasecmp(path.c_str() + dot, e.extension) == 0) return e.format;
     return Format::None;
 }
+
+bool Writable(Format format) { return format != Format::None && format != Format::Avif && format != Format::Heic; }
 
 bool EncodeImage(const Image& image, Format format, const EncodeOptions& options, std::vector<std::uint8_t>& out) {
     if (image.empty()) return false;
@@ -141,6 +146,8 @@ bool EncodeImage(const Image& image, Format format, const EncodeOptions& options
         case Format::Tiff: return EncodeTiff(image, out);
         case Format::Png: return EncodePng(image, out);
         case Format::Webp: return EncodeWebp(image, options, out);
+        case Format::Avif:
+        case Format::Heic:
         case Format::None: return false;
     }
     return false;
@@ -178,6 +185,8 @@ const char* ExtensionFor(Format format) {
         case Format::Tiff: return ".tif";
         case Format::Png: return ".png";
         case Format::Webp: return ".webp";
+        case Format::Avif: return ".avif";
+        case Format::Heic: return ".heic";
         case Format::Bmp:
         case Format::None: break;
     }
@@ -194,6 +203,8 @@ const char* FormatName(Format format) {
         case Format::Tiff: return "TIFF";
         case Format::Png: return "PNG";
         case Format::Webp: return "WEBP";
+        case Format::Avif: return "AVIF";
+        case Format::Heic: return "HEIC";
         case Format::None: break;
     }
     return "none";

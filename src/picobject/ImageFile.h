@@ -23,9 +23,11 @@ Result<Image> LoadImageBytes(std::span<const std::uint8_t> bytes);
 Result<Image> LoadPreviewFile(const std::string& path, PreviewBox box);
 
 // The format an extension names (".bmp", ".gif", ".pcx", ".tga", ".jpg"/".jpeg", ".tif"/".tiff",
-// ".png", ".webp"),
+// ".png", ".webp", ".avif", ".heic"/".heif"),
 // compared case-insensitively; None for others.
 Format FormatForPath(const std::string& path);
+// Whether pictures can be written in `format` (AVIF and HEIC are read only).
+bool Writable(Format format);
 // The file's bytes in `format`; false for an empty picture or an unwritable format.
 bool EncodeImage(const Image& image, Format format, const EncodeOptions& options, std::vector<std::uint8_t>& out);
 // The file's bytes as a save writes them: a picture with transparency keeps it in PNG, WebP, TIFF
@@ -35,7 +37,7 @@ bool EncodeForSaving(const Image& image, Format format, const EncodeOptions& opt
 // On failure errno holds the system's reason, or 0 when the picture could not be encoded.
 bool SaveImageFile(const std::string& path, const Image& image, const EncodeOptions& options);
 
-// ".bmp", ".gif", ".pcx", ".tga", ".jpg", ".tif", ".png", ".webp"; ".bmp" for None.
+// ".bmp", ".gif", ".pcx", ".tga", ".jpg", ".tif", ".png", ".webp", ".avif", ".heic"; ".bmp" for None.
 const char* ExtensionFor(Format format);
 const char* FormatName(Format format);
 

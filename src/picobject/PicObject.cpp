@@ -32,7 +32,8 @@ namespace {
 
 constexpr picobject::Format kCodes[] = {picobject::Format::Bmp, picobject::Format::Gif, picobject::Format::Pcx,
                                         picobject::Format::Tga, picobject::Format::Jpeg, picobject::Format::Tiff,
-                                        picobject::Format::Png, picobject::Format::Webp};
+                                        picobject::Format::Png, picobject::Format::Webp, picobject::Format::Avif,
+                                        picobject::Format::Heic};
 constexpr int kCodeCount = static_cast<int>(std::size(kCodes));
 
 bool Loaded(PicHandle h) { return h && !h->image.empty(); }

@@ -55,7 +55,7 @@ int GetLosslessSource(PicHandle h, std::string* path, int* quarterTurns, int* mi
 int GetPaletteCreationType(PicHandle h);
 void SetPaletteCreationType(PicHandle h, int type);
 
-// Extension with its dot for 0 BMP, 1 GIF, 2 PCX, 3 TGA, 4 JPG, 5 TIF, 6 PNG, 7 WEBP; -1 gives the format the
+// Extension with its dot for 0 BMP, 1 GIF, 2 PCX, 3 TGA, 4 JPG, 5 TIF, 6 PNG, 7 WEBP, 8 AVIF, 9 HEIC; -1 gives the format the
 // picture was loaded from (".bmp" when none). Unknown codes give "".
 const char* GetExtention(PicHandle h, int code);
 

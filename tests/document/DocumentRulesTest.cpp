@@ -62,18 +62,20 @@ TEST(OpenRoute, CommandLineQuotes) {
 }
 
 // The GTK chooser matches each pattern as fnmatch does, case-sensitively.
+// A wildcard's descriptions and patterns, in turn.
+static std::vector<std::string> WildcardFields(const std::string& wildcard) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t bar; (bar = wildcard.find('|', start)) != std::string::npos; start = bar + 1)
+        out.push_back(wildcard.substr(start, bar - start));
+    out.push_back(wildcard.substr(start));
+    return out;
+}
+
 TEST(OpenRoute, SupportedFilesMatchEverySpellingInAnyCase) {
-    const std::string wildcard = document::ImageFileWildcard();
-    const std::vector<std::string> fields = [&] {
-        std::vector<std::string> out;
-        std::size_t start = 0;
-        for (std::size_t bar; (bar = wildcard.find('|', start)) != std::string::npos; start = bar + 1)
-            out.push_back(wildcard.substr(start, bar - start));
-        out.push_back(wildcard.substr(start));
-        return out;
-    }();
-    ASSERT_EQ(fields.size(), 18u);
-    EXPECT_EQ(fields[0], "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png;*.webp)");
+    const std::vector<std::string> fields = WildcardFields(document::ImageFileWildcard());
+    ASSERT_EQ(fields.size(), 22u);
+    EXPECT_EQ(fields[0], "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png;*.webp;*.avif;*.heic)");
     auto matches = [&](std::size_t field, const char* name) {
         std::size_t start = 0;
         const std::string& patterns = fields[field];
@@ -85,14 +87,29 @@ TEST(OpenRoute, SupportedFilesMatchEverySpellingInAnyCase) {
         }
     };
     for (const char* name : {"cat.jpg", "CAT.JPG", "a.jpeg", "b.JPEG", "c.jpe", "d.Jpe", "e.tif", "f.TIFF",
-                             "g.tiff", "h.bmp", "i.BMP", "j.Gif", "k.pcx", "l.TGA", "m.png", "M.PNG", "r.webp", "R.WebP"})
+                             "g.tiff", "h.bmp", "i.BMP", "j.Gif", "k.pcx", "l.TGA", "m.png", "M.PNG", "r.webp", "R.WebP",
+                             "s.avif", "t.AVIF", "u.heic", "v.HEIF", "w.Heif"})
         EXPECT_TRUE(matches(1, name)) << name;
     for (const char* name : {"n.jpeg.txt", "o.tiffx", "jpg", "p.jp", "q.pngx"}) EXPECT_FALSE(matches(1, name)) << name;
     EXPECT_TRUE(matches(15, "shot.png")) << "PNG Files";
     EXPECT_TRUE(matches(17, "web.WEBP")) << "WebP Files";
+    EXPECT_TRUE(matches(19, "web.Avif")) << "AVIF Files";
+    EXPECT_TRUE(matches(21, "phone.HEIC")) << "HEIC Files";
+    EXPECT_TRUE(matches(21, "phone.heif")) << "HEIC Files";
+    EXPECT_FALSE(matches(19, "phone.heic")) << "AVIF Files";
     EXPECT_TRUE(matches(11, "photo.jpeg")) << "Jpeg Files";
     EXPECT_TRUE(matches(13, "scan.TIFF")) << "Tif Files";
     EXPECT_FALSE(matches(3, "anim.jpeg")) << "GIF Files";
+}
+
+// Save As offers what can be written: Open's list without AVIF and HEIC, every other filter at
+// its index.
+TEST(SaveAs, OffersOnlyTheFormatsItWrites) {
+    const std::vector<std::string> open = WildcardFields(document::ImageFileWildcard());
+    const std::vector<std::string> save = WildcardFields(document::SaveAsFileWildcard());
+    ASSERT_EQ(save.size(), 18u);
+    for (std::size_t i = 0; i < save.size(); ++i) EXPECT_EQ(save[i], open[i]) << i;
+    EXPECT_EQ(save[16], "WebP Files(*.WEBP)");
 }
 
 TEST(OpenRoute, AShortcutStandsForItsTarget) {

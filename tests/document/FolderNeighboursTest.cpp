@@ -97,3 +97,23 @@ TEST(FolderPictures, ThePicturesOfTheFolderInListingOrder) {
 }
 
 }  // namespace
+
+// HEIF files are known by the brands of their ftyp box, some of them past the first 18 bytes; other
+// ISO media (an MP4 video) are passed over.
+TEST(FolderNeighbours, HeifPicturesAreKnownByTheirBrands) {
+    TempFolder dir;
+    const auto ftyp = [](const std::string& brands) {
+        const std::string size(1, static_cast<char>(8 + 4 + brands.size()));
+        return std::string(3, '\0') + size + "ftyp" + brands.substr(0, 4) + std::string(4, '\0') + brands.substr(4);
+    };
+    Write(dir / "a.bmp", kBmp);
+    Write(dir / "b.avif", ftyp("avifmif1miaf"));
+    Write(dir / "c.mp4", ftyp("isomiso2mp41"));
+    Write(dir / "d.dat", ftyp("MA1Bmif1miafMA1Bavif"));  // AV1 only among its compatible brands
+    Write(dir / "e.heic", ftyp("heicmif1"));
+    std::filesystem::last_write_time(dir.path(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    FolderNeighbours neighbours;
+    EXPECT_EQ(neighbours.Step(dir / "a.bmp", FolderStep::Next), dir / "b.avif");
+    EXPECT_EQ(neighbours.Step(dir / "b.avif", FolderStep::Next), dir / "d.dat");
+    EXPECT_EQ(neighbours.Step(dir / "d.dat", FolderStep::Next), dir / "e.heic");
+}

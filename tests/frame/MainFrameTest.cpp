@@ -527,12 +527,21 @@ TEST_F(MainFrameTest, TheInformationPaneShowsItsWholeText) {
                            "'")
                               .c_str()),
               0);
+    ASSERT_EQ(std::system(("avifenc -s 10 '" + (m_folder / "alpha.png") + "' '" + (m_folder / "alpha.avif") + "' >/dev/null")
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system(("convert -size 96x64 xc:navy 'PNG24:" + (m_folder / "navy.png") + "' && heif-enc -q 90 -o '" +
+                           (m_folder / "navy.heic") + "' '" + (m_folder / "navy.png") + "' >/dev/null 2>&1")
+                              .c_str()),
+              0);
     const struct {
         const char* file;
         const char* text;
     } shown[] = {{"wide.bmp", "BMP 2000:1500  24 Bpp"},
                  {"alpha.png", "PNG 96:64  32 Bpp"},
                  {"alpha.webp", "WEBP 96:64  32 Bpp"},
+                 {"alpha.avif", "AVIF 96:64  32 Bpp"},
+                 {"navy.heic", "HEIC 96:64  24 Bpp"},
                  {"huge.bmp", "Error loading image"}};
     for (const auto& picture : shown) {
         Load(m_folder / picture.file);

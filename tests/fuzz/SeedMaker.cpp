@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <avif/avif.h>
+#include <libheif/heif.h>
+
 #include "picobject/ImageFile.h"
 #include "platform/HandOffMessage.h"
 #include "platform/ShellLink.h"
@@ -173,6 +176,88 @@ void PictureSeeds() {
     Put("decode", "rlegrey.tga", RleTga(Pattern(8, true)));
 }
 
+// The pattern's B, G, R(, A) as R, G, B(, A) rows of `stride` bytes.
+void PutRgb(const Image& image, std::uint8_t* rows, std::size_t stride) {
+    const int channels = image.bits / 8;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint8_t* from = image.row(y) + x * channels;
+            std::uint8_t* to = rows + stride * static_cast<std::size_t>(y) + x * channels;
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+            if (channels == 4) to[3] = from[3];
+        }
+}
+
+Bytes HeicSeed(const Image& image) {
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* picture = nullptr;
+    heif_image_handle* handle = nullptr;
+    const bool alpha = image.bits == 32;
+    bool ok = heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok &&
+              heif_image_create(image.width, image.height, heif_colorspace_RGB,
+                                alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &picture)
+                      .code == heif_error_Ok &&
+              heif_image_add_plane(picture, heif_channel_interleaved, image.width, image.height, 8).code == heif_error_Ok;
+    if (ok) {
+        int stride = 0;
+        PutRgb(image, heif_image_get_plane(picture, heif_channel_interleaved, &stride), static_cast<std::size_t>(stride));
+        heif_encoder_set_lossy_quality(encoder, 50);
+        ok = heif_context_encode_image(context, picture, encoder, nullptr, &handle).code == heif_error_Ok;
+    }
+    Bytes bytes;
+    heif_writer writer{1, [](heif_context*, const void* data, std::size_t size, void* out) {
+                           auto* b = static_cast<Bytes*>(out);
+                           b->insert(b->end(), static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
+                           return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+                       }};
+    ok = ok && heif_context_write(context, &writer, &bytes).code == heif_error_Ok;
+    heif_image_handle_release(handle);
+    heif_image_release(picture);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+    if (!ok || bytes.empty()) throw std::runtime_error("cannot encode a HEIC seed");
+    return bytes;
+}
+
+Bytes AvifSeed(const Image& image, bool lossless) {
+    avifImage* picture = avifImageCreate(image.width, image.height, 8, AVIF_PIXEL_FORMAT_YUV444);
+    if (lossless) picture->matrixCoefficients = AVIF_MATRIX_COEFFICIENTS_IDENTITY;
+    avifRGBImage rgb;
+    avifRGBImageSetDefaults(&rgb, picture);
+    rgb.format = image.bits == 32 ? AVIF_RGB_FORMAT_RGBA : AVIF_RGB_FORMAT_RGB;
+    avifRGBImageAllocatePixels(&rgb);
+    PutRgb(image, rgb.pixels, rgb.rowBytes);
+    avifEncoder* encoder = avifEncoderCreate();
+    encoder->speed = AVIF_SPEED_FASTEST;
+    if (lossless) encoder->minQuantizer = encoder->maxQuantizer = encoder->minQuantizerAlpha = encoder->maxQuantizerAlpha = 0;
+    avifRWData out = AVIF_DATA_EMPTY;
+    const bool ok = avifImageRGBToYUV(picture, &rgb) == AVIF_RESULT_OK && avifEncoderWrite(encoder, picture, &out) == AVIF_RESULT_OK;
+    const Bytes bytes(out.data, out.data + out.size);
+    avifRWDataFree(&out);
+    avifEncoderDestroy(encoder);
+    avifRGBImageFreePixels(&rgb);
+    avifImageDestroy(picture);
+    if (!ok || bytes.empty()) throw std::runtime_error("cannot encode an AVIF seed");
+    return bytes;
+}
+
+// Read only here: libheif's HEVC encoder (x265) and libavif's AV1 encoder (libaom) make them, opaque
+// and with alpha, for the HEIF decoder's own target and the one of every decoder.
+void HeifSeeds() {
+    for (int bits : {24, 32}) {
+        const Image image = Pattern(bits);
+        const std::string name = std::to_string(bits);
+        for (const auto& [file, bytes] : {std::pair{name + ".heic", HeicSeed(image)}, {name + ".avif", AvifSeed(image, false)},
+                                          {name + "lossless.avif", AvifSeed(image, true)}}) {
+            Put("heif", file, bytes);
+            Put("decode", file, bytes);
+        }
+    }
+}
+
 void ShortcutSeeds() {
     const fs::path made = g_out / "shortcut-made";
     fs::create_directories(made);
@@ -226,6 +311,7 @@ int main(int argc, char** argv) {
     try {
         fs::remove_all(g_out);
         PictureSeeds();
+        HeifSeeds();
         ShortcutSeeds();
         HandOffSeeds();
         IniSeeds();

@@ -42,6 +42,14 @@ inline std::string MadeSourceInput(const std::string& source) {
     return "-size " + std::to_string(kMadeWidth) + "x" + std::to_string(kMadeHeight) + " -depth 8 rgba:" + source;
 }
 
+// The source as PNG in dir, as each format's encoder reads it: made.png with its alpha and
+// opaque.png without; false when ImageMagick failed.
+inline bool WriteMadePngs(const std::filesystem::path& dir) {
+    const std::string made = WriteMadeSource(dir);
+    return Shell("convert " + MadeSourceInput(made) + " " + (dir / "made.png").string()) &&
+           Shell("convert " + MadeSourceInput(made) + " -alpha off " + (dir / "opaque.png").string());
+}
+
 // How many pixels differ from the reference's R, G, B, A rows: alpha exactly, colour by more than
 // `tolerance` where alpha is not 0 (a clear pixel's colour is not defined). The first few fail
 // with both values.

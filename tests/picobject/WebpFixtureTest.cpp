@@ -37,9 +37,7 @@ const Case kCases[] = {
 TEST(WebpFixtures, EachAgreesWithDwebp) {
     const auto dir = Scratch() / "webp";
     std::filesystem::create_directories(dir);
-    const std::string made = WriteMadeSource(dir);
-    ASSERT_TRUE(Shell("convert " + MadeSourceInput(made) + " " + (dir / "made.png").string()));
-    ASSERT_TRUE(Shell("convert " + MadeSourceInput(made) + " -alpha off " + (dir / "opaque.png").string()));
+    ASSERT_TRUE(WriteMadePngs(dir));
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const std::string source = (dir / c.source).string();

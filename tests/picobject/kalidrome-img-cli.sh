@@ -56,6 +56,21 @@ dwebp -quiet "$out/lossy.webp" -o "$out/lossy.png"
 worst=$(compare -metric PAE "$out/alpha-in.png" "$out/lossy.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
 awk -v w="$worst" 'BEGIN { exit !(w < 0.1) }' ||
     { echo "FAIL: our lossy WebP differs by $worst at worst"; failures=$((failures + 1)); }
+# AVIF and HEIC are read as the window reads them (a lossless AVIF back exactly), never written.
+heif-enc -q 90 -o "$out/in.heic" "$out/alpha-in.png" >/dev/null 2>&1
+avifenc -s 10 -l "$out/alpha-in.png" "$out/in.avif" >/dev/null
+for read in "in.avif AVIF" "in.heic HEIC"; do
+    read -r name kind <<<"$read"
+    expect 0 info "$out/$name"
+    printf 'format: %s\nwidth: 29\nheight: 17\nbits per pixel: 32\n' "$kind" | diff - "$out/stdout" || failures=$((failures + 1))
+done
+expect 0 convert "$out/in.avif" "$out/from-avif.png"
+[ "$(compare -metric AE "$out/alpha-in.png" "$out/from-avif.png" null: 2>&1)" = 0 ] ||
+    { echo "FAIL: a lossless AVIF is not read as the picture"; failures=$((failures + 1)); }
+expect 1 convert "$out/in.heic" "$out/out.avif"
+grep -qF "kalidrome-img: cannot write $out/out.avif: the picture could not be written in this format" "$out/stderr" ||
+    { echo "FAIL: convert into AVIF said: $(cat "$out/stderr")"; failures=$((failures + 1)); }
+[ -e "$out/out.avif" ] && { echo "FAIL: a refused conversion wrote an AVIF"; failures=$((failures + 1)); }
 for still in bmp jpg pcx gif; do
     expect 0 convert "$out/alpha-in.png" "$out/flat.$still"
     # The top row is clear (white), the bottom row opaque blue.

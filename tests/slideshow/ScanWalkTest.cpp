@@ -44,6 +44,8 @@ TEST(HandOffsFor, TestsTheTableAsUpperCaseSubstringsOfTheWholePath) {
         {"photo.JPG", 1},       {"photo.jpeg", 0},   {"scan.tiff", 1},  {"old.gif/a.bmp", 2},
         {"x.jpg/readme.txt", 1}, {"photo.jpg.lnk", 1}, {"a.bmp.gif.tga", 3}, {"Shot.PCX", 1},
         {"readme.txt", 0},       {"bmp", 0},
+        // The later types, after the six.
+        {"web.AVIF", 1},         {"phone.heic", 1},   {"phone.HEIF", 1}, {"avif.txt", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -1,0 +1,4 @@
+// Leaks of the libraries, not of ours, that LeakSanitizer would report as findings: libheif 1.15's
+// dav1d plugin keeps the data of a frame dav1d refuses (heif-convert leaks it too), and x265 keeps
+// buffers of its own past the encoder's release (the seed maker's HEIC seeds).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdav1d.so\nleak:libx265.so\n"; }
