@@ -202,7 +202,7 @@ void ShowProperties(const std::string& path, wxFrame* frame, CImageView* view) {
         return;
     }
     const frame::PictureFacts facts{picobject::FormatName(picture->source), picture->width, picture->height,
-                                    picture->bits};
+                                    picture->bits, picture->frameCount};
     CPropertiesDlg(frame, path, facts).ShowModal();
 }
 

@@ -43,6 +43,7 @@ std::vector<std::pair<std::string, std::string>> PropertyRows(const std::string&
     if (picture.width > 0)
         add("Picture size", std::to_string(picture.width) + " x " + std::to_string(picture.height) + " pixels");
     if (picture.bits > 0) add("Colour depth", std::to_string(picture.bits) + " bits per pixel");
+    if (picture.frames > 1) add("Animation", std::to_string(picture.frames) + " frames");
     const picobject::PictureMetadata metadata = picobject::ReadMetadata(path);
     add("Colour profile", metadata.colourProfile ? "embedded" : "none");
     add("Camera maker", metadata.make);

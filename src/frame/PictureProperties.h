@@ -1,7 +1,7 @@
 #pragma once
 // What Properties (Alt+Return) lists about the shown file: the file itself (name, folder, size,
-// modified), the picture (format, size, depth, colour profile) and, from its EXIF, the camera, the
-// exposure, the date taken and the GPS position. Rows without a value are left out.
+// modified), the picture (format, size, depth, an animation's frames, colour profile) and, from its
+// EXIF, the camera, the exposure, the date taken and the GPS position. Rows without a value are left out.
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +11,7 @@ namespace frame {
 struct PictureFacts {
     std::string format;  // "JPEG"
     int width = 0, height = 0, bits = 0;
+    int frames = 1;  // an animation's frames
 };
 
 // (label, value) rows, in the order shown.
