@@ -92,6 +92,10 @@ public:
         while ((found = NextPicture(gif, control, &loopCount)) == 1) {
             const GifImageDesc& d = gif->Image;
             if (d.Width <= 0 || d.Height <= 0) return Corrupt(Format::Gif, "a frame's size is " + std::to_string(d.Width) + " x " + std::to_string(d.Height));
+            // A frame larger than the file can paint ends the frames read, as a broken record does.
+            if (static_cast<std::uint64_t>(d.Width) * static_cast<std::uint64_t>(d.Height) >
+                m_bytes.size() * kMaxPixelsPerByte)
+                break;
             m_facts.frames.push_back({d.Left, d.Top, d.Width, d.Height, control.DelayTime * 10, DisposalOf(control.DisposalMode)});
             if (!SkipPixels(gif)) break;
         }
@@ -130,20 +134,21 @@ public:
         if (!map) return Corrupt(Format::Gif, "a frame has no colour table");
         const FrameFacts& facts = m_facts.frames[m_next];
         if (facts.width != d.Width || facts.height != d.Height) return Corrupt(Format::Gif, "the frames changed while read");
-        if (ImageError e = ReadIndexes(gif, d); !e.ok()) return e;
-
         const Rect r = Clipped(facts, m_canvas);
         if (facts.disposal == Disposal::Previous) {
             if (m_saved.width != m_canvas.width || m_saved.height != m_canvas.height)
                 if (ImageError e = Allocate(m_saved, Format::Gif, m_canvas.width, m_canvas.height, 32); !e.ok()) return e;
             CopyRect(m_canvas, m_saved, r);
         }
-        Draw(map, control.TransparentColor, facts, r);
+        if (ImageError e = DrawRows(gif, map, control.TransparentColor, facts, r); !e.ok()) return e;
         m_pending = facts.disposal;
         m_pendingRect = r;
         ++m_next;
-        frame = m_canvas;
-        frame.source = Format::Gif;
+        Image copy;
+        if (ImageError e = Allocate(copy, Format::Gif, m_canvas.width, m_canvas.height, 32, false); !e.ok()) return e;
+        std::memcpy(copy.pixels.data(), m_canvas.pixels.data(), m_canvas.pixels.size());
+        copy.source = Format::Gif;
+        frame = std::move(copy);
         return {};
     }
 
@@ -158,34 +163,32 @@ private:
         return {};
     }
 
-    // The frame's indexes, top row first, whether the file interlaces them or not.
-    ImageError ReadIndexes(GifFileType* gif, const GifImageDesc& d) {
-        m_indexes.resize(static_cast<std::size_t>(d.Width) * static_cast<std::size_t>(d.Height));
+    // The frame's rows over the canvas as giflib decodes them, interlaced or not; its
+    // transparent index leaves the canvas showing.
+    ImageError DrawRows(GifFileType* gif, const ColorMapObject* map, int transparent, const FrameFacts& facts, Rect r) {
+        m_row.resize(static_cast<std::size_t>(facts.width));
         static constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
-        const int passes = d.Interlace ? 4 : 1;
-        for (int pass = 0; pass < passes; ++pass) {
-            const int step = d.Interlace ? kStep[pass] : 1;
-            for (int y = d.Interlace ? kStart[pass] : 0; y < d.Height; y += step)
-                if (DGifGetLine(gif, m_indexes.data() + static_cast<std::size_t>(y) * d.Width, d.Width) == GIF_ERROR)
-                    return GiflibError(gif->Error, *m_in);
+        const bool interlaced = gif->Image.Interlace;
+        for (int pass = 0; pass < (interlaced ? 4 : 1); ++pass) {
+            const int step = interlaced ? kStep[pass] : 1;
+            for (int y = interlaced ? kStart[pass] : 0; y < facts.height; y += step) {
+                if (DGifGetLine(gif, m_row.data(), facts.width) == GIF_ERROR) return GiflibError(gif->Error, *m_in);
+                if (facts.y + y >= r.y && facts.y + y < r.y + r.height) DrawRow(map, transparent, r.x - facts.x, facts.y + y, r);
+            }
         }
         return {};
     }
 
-    // The frame's pixels over the canvas; its transparent index leaves the canvas showing.
-    void Draw(const ColorMapObject* map, int transparent, const FrameFacts& facts, Rect r) {
-        for (int y = r.y; y < r.y + r.height; ++y) {
-            const std::uint8_t* src = m_indexes.data() + static_cast<std::size_t>(y - facts.y) * facts.width + (r.x - facts.x);
-            std::uint8_t* dst = m_canvas.row(y) + 4 * static_cast<std::size_t>(r.x);
-            for (int x = 0; x < r.width; ++x, dst += 4) {
-                const int index = src[x];
-                if (index == transparent) continue;
-                const GifColorType c = index < map->ColorCount ? map->Colors[index] : GifColorType{0, 0, 0};
-                dst[0] = c.Blue;
-                dst[1] = c.Green;
-                dst[2] = c.Red;
-                dst[3] = 255;
-            }
+    void DrawRow(const ColorMapObject* map, int transparent, int from, int y, Rect r) {
+        std::uint8_t* dst = m_canvas.row(y) + 4 * static_cast<std::size_t>(r.x);
+        for (int x = 0; x < r.width; ++x, dst += 4) {
+            const int index = m_row[static_cast<std::size_t>(from + x)];
+            if (index == transparent) continue;
+            const GifColorType c = index < map->ColorCount ? map->Colors[index] : GifColorType{0, 0, 0};
+            dst[0] = c.Blue;
+            dst[1] = c.Green;
+            dst[2] = c.Red;
+            dst[3] = 255;
         }
     }
 
@@ -195,7 +198,7 @@ private:
     std::size_t m_next = 0;  // the frame Next reads
     Image m_canvas;
     Image m_saved;  // under a frame that restores to previous
-    std::vector<std::uint8_t> m_indexes;
+    std::vector<std::uint8_t> m_row;  // a frame's row of indexes
     Disposal m_pending = Disposal::Keep;
     Rect m_pendingRect;
 };

@@ -1,7 +1,7 @@
 // The animation reader on untrusted bytes: whatever the frames' places and disposals, each frame
 // it gives is the whole canvas at 32 bits, within the pixel limit, and after the last the first
 // comes again as it came before.
-#include <algorithm>
+#include <utility>
 
 #include "FuzzTarget.h"
 #include "picobject/Animation.h"
@@ -16,9 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!facts.frames.empty() && facts.plays >= 0);
     FUZZ_CHECK(facts.width > 0 && facts.height > 0 &&
                Image::FitsLimit(static_cast<std::uint64_t>(facts.width), static_cast<std::uint64_t>(facts.height)));
-    // A short animation is read twice through; a long one only its first frames.
+    // A short animation is read through and its first frame again; a long one, or one of a large
+    // canvas (each frame a copy of it: seconds under the sanitizers), only its first frames.
     const std::size_t count = facts.frames.size();
-    const std::size_t reads = count <= 4 ? count + 1 : 4;
+    const bool large = static_cast<std::uint64_t>(facts.width) * static_cast<std::uint64_t>(facts.height) > (1u << 20);
+    const std::size_t reads = large ? 2 : count <= 4 ? count + 1 : 4;
     Image first;
     for (std::size_t i = 0; i < reads; ++i) {
         Image frame;
@@ -26,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(frame.width == facts.width && frame.height == facts.height && frame.bits == 32);
         FUZZ_CHECK(frame.stride == Image::StrideFor(frame.width, 32));
         FUZZ_CHECK(frame.pixels.size() == frame.stride * static_cast<std::size_t>(frame.height));
-        if (i == 0) first = frame;
         if (i == count) FUZZ_CHECK(frame.pixels == first.pixels);
+        if (i == 0) first = std::move(frame);
     }
     return 0;
 }
