@@ -16,11 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!facts.frames.empty() && facts.plays >= 0);
     FUZZ_CHECK(facts.width > 0 && facts.height > 0 &&
                Image::FitsLimit(static_cast<std::uint64_t>(facts.width), static_cast<std::uint64_t>(facts.height)));
-    // A short animation is read through and its first frame again; a long one, or one of a large
-    // canvas (each frame a copy of it: seconds under the sanitizers), only its first frames.
+    // A short animation is read through and its first frame again; a long one only its first
+    // frames, and one of a large canvas (each frame a copy of it, slow under the sanitizers) its
+    // first.
     const std::size_t count = facts.frames.size();
     const bool large = static_cast<std::uint64_t>(facts.width) * static_cast<std::uint64_t>(facts.height) > (1u << 20);
-    const std::size_t reads = large ? 2 : count <= 4 ? count + 1 : 4;
+    const std::size_t reads = large ? 1 : count <= 4 ? count + 1 : 4;
     Image first;
     for (std::size_t i = 0; i < reads; ++i) {
         Image frame;
