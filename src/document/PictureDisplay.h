@@ -2,6 +2,8 @@
 // Where the document's picture is shown: the view, which owns the loader and the picture.
 #include <wx/string.h>
 
+#include "picobject/Image.h"
+
 class CImageLoader;
 
 class CPictureDisplay {
@@ -13,6 +15,8 @@ public:
     virtual void CompleteLoad() = 0;
     // Anything that changed the picture in place (a reload) calls this; the display repaints.
     virtual void PictureChanged() = 0;
+    // The frame of an animation on screen while it plays, else null: what a still is saved from.
+    virtual const picobject::Image* FrameShown() const = 0;
 
 protected:
     ~CPictureDisplay() = default;

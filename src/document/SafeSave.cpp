@@ -16,6 +16,7 @@
 
 #include "picobject/ImageFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/ByteReader.h"
 
 namespace document {
 namespace {
@@ -109,6 +110,16 @@ bool SaveBytesSafely(std::span<const std::uint8_t> bytes, const std::string& pat
         return false;
     }
     return true;
+}
+
+bool SaveFileCopy(const std::string& source, const std::string& path, std::string& error) {
+    const auto from = platform::OpenFileSource(source);
+    std::vector<std::uint8_t> bytes(from ? static_cast<std::size_t>(from->size()) : 0);
+    if (!from || !from->ReadAt(0, bytes.data(), bytes.size())) {
+        error = std::string("cannot read ") + source + ": " + std::strerror(errno);
+        return false;
+    }
+    return SaveBytesSafely(bytes, path, error);
 }
 
 }  // namespace document

@@ -16,6 +16,8 @@ namespace document {
 bool SavePictureSafely(PicHandle h, const std::string& path, std::string& error);
 // The same for bytes already encoded (their format the extension's).
 bool SaveBytesSafely(std::span<const std::uint8_t> bytes, const std::string& path, std::string& error);
+// The same for the bytes of the file at `source` (read through platform::RegularFile).
+bool SaveFileCopy(const std::string& source, const std::string& path, std::string& error);
 
 // Removes the files in folder that a killed save left: named exactly as above, regular files of
 // this user with no other link, untouched for a quarter of an hour (a save in progress writes on).

@@ -5,6 +5,8 @@
 #include <wx/msgdlg.h>
 
 #include <filesystem>
+#include <memory>
+#include <string_view>
 
 #include "document/ChosenPath.h"
 #include "document/DialogFolder.h"
@@ -209,8 +211,19 @@ void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
         trim = answer == wxID_YES;
         if (!trim) lossless.reset();
     }
+    // An unchanged animation saved into its own format keeps every frame: the file is copied.
+    // Into another format goes the frame shown.
+    std::string animationSource;
+    const bool animation = GetAnimationSource(h, &animationSource) &&
+                           std::string_view(GetExtention(h, document::ExtensionCodeForFilter(g_nSaveFilterIndex))) ==
+                               GetExtention(h, -1);
+    std::unique_ptr<PicObject, decltype(&DeleteImageObject)> frame(nullptr, DeleteImageObject);
+    if (!animation && m_display->FrameShown()) {
+        frame.reset(CopyImageObject(h));
+        PutPicture(frame.get(), *m_display->FrameShown());
+    }
     if ((g_nSaveFilterIndex == document::kJpegFilterIndex && !lossless) ||
-        g_nSaveFilterIndex == document::kWebpFilterIndex) {
+        (g_nSaveFilterIndex == document::kWebpFilterIndex && !animation)) {
         if (g_nSaveFilterIndex == document::kJpegFilterIndex && GetNumBits(h) != 24) {
             Warn(owner, "The image must be 24 bits of color resolution to save as JPEG");
             return;
@@ -239,8 +252,10 @@ void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
                      res::IDS_APP_TITLE.text, wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, owner) != wxYES)
         return;
     std::string error;
-    if (!(lossless ? document::SaveLossless(*lossless, trim, target.path, error)
-                   : document::SavePictureSafely(h, target.path, error))) {
+    if (!(lossless      ? document::SaveLossless(*lossless, trim, target.path, error)
+          : animation   ? document::SaveFileCopy(animationSource, target.path, error)
+          : frame.get() ? document::SavePictureSafely(frame.get(), target.path, error)
+                        : document::SavePictureSafely(h, target.path, error))) {
         Warn(owner, wxString::Format("%s could not be saved: %s.", document::ShownText(target.path), document::ShownText(error)));
         return;
     }

@@ -260,7 +260,7 @@ void BindFileActions(wxEvtHandler* handler, wxFrame* frame, std::shared_ptr<File
 std::optional<PictureFacts> LoadedFacts(CImageView* view, const std::string& path) {
     const picobject::Image* picture = GetPicture(view->Loader().m_hImage);
     if (view->Loader().Path() != path || !picture || picture->empty()) return std::nullopt;
-    return PictureFacts{picobject::FormatName(picture->source), picture->width, picture->height, picture->bits};
+    return FactsOf(*picture);
 }
 
 void ShowInstead(wxFrame* frame, CImageView* view, CVantoscopeDoc* document, const std::string& following) {

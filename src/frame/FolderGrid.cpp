@@ -153,8 +153,7 @@ public:
         wxBusyCursor busy;
         const auto picture = picobject::LoadImageFile(path);
         if (!picture) return frame::PictureFacts{};
-        return frame::PictureFacts{picobject::FormatName(picture->source), picture->width * picture->reduction,
-                                   picture->height * picture->reduction, picture->bits};
+        return frame::FactsOf(*picture);
     }
 
 private:

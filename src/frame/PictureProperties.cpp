@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "picobject/ImageFile.h"
 #include "picobject/Metadata.h"
 
 namespace frame {
@@ -26,6 +27,11 @@ std::string LocalTime(std::time_t when) {
 
 }  // namespace
 
+PictureFacts FactsOf(const picobject::Image& picture) {
+    return PictureFacts{picobject::FormatName(picture.source), picture.width * picture.reduction,
+                        picture.height * picture.reduction, picture.bits, picture.frameCount};
+}
+
 std::vector<std::pair<std::string, std::string>> PropertyRows(const std::string& path, const PictureFacts& picture) {
     const std::filesystem::path file(path);
     std::vector<std::pair<std::string, std::string>> rows;
@@ -43,6 +49,7 @@ std::vector<std::pair<std::string, std::string>> PropertyRows(const std::string&
     if (picture.width > 0)
         add("Picture size", std::to_string(picture.width) + " x " + std::to_string(picture.height) + " pixels");
     if (picture.bits > 0) add("Colour depth", std::to_string(picture.bits) + " bits per pixel");
+    if (picture.frames > 1) add("Animation", std::to_string(picture.frames) + " frames");
     const picobject::PictureMetadata metadata = picobject::ReadMetadata(path);
     add("Colour profile", !metadata.colourProfile              ? "none"
                           : metadata.colourProfileName.empty() ? "embedded"

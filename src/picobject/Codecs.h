@@ -39,7 +39,8 @@ bool EncodePcx(const Image& image, std::vector<std::uint8_t>& out);
 [[nodiscard]] ImageError DecodeTga(platform::ByteReader& in, Image& out);
 bool EncodeTga(const Image& image, std::vector<std::uint8_t>& out);
 
-// GIF: the first frame on its logical screen, with its transparent index. Writes 8 bits (fewer
+// GIF: the first frame on its logical screen, with its transparent index (and in
+// Image::frameCount how many frames the file holds; Animation.h reads them). Writes 8 bits (fewer
 // palette bits when the palette is small); deeper pictures are quantized on a copy first.
 [[nodiscard]] ImageError DecodeGif(platform::ByteReader& in, Image& out);
 bool EncodeGif(const Image& image, const EncodeOptions& options, std::vector<std::uint8_t>& out);
@@ -77,7 +78,7 @@ bool EncodePng(const Image& image, std::vector<std::uint8_t>& out);
 
 // WebP (libwebp), lossy or lossless: 32 bits with alpha when the file has alpha, else 24; of an
 // animation its first frame on the canvas, at 32 bits. The canvas the header gives is checked
-// against the limit before libwebp makes any buffer.
+// against the limit before libwebp makes any buffer. Image::frameCount says how many frames.
 [[nodiscard]] ImageError DecodeWebp(platform::ByteReader& in, Image& out);
 // Writes 32 bits with alpha and 24 as they are, other depths as 24; lossless at quality 100,
 // else lossy at options.quality.

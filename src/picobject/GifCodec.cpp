@@ -8,6 +8,7 @@
 
 #include "picobject/Codecs.h"
 #include "picobject/DecodeFailure.h"
+#include "picobject/GifLib.h"
 #include "picobject/Palettes.h"
 
 namespace picobject {
@@ -15,11 +16,6 @@ namespace picobject {
 using platform::ByteReader;
 
 namespace {
-
-int ReadFromReader(GifFileType* gif, GifByteType* buffer, int n) {
-    auto* in = static_cast<ByteReader*>(gif->UserData);
-    return static_cast<int>(in->ReadSome(buffer, static_cast<std::size_t>(n)));
-}
 
 // Encoder output; running out of memory is noted here, since no exception may cross giflib.
 struct Sink {
@@ -38,13 +34,6 @@ int WriteToSink(GifFileType* gif, const GifByteType* data, int n) {
     return n;
 }
 
-struct CloseDecoder {
-    void operator()(GifFileType* gif) const {
-        int error = 0;
-        DGifCloseFile(gif, &error);
-    }
-};
-
 struct CloseEncoder {
     void operator()(GifFileType* gif) const {
         int error = 0;
@@ -55,22 +44,6 @@ struct CloseEncoder {
 struct FreeMap {
     void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
 };
-
-// LZW gives a code at most 4096 pixels (the longest string its 4096-entry table can hold) and
-// a code is at least 2 bits, so no byte of a GIF stands for more than this many pixels. A screen
-// larger than the file can paint is refused before it is allocated: a forged size in a few bytes
-// costs neither time nor memory.
-constexpr std::uint64_t kMaxPixelsPerByte = 4096 * 4;
-
-// giflib's own words for its error code. A failure once every byte was read (giflib reads ahead
-// of what it decodes) is the file ending early.
-ImageError GiflibError(int code, const ByteReader& in) {
-    const char* words = GifErrorString(code);
-    const bool ended = code == D_GIF_ERR_READ_FAILED || code == D_GIF_ERR_EOF_TOO_SOON || in.remaining() == 0;
-    ImageError error = ended ? EndsEarly(Format::Gif, in.size()) : Corrupt(Format::Gif, "unreadable data");
-    if (words) error.detail += std::string(" (giflib: ") + words + ")";
-    return error;
-}
 
 ImageError ReadFirstFrame(GifFileType* gif, const ByteReader& in, Image& img) {
     const std::uint64_t fileBytes = in.size();
@@ -156,6 +129,7 @@ ImageError DecodeGif(ByteReader& in, Image& out) {
     if (!gif) return GiflibError(error, in);
     Image img;
     if (ImageError e = ReadFirstFrame(gif.get(), in, img); !e.ok()) return e;
+    img.frameCount = 1 + CountMorePictures(gif.get());
     img.source = Format::Gif;
     out = std::move(img);
     return {};

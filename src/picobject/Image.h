@@ -43,6 +43,7 @@ struct Image {
     int reduction = 1;  // 2, 4 or 8: the decoder shrank a picture over kMaxPixels by that much
     double pixelsPerInch = 0;  // the file's horizontal resolution (Resolution.h), 0 when it names none
     std::vector<std::uint8_t> iccProfile;  // the file's embedded ICC colour profile, empty for none
+    int frameCount = 1;  // an animation's frames (GIF, WebP: this is the first); 1 for a still picture
 
     bool empty() const { return width <= 0 || height <= 0; }
     std::uint8_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * stride; }

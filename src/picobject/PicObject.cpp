@@ -26,6 +26,9 @@ struct PicObject {
     std::string jpegSource;
     struct stat jpegStat {};
     picobject::Turn turn;
+    // The animated file the picture is the first frame of, while nothing changed it.
+    std::string animationSource;
+    struct stat animationStat {};
 };
 
 namespace {
@@ -45,11 +48,13 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 // Turns and mirrors keep the picture the JPEG's; anything else makes it a picture of its own.
 int Turned(PicHandle h, int applied, picobject::Turn turn) {
+    if (applied) h->animationSource.clear();
     if (applied && !h->jpegSource.empty()) h->turn = picobject::Then(h->turn, turn);
     return applied;
 }
 int Changed(PicHandle h, int applied) {
     if (applied) h->jpegSource.clear();
+    if (applied) h->animationSource.clear();
     return applied;
 }
 
@@ -92,6 +97,7 @@ int LoadWith(PicHandle h, bool source, Read read) {
     h->problem.clear();
     h->jpegSource.clear();
     h->turn = {};
+    h->animationSource.clear();
     if (!source) return 0;
     auto image = read();
     h->error = std::move(image.error);
@@ -111,6 +117,10 @@ int Load(PicHandle h, const char* path, void*, int, int) {
     if (loaded && known && h->image.source == picobject::Format::Jpeg && h->reduction == 1) {
         h->jpegSource = path;
         h->jpegStat = before;
+    }
+    if (loaded && known && h->image.frameCount > 1) {
+        h->animationSource = path;
+        h->animationStat = before;
     }
     return loaded;
 }
@@ -168,6 +178,24 @@ int GetLosslessSource(PicHandle h, std::string* path, int* quarterTurns, int* mi
     if (quarterTurns) *quarterTurns = h->turn.quarters;
     if (mirrored) *mirrored = h->turn.mirrored ? 1 : 0;
     return 1;
+}
+
+int GetAnimationSource(PicHandle h, std::string* path) {
+    struct stat now {};
+    if (!Loaded(h) || h->animationSource.empty() || ::stat(h->animationSource.c_str(), &now) != 0 ||
+        !SameFile(now, h->animationStat))
+        return 0;
+    if (path) *path = h->animationSource;
+    return 1;
+}
+
+void PutPicture(PicHandle h, picobject::Image picture) {
+    if (!h) return;
+    h->image = std::move(picture);
+    h->image.frameCount = 1;
+    h->reduction = 1;
+    h->jpegSource.clear();
+    h->animationSource.clear();
 }
 
 int GetPaletteCreationType(PicHandle h) { return h ? static_cast<int>(h->palette) : 0; }

@@ -51,6 +51,10 @@ int Invert(PicHandle h);                             // the negative
 // picture, it was not loaded whole from a JPEG, or the file has changed since.
 int GetLosslessSource(PicHandle h, std::string* path, int* quarterTurns, int* mirrored);
 
+// The animated GIF or WebP file (of more than one frame) the picture is the first frame of, while
+// no operation changed it since Load and the file has not changed: its path. 0 else.
+int GetAnimationSource(PicHandle h, std::string* path);
+
 // 0 Popularity, 1 Median Cut (the default), 2 Fixed: how 8-bit palettes are built.
 int GetPaletteCreationType(PicHandle h);
 void SetPaletteCreationType(PicHandle h, int type);
@@ -78,6 +82,9 @@ namespace picobject {
 struct Image;
 struct ImageError;
 }
+// The picture becomes `picture` (an animation's frame, say), a picture of its own: no file's
+// lossless or animation source. The palette method and quality stay.
+void PutPicture(PicHandle h, picobject::Image picture);
 // Why the last Load or LoadPreview failed, for code to branch on (its code); Ok after a load.
 const picobject::ImageError* GetLoadError(PicHandle h);
 // The picture itself, for drawing it (null for a null handle). Valid until the next operation.

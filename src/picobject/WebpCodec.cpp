@@ -39,6 +39,8 @@ ImageError FirstFrame(const std::vector<std::uint8_t>& bytes, Image& image) {
     const WebPData data{bytes.data(), bytes.size()};
     std::unique_ptr<WebPAnimDecoder, AnimDecoderDeleter> decoder(WebPAnimDecoderNew(&data, &options));
     if (!decoder) return Corrupt(Format::Webp, "the animation's frames cannot be read");
+    WebPAnimInfo info;
+    if (WebPAnimDecoderGetInfo(decoder.get(), &info)) image.frameCount = static_cast<int>(std::max(1u, info.frame_count));
     std::uint8_t* canvas = nullptr;
     int timestamp = 0;
     if (!WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp) || !canvas)

@@ -18,6 +18,8 @@ inline constexpr Text IDS_SCAN_HISTORY_FOLDER{57346, "Scan and play history"};
 
 // Status bar's idle message, and the captions of the collection buttons (not drawn).
 inline constexpr const char* kIdleMessage = "Ready";
+// An operation on an animation acts on the frame shown and stops the playback.
+inline constexpr const char* kAnimationStopped = "Animation stopped";
 inline constexpr const char* kCollectionButtonText = "Collection";
 inline constexpr const char* kChooseButtonText = "Choise";
 

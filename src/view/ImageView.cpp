@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "document/PathText.h"
@@ -31,6 +32,7 @@ namespace {
 
 constexpr int kInfoTimerId = 3565;
 constexpr int kInfoTimerMs = 500;
+constexpr int kFrameTimerId = 3566;
 // Display bitmaps stay well below the X server's 32767-pixel limit.
 constexpr int kTileSide = 4096;
 
@@ -43,6 +45,7 @@ wxBEGIN_EVENT_TABLE(CImageView, wxScrolledCanvas)
     EVT_SIZE(CImageView::OnSize)
     EVT_SET_FOCUS(CImageView::OnSetFocus)
     EVT_TIMER(kInfoTimerId, CImageView::OnTimer)
+    EVT_TIMER(kFrameTimerId, CImageView::OnFrameTimer)
     EVT_MENU(res::ID_IMAGE_TO_FRAME, CImageView::OnImageToFrame)
     EVT_UPDATE_UI(res::ID_IMAGE_TO_FRAME, CImageView::OnUpdateImageToFrame)
     EVT_MENU(res::ID_FILE_PRINT, CImageView::OnFilePrint)
@@ -80,8 +83,14 @@ CImageView::CImageView(wxWindow* parent, CVantoscopeDoc* document, CPictureStatu
       m_pLoader(loader ? loader.release() : new CImageLoader), m_document(document), m_status(status),
       m_infoTimer(this, kInfoTimerId),
       m_encodePng(std::move(work.png)),
-      m_operations(new CImageOperations(this, *m_pLoader, [this] { ShowOperationResult(); },
-                                        [this] { CompleteLoad(); }, std::move(work.operation))) {
+      m_frameTimer(this, kFrameTimerId),
+      m_operations(new CImageOperations(
+          this, *m_pLoader, [this] { ShowOperationResult(); },
+          [this] {
+              CompleteLoad();
+              HoldFrameShown();
+          },
+          std::move(work.operation))) {
     // A fitted picture's display copy is made by the loader's worker, not by the window thread.
     m_pLoader->SetDisplayCopyMaker([](const picobject::Image& picture, CImageLoader::Box window) {
         const view::Size fitted = view::FitSize({picture.width, picture.height}, {window.width, window.height});
@@ -97,6 +106,7 @@ CImageView::CImageView(wxWindow* parent, CVantoscopeDoc* document, CPictureStatu
 // The loader's worker is stopped and joined before the window it reports to goes away.
 CImageView::~CImageView() {
     m_infoTimer.Stop();
+    EndPlayback();
     delete m_operations;
     delete m_pLoader;
 }
@@ -111,6 +121,8 @@ void CImageView::RequestLoad(const wxString& path) {
     // What was said about the picture before is not about the one coming, nor are its steps.
     if (m_status) m_status->ShowPictureMessage({});
     m_operations->History().Clear();
+    // The frame shown stays until the next picture takes its place; no more are decoded.
+    EndPlayback();
     // The worker's news is handled on the window thread; a picture kept from before comes at
     // once, on this thread.
     m_pLoader->RequestLoad(
@@ -137,8 +149,10 @@ void CImageView::OnLoadFinished() {
         // Every new picture comes at actual size (or fitted); a zoom was a look at the last one.
         m_zoom = 1;
         m_operations->PictureReplaced();
+        m_frame = {};
         PictureChanged();
         ShowReducedNote();
+        StartPlayback();
     }
     Refresh();
     Update();
@@ -209,7 +223,7 @@ wxSize CImageView::LogicalSize(view::Size device) const {
 }
 
 const picobject::Image* CImageView::DrawnPicture(view::Size drawn) {
-    const picobject::Image* picture = GetPicture(m_pLoader->m_hImage);
+    const picobject::Image* picture = m_frame.empty() ? GetPicture(m_pLoader->m_hImage) : &m_frame;
     if (!picture || picture->empty()) return nullptr;
     if (m_bitmapStale) {
         m_scaled = {};
@@ -220,7 +234,8 @@ const picobject::Image* CImageView::DrawnPicture(view::Size drawn) {
         m_scaled = {};
         return picture;
     }
-    if (const picobject::Image* made = m_pLoader->DisplayCopy(); made && drawn == view::Size{made->width, made->height}) {
+    const picobject::Image* made = m_frame.empty() ? m_pLoader->DisplayCopy() : nullptr;
+    if (made && drawn == view::Size{made->width, made->height}) {
         m_scaled = {};
         return made;
     }
@@ -333,7 +348,7 @@ void CImageView::OnFilePrint(wxCommandEvent&) {
     if (!IsLoaded(h)) return;
     wxPrinter printer;
     auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow);
-    const picobject::Image& picture = *GetPicture(h);
+    const picobject::Image& picture = m_frame.empty() ? *GetPicture(h) : m_frame;
     CImagePrintout printout(view::PictureToWxImage(picture), picture.pixelsPerInch,
                             frame ? frame->GetTitle() : wxString());
     printer.Print(this, &printout, true);
@@ -359,6 +374,9 @@ void CImageView::OnUpdateCopy(wxUpdateUIEvent& event) { event.Enable(IsLoaded(m_
 
 // The changed picture shows at once, with its scrollable size and its figures in the panel.
 void CImageView::ShowOperationResult() {
+    // Whatever took the picture's place (an Undo) is a still.
+    EndPlayback();
+    m_frame = {};
     PictureChanged();
     if (!m_bFitToWindow) UpdateScrollSize();
     Update();
@@ -388,7 +406,8 @@ void CImageView::OnAddToFavourites(wxCommandEvent&) { view::AddToFavourites(m_pl
 
 void CImageView::OnCopyToClipboard(wxCommandEvent&) {
     CompleteLoad();
-    view::CopyToClipboard(m_pLoader->m_hImage, m_encodePng);
+    const std::unique_ptr<PicObject, decltype(&DeleteImageObject)> frame(FrameObject(), DeleteImageObject);
+    view::CopyToClipboard(frame ? frame.get() : m_pLoader->m_hImage, m_encodePng);
 }
 
 // The clipboard's picture becomes the shown one, a picture of no file until Save As writes it;
@@ -412,6 +431,8 @@ void CImageView::OnPaste(wxCommandEvent&) {
         DeleteImageObject(pasted);
         return;
     }
+    EndPlayback();
+    m_frame = {};
     m_operations->History().Clear();
     m_operations->PictureReplaced();
     m_pLoader->ShowUnsaved(pasted);
@@ -431,4 +452,64 @@ void CImageView::OnDisplayCenter(wxCommandEvent&) {
 void CImageView::OnDisplayTile(wxCommandEvent&) {
     const wxString failure = view::SetAsWallpaper(m_places, m_pLoader->Path(), 1);
     if (m_status) m_status->ShowPictureMessage(failure);
+}
+
+void CImageView::StartPlayback() {
+    std::string path;
+    if (!GetAnimationSource(m_pLoader->m_hImage, &path)) return;
+    m_playback = std::make_unique<document::FramesAhead>(path, [this] { CallAfter(&CImageView::OnFrameReady); });
+    ShowNextFrame();
+}
+
+void CImageView::EndPlayback() {
+    m_frameTimer.Stop();
+    m_frameDue = false;
+    m_playback.reset();
+}
+
+// The frame due shows for its delay; one not decoded yet shows when it is (OnFrameReady).
+void CImageView::ShowNextFrame() {
+    m_frameDue = false;
+    if (!m_playback) return;
+    // The picture went (to the Trash, say) with nothing in its place.
+    if (!IsLoaded(m_pLoader->m_hImage)) {
+        EndPlayback();
+        m_frame = {};
+        return;
+    }
+    std::optional<document::FramesAhead::Frame> frame = m_playback->TakeNext();
+    if (!frame) {
+        // Played through: the last frame stays.
+        if (m_playback->Ended())
+            m_playback.reset();
+        else
+            m_frameDue = true;
+        return;
+    }
+    m_frame = std::move(frame->picture);
+    PictureChanged();
+    m_frameTimer.StartOnce(frame->delayMs);
+}
+
+void CImageView::OnFrameTimer(wxTimerEvent&) { ShowNextFrame(); }
+
+void CImageView::OnFrameReady() {
+    if (m_frameDue) ShowNextFrame();
+}
+
+PicHandle CImageView::FrameObject() const {
+    if (m_frame.empty()) return nullptr;
+    PicHandle still = CopyImageObject(m_pLoader->m_hImage);
+    PutPicture(still, m_frame);
+    return still;
+}
+
+void CImageView::HoldFrameShown() {
+    PicHandle still = FrameObject();
+    if (!still) return;
+    EndPlayback();
+    m_frame = {};
+    m_pLoader->ReplaceShown(still);
+    PictureChanged();
+    if (m_status) m_status->ShowPictureMessage(res::kAnimationStopped);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "document/FramesAhead.h"
 #include "document/ImageLoader.h"
 #include "document/PictureDisplay.h"
 #include "picobject/Image.h"
@@ -47,6 +48,8 @@ public:
     void CompleteLoad() override;
     // To be called after anything changed the picture in place (operations, a reload).
     void PictureChanged() override;
+    // The animation's frame on screen while it plays (or the last, once it played through).
+    const picobject::Image* FrameShown() const override { return m_frame.empty() ? nullptr : &m_frame; }
     // The scrollable size follows the picture's present size.
     void UpdateScrollSize();
     // The picture is placed in the screen's own pixels: the toolkit's units are this many of
@@ -90,6 +93,16 @@ private:
     void OnUpdateRedo(wxUpdateUIEvent& event);
     void OnUpdateCopy(wxUpdateUIEvent& event);
     void ShowOperationResult();
+    // Playback of an animated picture: started when one is adopted, ended (its frames freed)
+    // when another is asked for. An operation keeps the frame shown as the picture and stops.
+    void StartPlayback();
+    void EndPlayback();
+    void ShowNextFrame();
+    void OnFrameTimer(wxTimerEvent& event);
+    void OnFrameReady();
+    void HoldFrameShown();
+    // A new object holding the frame shown (the caller's), null when no animation plays.
+    PicHandle FrameObject() const;
     // The context menu: held slide show from the press, the menu on the release.
     void OnRButtonDown(wxMouseEvent& event);
     void OnRButtonUp(wxMouseEvent& event);
@@ -123,6 +136,10 @@ private:
     bool m_bitmapStale = true;
     bool m_bReducedNoteShown = false;
     view::ClipboardPicture::PngEncoder m_encodePng;
+    std::unique_ptr<document::FramesAhead> m_playback;
+    picobject::Image m_frame;  // the frame shown, empty when no animation plays
+    wxTimer m_frameTimer;
+    bool m_frameDue = false;  // the next frame's time came before the frame: shown when decoded
     CImageOperations* m_operations;  // the Operations menu's commands on the loader's picture
     view::ContextMenuPlaces m_places;
 

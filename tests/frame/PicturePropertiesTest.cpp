@@ -58,8 +58,10 @@ TEST(PictureProperties, NoRowForWhatTheFileDoesNotSay) {
     const std::string path = picobject::test::WritePicture(dir / "plain.bmp", 4, 3);
     const auto rows = Rows(path, {"BMP", 4, 3, 24});
     EXPECT_EQ(rows.at("Colour profile"), "none");
-    for (const char* label : {"Camera maker", "Lens", "Exposure time", "Date taken", "GPS position"})
+    for (const char* label : {"Animation", "Camera maker", "Lens", "Exposure time", "Date taken", "GPS position"})
         EXPECT_EQ(rows.count(label), 0u) << label;
+    // An animation says how many frames it has.
+    EXPECT_EQ(Rows(path, {"GIF", 4, 3, 8, 12}).at("Animation"), "12 frames");
     // A file that is not there: only what the window knows.
     const auto gone = Rows(dir / "gone.jpg", {"JPEG", 4, 3, 24});
     EXPECT_EQ(gone.count("File size"), 0u);

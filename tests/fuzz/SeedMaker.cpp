@@ -1,6 +1,8 @@
 // Writes the seed corpora of the fuzz targets into the folder given, one folder per target, all
 // made here by our own encoders and writers: small pictures of every format and depth (plus the
-// run-length variants our encoders do not write), shortcuts, hand-off messages and INI texts.
+// run-length variants our encoders do not write, animations put together from our still files),
+// shortcuts, hand-off messages and INI texts.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -258,6 +260,90 @@ void HeifSeeds() {
     }
 }
 
+void Put16(Bytes& out, unsigned v) { out.insert(out.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}); }
+void Put24(Bytes& out, unsigned v) {
+    out.insert(out.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16)});
+}
+void Put32(Bytes& out, unsigned v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+// Our GIF's picture three times, each frame placed elsewhere (the last past the screen's edge)
+// with its own delay and disposal (keep, background, previous), a transparent index, a loop count.
+Bytes AnimatedGif() {
+    Image image = Pattern(8);
+    Bytes still;
+    EncodeImage(image, Format::Gif, EncodeOptions{}, still);
+    const std::size_t table = (still[10] & 0x80) ? 3u << ((still[10] & 7) + 1) : 0;
+    const std::size_t picture = 13 + table;  // the image descriptor: no extension before it
+    Bytes file(still.begin(), still.begin() + static_cast<std::ptrdiff_t>(picture));
+    std::copy_n("GIF89a", 6, file.begin());
+    file.insert(file.end(), {0x21, 0xFF, 11});
+    file.insert(file.end(), {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1});
+    Put16(file, 2);
+    file.push_back(0);
+    const int places[3][2] = {{0, 0}, {4, 2}, {9, 3}};
+    for (int i = 0; i < 3; ++i) {
+        file.insert(file.end(), {0x21, 0xF9, 4, static_cast<std::uint8_t>(((i + 1) << 2) | 1)});
+        Put16(file, static_cast<unsigned>(5 * i));
+        file.insert(file.end(), {static_cast<std::uint8_t>(7 * i), 0});
+        Bytes block(still.begin() + static_cast<std::ptrdiff_t>(picture), still.end() - 1);
+        block[1] = static_cast<std::uint8_t>(places[i][0]);
+        block[3] = static_cast<std::uint8_t>(places[i][1]);
+        file.insert(file.end(), block.begin(), block.end());
+    }
+    file.push_back(0x3B);
+    return file;
+}
+
+// Our lossless WebP's bitstream as two frames of an animation on a larger canvas: the second
+// offset, blended, disposed to the background.
+Bytes AnimatedWebp() {
+    Bytes still;
+    EncodeImage(Pattern(32), Format::Webp, EncodeOptions{100}, still);
+    const Bytes bitstream(still.begin() + 12, still.end());  // the VP8L chunk whole
+    const Image image = Pattern(32);
+    Bytes chunks = {'V', 'P', '8', 'X'};
+    Put32(chunks, 10);
+    chunks.insert(chunks.end(), {0x12, 0, 0, 0});  // animation and alpha
+    Put24(chunks, static_cast<unsigned>(image.width + 5));
+    Put24(chunks, static_cast<unsigned>(image.height + 3));
+    chunks.insert(chunks.end(), {'A', 'N', 'I', 'M'});
+    Put32(chunks, 6);
+    Put32(chunks, 0xFF204060);
+    Put16(chunks, 3);
+    for (int i = 0; i < 2; ++i) {
+        chunks.insert(chunks.end(), {'A', 'N', 'M', 'F'});
+        Put32(chunks, static_cast<unsigned>(16 + bitstream.size()));
+        Put24(chunks, static_cast<unsigned>(i * 2));  // x / 2
+        Put24(chunks, static_cast<unsigned>(i));      // y / 2
+        Put24(chunks, static_cast<unsigned>(image.width - 1));
+        Put24(chunks, static_cast<unsigned>(image.height - 1));
+        Put24(chunks, static_cast<unsigned>(40 + 60 * i));
+        chunks.push_back(i == 0 ? 0x03 : 0x01);  // both disposed to the background, the second blended
+        chunks.insert(chunks.end(), bitstream.begin(), bitstream.end());
+    }
+    Bytes file = {'R', 'I', 'F', 'F'};
+    Put32(file, static_cast<unsigned>(4 + chunks.size()));
+    file.insert(file.end(), {'W', 'E', 'B', 'P'});
+    file.insert(file.end(), chunks.begin(), chunks.end());
+    return file;
+}
+
+void AnimationSeeds() {
+    for (const auto& [name, bytes] : {std::pair{"animated.gif", AnimatedGif()}, std::pair{"animated.webp", AnimatedWebp()}}) {
+        Put("frames", name, bytes);
+        Put("decode", name, bytes);
+    }
+    // Stills are one-frame animations to the reader.
+    for (Format format : {Format::Gif, Format::Webp}) {
+        Bytes bytes;
+        EncodeImage(Pattern(8), format, EncodeOptions{}, bytes);
+        Put("frames", std::string("still") + ExtensionFor(format), bytes);
+    }
+}
+
 void ShortcutSeeds() {
     const fs::path made = g_out / "shortcut-made";
     fs::create_directories(made);
@@ -312,6 +398,7 @@ int main(int argc, char** argv) {
         fs::remove_all(g_out);
         PictureSeeds();
         HeifSeeds();
+        AnimationSeeds();
         ShortcutSeeds();
         HandOffSeeds();
         IniSeeds();
