@@ -192,13 +192,9 @@ TEST_F(FileTypesTest, RegistrationWritesEveryClassAndTheApplicationAndLeavesTheL
     EXPECT_EQ(Read(m_places.applicationsDir + "/org.example.kalidrome.desktop"),
               "[Desktop Entry]\nType=Application\nName=Kalidrome\nGenericName=Image Viewer\n"
               "Exec=\"/opt/my apps/kalidrome\" %f\nIcon=org.example.kalidrome\n"
-              "MimeType=image/bmp;image/gif;image/jpeg;image/tiff;image/vnd.zbrush.pcx;image/x-pcx;image/x-tga;image/png;image/webp;image/avif;image/heic;image/heif;
-"
-              "Categories=Graphics;Viewer;
-Keywords=picture;photo;slide show;collection;wallpaper;
-"
-              "Terminal=false
-");
+              "MimeType=image/bmp;image/gif;image/jpeg;image/tiff;image/vnd.zbrush.pcx;image/x-pcx;image/x-tga;image/png;image/webp;image/avif;image/heic;image/heif;\n"
+              "Categories=Graphics;Viewer;\nKeywords=picture;photo;slide show;collection;wallpaper;\n"
+              "Terminal=false\n");
     EXPECT_EQ(Read(m_places.iconsDir + "/org.example.kalidrome.png"), "PNG0");
     EXPECT_EQ(Read(m_places.mimeAppsList), links) << "which program opens a type is the user's to say";
 
