@@ -6,16 +6,17 @@
 
 namespace collections {
 
-// [0] lists a folder; [1] shortcut files; [2..7] the image types. Tried in this order, each as a
-// substring of a path (not as its extension), without regard to ASCII case.
-inline constexpr std::array<std::string_view, 8> g_imagePatterns = {"*",    ".lnk", ".bmp", ".gif",
-                                                                    ".jpg", ".tif", ".pcx", ".tga"};
+// [0] lists a folder; [1] shortcut files; [2..] the image types. Tried in this order, each as a
+// substring of a path (not as its extension), without regard to ASCII case (".svg" finds
+// ".svgz" too).
+inline constexpr std::array<std::string_view, 10> g_imagePatterns = {"*",    ".lnk", ".bmp", ".gif", ".jpg",
+                                                                     ".tif", ".pcx", ".tga", ".jxl", ".svg"};
 inline constexpr std::size_t kShortcutPattern = 1;
 inline constexpr std::size_t kFirstImagePattern = 2;
 
 // Whether pattern occurs in text, ASCII letters compared without case.
 bool ContainsPattern(std::string_view text, std::string_view pattern);
-// Whether one of the image patterns [2..7] occurs in text.
+// Whether one of the image patterns [2..] occurs in text.
 bool ContainsImagePattern(std::string_view text);
 
 }  // namespace collections

@@ -18,6 +18,8 @@ const std::vector<DocumentType> kTypes = {
     {"TGA", ".tga", "TGA.Vantoscope", "TGA Document", 6, {"image/x-tga"}},
     {"PNG", ".png", "PNG.Vantoscope", "PNG Document", 7, {"image/png"}},
     {"WEBP", ".webp", "WEBP.Vantoscope", "WEBP Document", 8, {"image/webp"}},
+    {"JXL", ".jxl", "JXL.Vantoscope", "JXL Document", 9, {"image/jxl"}},
+    {"SVG", ".svg", "SVG.Vantoscope", "SVG Document", 10, {"image/svg+xml", "image/svg+xml-compressed"}},
 };
 
 }  // namespace

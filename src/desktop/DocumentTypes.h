@@ -12,11 +12,11 @@ struct DocumentType {
     const char* extension;
     const char* classPrefix;
     const char* description;
-    int iconIndex;            // the type's document icon, 1..8
+    int iconIndex;            // the type's document icon, 1..10
     std::vector<const char*> mimeTypes;
 };
 
-// In the order in which they are registered: BMP, GIF, JPG, TIF, PCX, TGA, then the later PNG and WEBP.
+// In the order in which they are registered: BMP, GIF, JPG, TIF, PCX, TGA, then the later PNG, WEBP, JXL and SVG.
 std::span<const DocumentType> RegisteredTypes();
 // The type whose profile name is name; null for any other name.
 const DocumentType* TypeNamed(std::string_view profileName);

@@ -9,7 +9,8 @@ namespace desktop {
 namespace {
 
 constexpr std::array<const char*, FileTypeAssociations::kTypeCount> kDialogOrder = {"BMP", "GIF", "JPG", "PCX",
-                                                                                    "TGA", "TIF", "PNG", "WEBP"};
+                                                                                    "TGA", "TIF", "PNG", "WEBP",
+                                                                                    "JXL", "SVG"};
 
 }  // namespace
 

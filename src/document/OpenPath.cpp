@@ -42,6 +42,10 @@ std::string ImageFileWildcard() {
     return platform::CaseInsensitiveWildcard(res::kImageFileFilter, res::kImagePatternAliases);
 }
 
+std::string SaveFileWildcard() {
+    return platform::CaseInsensitiveWildcard(res::kSaveFileFilter, res::kImagePatternAliases);
+}
+
 std::string ResolveIfShortcut(const std::string& path) {
     if (!EndsWithLnk(path)) return path;
     const platform::ShortcutTarget target = platform::ResolveShortcut(path);

@@ -18,9 +18,11 @@ std::string NormalizeOpenPath(const std::string& text, const std::string& cwd);
 // absolute against `cwd`, a shortcut replaced by its target. Empty for an empty text.
 std::string OpenedFile(const std::string& text, const std::string& cwd);
 
-// The wildcard of the Open and Save As dialogs: the program's filter list, matching names in any
-// case and the other spellings of JPEG and TIFF names (.jpeg, .jpe, .tiff).
+// The wildcard of the Open dialog: the program's filter list, matching names in any case and the
+// other spellings of JPEG, TIFF and SVG names (.jpeg, .jpe, .tiff, .svgz).
 std::string ImageFileWildcard();
+// The same for Save As, whose list holds only the formats written here.
+std::string SaveFileWildcard();
 
 // A shortcut file (".lnk", any case) is replaced by its target when it has one.
 std::string ResolveIfShortcut(const std::string& path);

@@ -182,7 +182,7 @@ void CVantoscopeDoc::OnFileSaveAs(wxCommandEvent&) {
     if (!m_display) return;
     wxWindow* owner = Owner();
     wxFileDialog dialog(owner, "Save As", FileDialogFolder(), wxString(),
-                        wxString::FromUTF8(document::ImageFileWildcard()), wxFD_SAVE);
+                        wxString::FromUTF8(document::SaveFileWildcard()), wxFD_SAVE);
     dialog.SetFilterIndex(g_nSaveFilterIndex - 1);
     if (dialog.ShowModal() != wxID_OK) return;
     const std::string chosen = document::ChosenPath(dialog);

@@ -13,14 +13,16 @@ struct TypeGlyph {
 };
 
 // The glyph and name of each library format code.
-constexpr std::array<TypeGlyph, 8> kTypeOfFormat = {{{0, "BMP"},
+constexpr std::array<TypeGlyph, 10> kTypeOfFormat = {{{0, "BMP"},
                                                      {1, "GIF"},
                                                      {3, "PCX"},
                                                      {4, "TGA"},
                                                      {2, "JPG"},
                                                      {5, "TIF"},
                                                      {kGlyphPng, "PNG"},
-                                                     {kGlyphWebp, "WEBP"}}};
+                                                     {kGlyphWebp, "WEBP"},
+                                                     {kGlyphJxl, "JXL"},
+                                                     {kGlyphSvg, "SVG"}}};
 
 }  // namespace
 

@@ -15,7 +15,9 @@ inline constexpr int kGlyphError = 7;
 inline constexpr int kGlyphUnknown = 8;
 inline constexpr int kGlyphPng = 9;
 inline constexpr int kGlyphWebp = 10;
-inline constexpr int kGlyphCount = 11;
+inline constexpr int kGlyphJxl = 11;
+inline constexpr int kGlyphSvg = 12;
+inline constexpr int kGlyphCount = 13;
 
 struct LoaderState {
     bool loading = false;
@@ -27,7 +29,7 @@ struct ImageFigures {
     int width = 0;
     int height = 0;
     int bits = 0;
-    int format = -1;  // as the library recognised the file: its format code (0 BMP, 1 GIF, 2 PCX, 3 TGA, 4 JPG, 5 TIF, 6 PNG, 7 WEBP)
+    int format = -1;  // as the library recognised the file: its format code (0 BMP, 1 GIF, 2 PCX, 3 TGA, 4 JPG, 5 TIF, 6 PNG, 7 WEBP, 8 JXL, 9 SVG)
 };
 
 struct ImageInfo {

@@ -63,6 +63,8 @@ Result<Image> Decode(ByteReader& in, Format named, PreviewBox box = {}) {
         case Format::Tiff: error = DecodeTiff(in, image); break;
         case Format::Png: error = DecodePng(in, image); break;
         case Format::Webp: error = DecodeWebp(in, image); break;
+        case Format::Jxl: error = DecodeJxl(in, image); break;
+        case Format::Svg: error = DecodeSvg(in, image); break;
         case Format::None:
             return Fail(ImageErrc::UnknownFormat, Format::None,
                         named == Format::None
@@ -122,7 +124,8 @@ Format FormatForPath(const std::string& path) {
     } kExtensions[] = {{".bmp", Format::Bmp},  {".gif", Format::Gif},  {".pcx", Format::Pcx},
                        {".tga", Format::Tga},  {".jpg", Format::Jpeg}, {".jpeg", Format::Jpeg},
                        {".tif", Format::Tiff}, {".tiff", Format::Tiff},
-                       {".png", Format::Png},  {".webp", Format::Webp}};
+                       {".png", Format::Png},  {".webp", Format::Webp},
+                       {".jxl", Format::Jxl},  {".svg", Format::Svg},  {".svgz", Format::Svg}};
     const auto dot = path.find_last_of("./");
     if (dot == std::string::npos || path[dot] != '.') return Format::None;
     for (const auto& e : kExtensions)
@@ -141,10 +144,16 @@ bool EncodeImage(const Image& image, Format format, const EncodeOptions& options
         case Format::Tiff: return EncodeTiff(image, out);
         case Format::Png: return EncodePng(image, out);
         case Format::Webp: return EncodeWebp(image, options, out);
+        case Format::Jxl:
+        case Format::Svg:
         case Format::None: return false;
     }
     return false;
 }
+
+bool IsWritten(Format format) { return format != Format::None && format != Format::Jxl && format != Format::Svg; }
+
+Format OwnSaveFormat(Format source) { return source == Format::None || IsWritten(source) ? source : Format::Png; }
 
 bool EncodeForSaving(const Image& image, Format format, const EncodeOptions& options, std::vector<std::uint8_t>& out) {
     const bool keepsAlpha =
@@ -178,6 +187,8 @@ const char* ExtensionFor(Format format) {
         case Format::Tiff: return ".tif";
         case Format::Png: return ".png";
         case Format::Webp: return ".webp";
+        case Format::Jxl: return ".jxl";
+        case Format::Svg: return ".svg";
         case Format::Bmp:
         case Format::None: break;
     }
@@ -194,6 +205,8 @@ const char* FormatName(Format format) {
         case Format::Tiff: return "TIFF";
         case Format::Png: return "PNG";
         case Format::Webp: return "WEBP";
+        case Format::Jxl: return "JXL";
+        case Format::Svg: return "SVG";
         case Format::None: break;
     }
     return "none";

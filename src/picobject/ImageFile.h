@@ -23,9 +23,14 @@ Result<Image> LoadImageBytes(std::span<const std::uint8_t> bytes);
 Result<Image> LoadPreviewFile(const std::string& path, PreviewBox box);
 
 // The format an extension names (".bmp", ".gif", ".pcx", ".tga", ".jpg"/".jpeg", ".tif"/".tiff",
-// ".png", ".webp"),
+// ".png", ".webp", ".jxl", ".svg"/".svgz"),
 // compared case-insensitively; None for others.
 Format FormatForPath(const std::string& path);
+// Whether EncodeImage writes the format: JPEG XL and SVG are only read.
+bool IsWritten(Format format);
+// The format Save As keeps a picture in when asked for the picture's own: the one it was read
+// from, or PNG (which keeps every depth and alpha) for a format only read.
+Format OwnSaveFormat(Format source);
 // The file's bytes in `format`; false for an empty picture or an unwritable format.
 bool EncodeImage(const Image& image, Format format, const EncodeOptions& options, std::vector<std::uint8_t>& out);
 // The file's bytes as a save writes them: a picture with transparency keeps it in PNG, WebP, TIFF
@@ -35,7 +40,7 @@ bool EncodeForSaving(const Image& image, Format format, const EncodeOptions& opt
 // On failure errno holds the system's reason, or 0 when the picture could not be encoded.
 bool SaveImageFile(const std::string& path, const Image& image, const EncodeOptions& options);
 
-// ".bmp", ".gif", ".pcx", ".tga", ".jpg", ".tif", ".png", ".webp"; ".bmp" for None.
+// ".bmp", ".gif", ".pcx", ".tga", ".jpg", ".tif", ".png", ".webp", ".jxl", ".svg"; ".bmp" for None.
 const char* ExtensionFor(Format format);
 const char* FormatName(Format format);
 

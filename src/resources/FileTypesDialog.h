@@ -22,9 +22,11 @@ inline constexpr FileTypeCheckBox kFileTypeCheckBoxes[] = {
     {1006, "TGA file type executed with Kalidrome (betta)", "TGA"},
     {1007, "PNG file type executed with Kalidrome", "PNG"},
     {1008, "WEBP file type executed with Kalidrome", "WEBP"},
+    {1009, "JXL file type executed with Kalidrome", "JXL"},
+    {1010, "SVG file type executed with Kalidrome", "SVG"},
 };
 inline constexpr int IDC_FILE_TYPE_FIRST = 1001;
-inline constexpr int IDC_FILE_TYPE_LAST = 1008;
+inline constexpr int IDC_FILE_TYPE_LAST = 1010;
 
 // The dialog's own OK and Cancel.
 inline constexpr int IDOK_FILE_TYPES = 1;

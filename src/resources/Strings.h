@@ -65,16 +65,23 @@ inline constexpr const char* kCloseButton = "Close";
 // A link that no program takes (%s: the link, then the reason).
 inline constexpr const char* kLinkNotOpened = "No program could open\n%s\n\n%s";
 
-// Open dialog (and Save As): description and pattern pairs; a later format's pair follows the
-// first six, so that each filter's index still names its library format code.
+// Open dialog: description and pattern pairs; a later format's pair follows the first six, so
+// that each filter's index still names its library format code.
 inline constexpr const char* kImageFileFilter =
+    "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png;*.webp;*.jxl;*.svg)|"
+    "*.bmp; *.gif; *.jpg; *.tga; *.pcx; *.tif; *.png; *.webp; *.jxl; *.svg|"
+    "BMP Files(*.BMP)|*.BMP|GIF Files(*.GIF)|*.GIF|PCX Files(*.PCX)|*.PCX|Targa Files(*.TGA)|*.TGA|"
+    "Jpeg Files(*.JPG)|*.JPG|Tif Files(*.TIF)|*.TIF|PNG Files(*.PNG)|*.PNG|WebP Files(*.WEBP)|*.WEBP|"
+    "JPEG XL Files(*.JXL)|*.JXL|SVG Files(*.SVG)|*.SVG||";
+// Save As: the same list without the formats only read (JPEG XL, SVG).
+inline constexpr const char* kSaveFileFilter =
     "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png;*.webp)|"
     "*.bmp; *.gif; *.jpg; *.tga; *.pcx; *.tif; *.png; *.webp|"
     "BMP Files(*.BMP)|*.BMP|GIF Files(*.GIF)|*.GIF|PCX Files(*.PCX)|*.PCX|Targa Files(*.TGA)|*.TGA|"
     "Jpeg Files(*.JPG)|*.JPG|Tif Files(*.TIF)|*.TIF|PNG Files(*.PNG)|*.PNG|WebP Files(*.WEBP)|*.WEBP||";
 // Other names the same files go by, matched beside the filter's own patterns.
 inline constexpr std::pair<const char*, const char*> kImagePatternAliases[] = {
-    {"*.jpg", "*.jpeg"}, {"*.jpg", "*.jpe"}, {"*.tif", "*.tiff"}};
+    {"*.jpg", "*.jpeg"}, {"*.jpg", "*.jpe"}, {"*.tif", "*.tiff"}, {"*.svg", "*.svgz"}};
 
 // The framework's file-open messages (%1 is the path).
 inline constexpr const char* kFileNotFound = "%1 was not found.";

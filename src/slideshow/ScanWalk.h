@@ -9,7 +9,7 @@
 namespace slideshow {
 
 // What the walk hands over for the file at path (a full path): one path per matching entry of
-// the pattern table (collections/ImagePatterns.h), in table order. Entries 2..7 test the whole path, folders included, so a.bmp in
+// the pattern table (collections/ImagePatterns.h), in table order. Entries 2.. test the whole path, folders included, so a.bmp in
 // old.gif gives the file twice. Entry 1: a shortcut file (".lnk" in its name) whose own path
 // matches no image entry, but whose target's file name does, is handed over once, as the
 // shortcut itself; the viewer's open route shows its target.

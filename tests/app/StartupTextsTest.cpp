@@ -54,16 +54,30 @@ TEST(RecentFileList, KeepsFourNewestFirstInTheProfile) {
 
 TEST(DialogFilter, ImageFilterKeepsItsTextsAndMatchesAnyCase) {
     const auto entries = platform::ParseDialogFilter(res::kImageFileFilter);
-    ASSERT_EQ(entries.size(), 9u) << "the closing \"||\" adds no entry";
-    EXPECT_EQ(entries[0].description, "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png;*.webp)");
+    ASSERT_EQ(entries.size(), 11u) << "the closing \"||\" adds no entry";
+    EXPECT_EQ(entries[0].description, "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png;*.webp;*.jxl;*.svg)");
     EXPECT_EQ(entries[0].patterns, (std::vector<std::string>{"*.bmp", "*.gif", "*.jpg", "*.tga", "*.pcx", "*.tif",
-                                                             "*.png", "*.webp"}));
+                                                             "*.png", "*.webp", "*.jxl", "*.svg"}));
     EXPECT_EQ(entries[5].description, "Jpeg Files(*.JPG)");
     EXPECT_EQ(entries[5].patterns, (std::vector<std::string>{"*.JPG"}));
     EXPECT_EQ(entries[7].description, "PNG Files(*.PNG)");
     EXPECT_EQ(entries[7].patterns, (std::vector<std::string>{"*.PNG"}));
     EXPECT_EQ(entries[8].description, "WebP Files(*.WEBP)");
     EXPECT_EQ(entries[8].patterns, (std::vector<std::string>{"*.WEBP"}));
+    EXPECT_EQ(entries[9].description, "JPEG XL Files(*.JXL)");
+    EXPECT_EQ(entries[9].patterns, (std::vector<std::string>{"*.JXL"}));
+    EXPECT_EQ(entries[10].description, "SVG Files(*.SVG)");
+    EXPECT_EQ(entries[10].patterns, (std::vector<std::string>{"*.SVG"}));
+    // Save As offers what is written: the same list but for the formats only read, each filter
+    // still at its index.
+    const auto saved = platform::ParseDialogFilter(res::kSaveFileFilter);
+    ASSERT_EQ(saved.size(), 9u);
+    EXPECT_EQ(saved[0].description, "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png;*.webp)");
+    EXPECT_EQ(saved[0].patterns, (std::vector<std::string>(entries[0].patterns.begin(), entries[0].patterns.end() - 2)));
+    for (std::size_t i = 1; i < saved.size(); ++i) {
+        EXPECT_EQ(saved[i].description, entries[i].description);
+        EXPECT_EQ(saved[i].patterns, entries[i].patterns);
+    }
 
     EXPECT_EQ(platform::CaseInsensitiveWildcard("BMP Files(*.BMP)|*.BMP|Any| *.a1; b?_|||"),
               "BMP Files(*.BMP)|*.[bB][mM][pP]|Any|*.[aA]1;[bB]?_");

@@ -61,31 +61,36 @@ TEST(OpenRoute, CommandLineQuotes) {
     std::filesystem::remove_all(dir);
 }
 
-// The GTK chooser matches each pattern as fnmatch does, case-sensitively.
+// A wildcard's descriptions and pattern lists, in order.
+std::vector<std::string> WildcardFields(const std::string& wildcard) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t bar; (bar = wildcard.find('|', start)) != std::string::npos; start = bar + 1)
+        out.push_back(wildcard.substr(start, bar - start));
+    out.push_back(wildcard.substr(start));
+    return out;
+}
+
+// Whether one of the field's patterns matches the name: the GTK chooser matches each pattern as
+// fnmatch does, case-sensitively.
+bool Matches(const std::string& patterns, const char* name) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t semi = patterns.find(';', start);
+        if (::fnmatch(patterns.substr(start, semi - start).c_str(), name, 0) == 0) return true;
+        if (semi == std::string::npos) return false;
+        start = semi + 1;
+    }
+}
+
 TEST(OpenRoute, SupportedFilesMatchEverySpellingInAnyCase) {
-    const std::string wildcard = document::ImageFileWildcard();
-    const std::vector<std::string> fields = [&] {
-        std::vector<std::string> out;
-        std::size_t start = 0;
-        for (std::size_t bar; (bar = wildcard.find('|', start)) != std::string::npos; start = bar + 1)
-            out.push_back(wildcard.substr(start, bar - start));
-        out.push_back(wildcard.substr(start));
-        return out;
-    }();
-    ASSERT_EQ(fields.size(), 18u);
-    EXPECT_EQ(fields[0], "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png;*.webp)");
-    auto matches = [&](std::size_t field, const char* name) {
-        std::size_t start = 0;
-        const std::string& patterns = fields[field];
-        for (;;) {
-            const std::size_t semi = patterns.find(';', start);
-            if (::fnmatch(patterns.substr(start, semi - start).c_str(), name, 0) == 0) return true;
-            if (semi == std::string::npos) return false;
-            start = semi + 1;
-        }
-    };
+    const std::vector<std::string> fields = WildcardFields(document::ImageFileWildcard());
+    ASSERT_EQ(fields.size(), 22u);
+    EXPECT_EQ(fields[0], "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png;*.webp;*.jxl;*.svg)");
+    auto matches = [&](std::size_t field, const char* name) { return Matches(fields[field], name); };
     for (const char* name : {"cat.jpg", "CAT.JPG", "a.jpeg", "b.JPEG", "c.jpe", "d.Jpe", "e.tif", "f.TIFF",
-                             "g.tiff", "h.bmp", "i.BMP", "j.Gif", "k.pcx", "l.TGA", "m.png", "M.PNG", "r.webp", "R.WebP"})
+                             "g.tiff", "h.bmp", "i.BMP", "j.Gif", "k.pcx", "l.TGA", "m.png", "M.PNG", "r.webp", "R.WebP",
+                             "s.jxl", "S.JXL", "t.svg", "T.Svg", "u.svgz", "U.SVGZ"})
         EXPECT_TRUE(matches(1, name)) << name;
     for (const char* name : {"n.jpeg.txt", "o.tiffx", "jpg", "p.jp", "q.pngx"}) EXPECT_FALSE(matches(1, name)) << name;
     EXPECT_TRUE(matches(15, "shot.png")) << "PNG Files";
@@ -93,6 +98,18 @@ TEST(OpenRoute, SupportedFilesMatchEverySpellingInAnyCase) {
     EXPECT_TRUE(matches(11, "photo.jpeg")) << "Jpeg Files";
     EXPECT_TRUE(matches(13, "scan.TIFF")) << "Tif Files";
     EXPECT_FALSE(matches(3, "anim.jpeg")) << "GIF Files";
+    EXPECT_TRUE(matches(19, "photo.JXL")) << "JPEG XL Files";
+    EXPECT_TRUE(matches(21, "icon.svgz")) << "SVG Files";
+}
+
+// Save As lists only what it writes: its names are the Open list's but for JPEG XL and SVG.
+TEST(OpenRoute, SaveAsOffersOnlyTheFormatsWritten) {
+    const std::vector<std::string> open = WildcardFields(document::ImageFileWildcard());
+    const std::vector<std::string> save = WildcardFields(document::SaveFileWildcard());
+    ASSERT_EQ(save.size(), 18u);
+    EXPECT_EQ(std::vector<std::string>(save.begin() + 2, save.end()), std::vector<std::string>(open.begin() + 2, open.end() - 4));
+    for (const char* name : {"a.bmp", "b.jpeg", "c.TIFF", "d.png", "e.webp"}) EXPECT_TRUE(Matches(save[1], name)) << name;
+    for (const char* name : {"f.jxl", "g.svg", "h.svgz"}) EXPECT_FALSE(Matches(save[1], name)) << name;
 }
 
 TEST(OpenRoute, AShortcutStandsForItsTarget) {

@@ -40,8 +40,9 @@ TEST_P(DescribeImageTest, GlyphAndText) {
 constexpr LoaderState kIdle{false, false, ""};
 ImageFigures Picture(int format, int bits = 24) { return {640, 480, bits, format}; }
 
-// The library's format codes (0 BMP, 1 GIF, 2 PCX, 3 TGA, 4 JPG, 5 TIF, 6 PNG, 7 WEBP) against the glyph
-// strip's order (BMP, GIF, JPG, PCX, TGA, TIF, then the states, then PNG, WEBP).
+// The library's format codes (0 BMP, 1 GIF, 2 PCX, 3 TGA, 4 JPG, 5 TIF, 6 PNG, 7 WEBP, 8 JXL, 9 SVG)
+// against the glyph strip's order (BMP, GIF, JPG, PCX, TGA, TIF, then the states, then PNG, WEBP,
+// JXL, SVG).
 INSTANTIATE_TEST_SUITE_P(
     States, DescribeImageTest,
     testing::Values(
@@ -53,8 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"tiff", kIdle, Picture(5, 1), 5, "TIF 640:480  1 Bpp", true},
         Case{"png", kIdle, Picture(6, 32), 9, "PNG 640:480  32 Bpp", true},
         Case{"webp", kIdle, Picture(7, 24), 10, "WEBP 640:480  24 Bpp", true},
+        Case{"jxl", kIdle, Picture(8, 8), 11, "JXL 640:480  8 Bpp", true},
+        Case{"svg", kIdle, Picture(9, 32), 12, "SVG 640:480  32 Bpp", true},
         Case{"nothing shown", kIdle, std::nullopt, 8, nullptr, true},
-        Case{"a code the strip has no glyph for", kIdle, Picture(8), 8, nullptr, true},
+        Case{"a code the strip has no glyph for", kIdle, Picture(10), 8, nullptr, true},
         Case{"loading", LoaderState{true, false, ""}, Picture(4), 6, nullptr, false},
         Case{"loading after a failure", LoaderState{true, true, "Error loading image"}, Picture(4), 6, nullptr,
              false},

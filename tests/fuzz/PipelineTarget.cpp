@@ -62,6 +62,8 @@ int DepthAfter(Format format, const Image& image) {
         case Format::Png: return bits == 16 ? 24 : TransparentIndexWritten(image) ? 32 : bits;
         // libwebp keeps alpha only where some pixel is not opaque.
         case Format::Webp: return HasTransparency(image) ? 32 : 24;
+        case Format::Jxl:  // only read
+        case Format::Svg:
         case Format::None: break;
     }
     return 0;
