@@ -1,7 +1,7 @@
 // JPEG XL, read by libjxl on as many cores as the picture's size gives work for (an icon on one, a
 // photo on all): the first frame as it shows, in the file's own colours.
 #include <algorithm>
-#include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -36,27 +36,12 @@ JxlColorEncoding Srgb(bool grey) {
     return c;
 }
 
-// The pixels libjxl gives in R, G, B(, A) order go into the picture's B, G, R(, A), on the
-// decoder's threads, each call on pixels of its own.
-struct Output {
-    Image* image;
-    int channels;  // 1 grey, 3 RGB, 4 RGBA
-};
-
-void WritePixels(void* opaque, std::size_t x, std::size_t y, std::size_t count, const void* pixels) {
-    const Output& out = *static_cast<const Output*>(opaque);
-    const int n = out.channels;
-    const auto* from = static_cast<const std::uint8_t*>(pixels);
-    std::uint8_t* to = out.image->row(static_cast<int>(y)) + x * static_cast<std::size_t>(n);
-    if (n == 1) {
-        std::memcpy(to, from, count);
-        return;
-    }
-    for (std::size_t i = 0; i < count; ++i, from += n, to += n) {
-        to[0] = from[2];
-        to[1] = from[1];
-        to[2] = from[0];
-        if (n == 4) to[3] = from[3];
+// libjxl writes R, G, B(, A) straight into the rows (a callback per pixel run is slower than
+// this one pass): the picture's order is B, G, R(, A).
+void SwapRedAndBlue(Image& image, int channels) {
+    for (int y = 0; y < image.height; ++y) {
+        std::uint8_t* p = image.row(y);
+        for (int x = 0; x < image.width; ++x, p += channels) std::swap(p[0], p[2]);
     }
 }
 
@@ -105,7 +90,7 @@ ImageError DecodeJxl(ByteReader& in, Image& out) {
 
     Image image;
     JxlBasicInfo info{};
-    Output output{&image, 0};
+    int channels = 0;  // 1 grey, 3 RGB, 4 RGBA
     JxlPixelFormat format{};
     for (;;) {
         switch (JxlDecoderProcessInput(dec)) {
@@ -115,8 +100,8 @@ ImageError DecodeJxl(ByteReader& in, Image& out) {
                 // The header's size decides before libjxl is given any buffer to fill.
                 const bool alpha = info.alpha_bits > 0;
                 const bool grey = info.num_color_channels == 1 && !alpha;
-                output.channels = grey ? 1 : alpha ? 4 : 3;
-                if (ImageError sized = Allocate(image, Format::Jxl, info.xsize, info.ysize, output.channels * 8, false);
+                channels = grey ? 1 : alpha ? 4 : 3;
+                if (ImageError sized = Allocate(image, Format::Jxl, info.xsize, info.ysize, channels * 8, false);
                     !sized.ok())
                     return sized;
                 if (grey) image.palette = GreyPalette(256);
@@ -124,21 +109,24 @@ ImageError DecodeJxl(ByteReader& in, Image& out) {
                                                      JxlResizableParallelRunnerSuggestThreads(info.xsize, info.ysize));
                 // Row padding is never written by the decoder.
                 for (int y = 0; y < image.height; ++y) {
-                    const std::size_t used = static_cast<std::size_t>(image.width) * output.channels;
+                    const std::size_t used = static_cast<std::size_t>(image.width) * channels;
                     std::fill(image.row(y) + used, image.row(y) + image.stride, std::uint8_t{0});
                 }
-                format = {static_cast<std::uint32_t>(output.channels), JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+                // Rows padded to 4 bytes, as the picture's are.
+                format = {static_cast<std::uint32_t>(channels), JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 4};
                 break;
             }
             case JXL_DEC_COLOR_ENCODING:
                 if (ImageError colour = TakeColour(dec, info, image); !colour.ok()) return colour;
                 break;
             case JXL_DEC_NEED_IMAGE_OUT_BUFFER:
-                if (JxlDecoderSetImageOutCallback(dec, &format, WritePixels, &output) != JXL_DEC_SUCCESS)
+                if (JxlDecoderSetImageOutBuffer(dec, &format, image.pixels.data(), image.pixels.size()) !=
+                    JXL_DEC_SUCCESS)
                     return Unsupported(Format::Jxl, "libjxl cannot give the pixels as 8-bit samples");
                 break;
             case JXL_DEC_FULL_IMAGE:
                 // An animation shows its first frame; the rest of the file is not read.
+                if (channels > 1) SwapRedAndBlue(image, channels);
                 image.source = Format::Jxl;
                 out = std::move(image);
                 return {};
