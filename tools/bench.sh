@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `make bench`: the image library against ImageMagick, libvips, djpeg/cjpeg, dwebp, heif-convert,
-# avifdec and Pillow, on the same generated 4000x3000 picture in each format and depth, in one run.
+# avifdec, djxl, rsvg-convert and Pillow, on the same generated 4000x3000 picture in each format and
+# depth, in one run.
 #
 # The fair figures are one core each: ours with one thread, MAGICK_THREAD_LIMIT=1,
 # VIPS_CONCURRENCY=1 (Pillow and djpeg/cjpeg use one anyway). Threaded figures follow apart.
@@ -180,6 +181,30 @@ for size in 1000x750 8000x6000; do
     row "stretch to $size" "$o" "vips" \
         "$(minus "$(wall env VIPS_CONCURRENCY="$(nproc)" vips resize "$work/photo.v" "$work/r.v" $scale)" "$vips_v")"
 done
+
+# JPEG XL and SVG as the viewer reads them (JPEG XL on the cores its size gives work for) against
+# their own tools: djxl with its default threads and no output, rsvg-convert writing its PNG to
+# nowhere (its PNG writer included: it cannot draw without writing). The drawing:
+# 4000 x 3000 of overlapping translucent circles over a gradient.
+echo "-- JPEG XL and SVG decode: ours against their own tools"
+cjxl --quiet -d 0 "$work/photo-24.png" "$work/photo-24-lossless.jxl" 2>/dev/null
+cjxl --quiet -d 1 "$work/photo-24.png" "$work/photo-24-lossy.jxl" 2>/dev/null
+cjxl --quiet -d 0 "$work/photo-32.png" "$work/photo-32-lossless.jxl" 2>/dev/null
+for f in photo-24-lossless.jxl photo-24-lossy.jxl photo-32-lossless.jxl; do
+    row "decode $f" "$(ours decode "$work/$f")" "djxl" "$(wall djxl "$work/$f")"
+done
+awk 'BEGIN {
+    srand(7)
+    print "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4000\" height=\"3000\">"
+    print "<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#246\"/><stop offset=\"1\" stop-color=\"#fc8\"/></linearGradient></defs>"
+    print "<rect width=\"4000\" height=\"3000\" fill=\"url(#g)\"/>"
+    for (i = 0; i < 3000; i++)
+        printf "<circle cx=\"%d\" cy=\"%d\" r=\"%d\" fill=\"#%06x\" fill-opacity=\"0.4\" stroke=\"#000\"/>\n",
+            rand() * 4000, rand() * 3000, 10 + rand() * 200, int(rand() * 16777215)
+    print "</svg>"
+}' >"$work/drawing.svg"
+row "decode drawing.svg" "$(ours decode "$work/drawing.svg")" "rsvg-convert" \
+    "$(wall rsvg-convert -f png "$work/drawing.svg")"
 
 # What the viewer does on the window thread when a 4000x3000 picture is fitted to a 1280x960
 # window: resample (area averaging) and make it drawable. Targets: at most 0.5x ImageMagick's

@@ -117,6 +117,8 @@ int Convert(const std::string& in, const std::string& out, const std::vector<std
         }
     }
     if (FormatForPath(out) == Format::None) return Usage(("no image format has the extension of " + out).c_str());
+    if (!IsWritten(FormatForPath(out)))
+        return Usage((std::string(FormatName(FormatForPath(out))) + " is read here, not written: " + out).c_str());
 
     Picture picture(InitImageObject(), &DeleteImageObject);
     if (!Load(picture.get(), in.c_str(), nullptr, 0, 0)) return Fail(Unread(in, *GetLoadError(picture.get())));

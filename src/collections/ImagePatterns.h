@@ -8,10 +8,9 @@ namespace collections {
 
 // [0] lists a folder; [1] shortcut files; [2..] the image types, the six first, the later ones
 // after them. Tried in this order, each as a substring of a path (not as its extension), without
-// regard to ASCII case.
-inline constexpr std::array<std::string_view, 11> g_imagePatterns = {"*",    ".lnk", ".bmp", ".gif",
-                                                                     ".jpg", ".tif", ".pcx", ".tga",
-                                                                     ".avif", ".heic", ".heif"};
+// regard to ASCII case (".svg" finds ".svgz" too).
+inline constexpr std::array<std::string_view, 15> g_imagePatterns = {
+    "*", ".lnk", ".bmp", ".gif", ".jpg", ".tif", ".pcx", ".tga", ".png", ".webp", ".avif", ".heic", ".heif", ".jxl", ".svg"};
 inline constexpr std::size_t kShortcutPattern = 1;
 inline constexpr std::size_t kFirstImagePattern = 2;
 

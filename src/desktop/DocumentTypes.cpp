@@ -20,6 +20,8 @@ const std::vector<DocumentType> kTypes = {
     {"WEBP", ".webp", "WEBP.Vantoscope", "WEBP Document", 8, {"image/webp"}},
     {"AVIF", ".avif", "AVIF.Vantoscope", "AVIF Document", 9, {"image/avif"}},
     {"HEIC", ".heic", "HEIC.Vantoscope", "HEIC Document", 10, {"image/heic", "image/heif"}},
+    {"JXL", ".jxl", "JXL.Vantoscope", "JXL Document", 11, {"image/jxl"}},
+    {"SVG", ".svg", "SVG.Vantoscope", "SVG Document", 12, {"image/svg+xml", "image/svg+xml-compressed"}},
 };
 
 }  // namespace

@@ -16,7 +16,8 @@ struct DocumentType {
     std::vector<const char*> mimeTypes;
 };
 
-// In the order in which they are registered: BMP, GIF, JPG, TIF, PCX, TGA, then the later PNG, WEBP, AVIF and HEIC.
+// In the order in which they are registered: BMP, GIF, JPG, TIF, PCX, TGA, then the later PNG,
+// WEBP, AVIF, HEIC, JXL and SVG.
 std::span<const DocumentType> RegisteredTypes();
 // The type whose profile name is name; null for any other name.
 const DocumentType* TypeNamed(std::string_view profileName);

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::array<const char*, FileTypeAssociations::kTypeCount> kDialogOrder = {"BMP", "GIF", "JPG", "PCX",
                                                                                     "TGA", "TIF", "PNG", "WEBP",
-                                                                                    "AVIF", "HEIC"};
+                                                                                    "AVIF", "HEIC", "JXL", "SVG"};
 
 }  // namespace
 

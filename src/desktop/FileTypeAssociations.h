@@ -18,12 +18,13 @@ inline constexpr int kNeverDecided = 15;
 
 class FileTypeAssociations {
 public:
-    static constexpr int kTypeCount = 10;
+    static constexpr int kTypeCount = 12;
 
     FileTypeAssociations(platform::ProfileStore& profile, AssociationStore& store)
         : m_profile(profile), m_store(store) {}
 
-    // The type at index in the file-types dialog's order: BMP, GIF, JPG, PCX, TGA, TIF, PNG, WEBP, AVIF, HEIC.
+    // The type at index in the file-types dialog's order: BMP, GIF, JPG, PCX, TGA, TIF, PNG, WEBP, AVIF,
+    // HEIC, JXL, SVG.
     static const DocumentType& Type(int index);
     // The dialog index of the type with that profile name, or -1.
     static int IndexOf(const char* profileName);

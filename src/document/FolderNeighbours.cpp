@@ -12,8 +12,6 @@ namespace document {
 
 namespace {
 
-// The most DetectFormat looks at (a HEIF file's brands).
-constexpr std::size_t kSniffBytes = 64;
 constexpr std::chrono::seconds kRecentChange{2};
 
 }  // namespace
@@ -24,7 +22,7 @@ bool LooksLikePicture(const std::string& path) {
     if (!std::filesystem::is_regular_file(path, ec)) return false;
     auto source = platform::OpenFileSource(path);
     if (!source) return false;
-    std::uint8_t head[kSniffBytes] = {};
+    std::uint8_t head[picobject::kSniffBytes] = {};
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(source->size(), sizeof head));
     if (n == 0 || !source->ReadAt(0, head, n)) return false;
     platform::ByteReader in(std::span<const std::uint8_t>(head, n));

@@ -16,8 +16,8 @@ constexpr FolderStep Onward(FolderStep step) {
     return step == FolderStep::Next || step == FolderStep::First ? FolderStep::Next : FolderStep::Previous;
 }
 
-// Whether the file is a regular file (or a link to one) whose first bytes are those of one of
-// the six formats. Reads only those bytes.
+// Whether the file is a regular file (or a link to one) whose first bytes are those of a format
+// read here. Reads only those bytes.
 bool LooksLikePicture(const std::string& path);
 
 // A step costs a look at the folder's change time, the files it passes and the one it takes:

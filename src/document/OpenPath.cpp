@@ -50,7 +50,7 @@ std::string SaveAsFileWildcard() {
     int index = 1;
     for (const platform::FilterEntry& entry : platform::ParseDialogFilter(res::kImageFileFilter)) {
         const int code = ExtensionCodeForFilter(index++);
-        if (code >= 0 && !picobject::Writable(picobject::FormatForPath(GetExtention(nullptr, code)))) continue;
+        if (code >= 0 && !picobject::IsWritten(picobject::FormatForPath(GetExtention(nullptr, code)))) continue;
         filter += entry.description + "|";
         for (std::size_t i = 0; i < entry.patterns.size(); ++i) filter += (i ? ";" : "") + entry.patterns[i];
         filter += "|";

@@ -18,8 +18,8 @@ std::string NormalizeOpenPath(const std::string& text, const std::string& cwd);
 // absolute against `cwd`, a shortcut replaced by its target. Empty for an empty text.
 std::string OpenedFile(const std::string& text, const std::string& cwd);
 
-// The wildcard of the Open and Save As dialogs: the program's filter list, matching names in any
-// case and the other spellings of JPEG and TIFF names (.jpeg, .jpe, .tiff).
+// The wildcard of the Open dialog: the program's filter list, matching names in any case and the
+// other spellings of JPEG, TIFF and SVG names (.jpeg, .jpe, .tiff, .svgz).
 std::string ImageFileWildcard();
 // The same for Save As: without the formats that are only read (AVIF, HEIC), which come last, so
 // that each filter keeps its index.

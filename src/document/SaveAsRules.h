@@ -4,8 +4,8 @@
 
 namespace document {
 
-// The filter list of Save As (Open's, without the formats only read); index 1 keeps the picture's
-// own format.
+// The filter list of Save As (Open's without the formats only read); index 1 keeps the picture's
+// own format (PNG for a format only read).
 inline constexpr int kJpegFilterIndex = 6;
 // WebP asks for the quality as JPEG does (100 writes it lossless).
 inline constexpr int kWebpFilterIndex = 9;

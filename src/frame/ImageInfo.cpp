@@ -13,7 +13,7 @@ struct TypeGlyph {
 };
 
 // The glyph and name of each library format code.
-constexpr std::array<TypeGlyph, 10> kTypeOfFormat = {{{0, "BMP"},
+constexpr std::array<TypeGlyph, 12> kTypeOfFormat = {{{0, "BMP"},
                                                      {1, "GIF"},
                                                      {3, "PCX"},
                                                      {4, "TGA"},
@@ -22,7 +22,9 @@ constexpr std::array<TypeGlyph, 10> kTypeOfFormat = {{{0, "BMP"},
                                                      {kGlyphPng, "PNG"},
                                                      {kGlyphWebp, "WEBP"},
                                                      {kGlyphAvif, "AVIF"},
-                                                     {kGlyphHeic, "HEIC"}}};
+                                                     {kGlyphHeic, "HEIC"},
+                                                     {kGlyphJxl, "JXL"},
+                                                     {kGlyphSvg, "SVG"}}};
 
 }  // namespace
 

@@ -17,7 +17,9 @@ inline constexpr int kGlyphPng = 9;
 inline constexpr int kGlyphWebp = 10;
 inline constexpr int kGlyphAvif = 11;
 inline constexpr int kGlyphHeic = 12;
-inline constexpr int kGlyphCount = 13;
+inline constexpr int kGlyphJxl = 13;
+inline constexpr int kGlyphSvg = 14;
+inline constexpr int kGlyphCount = 15;
 
 struct LoaderState {
     bool loading = false;
@@ -29,7 +31,7 @@ struct ImageFigures {
     int width = 0;
     int height = 0;
     int bits = 0;
-    int format = -1;  // as the library recognised the file: its format code (0 BMP, 1 GIF, 2 PCX, 3 TGA, 4 JPG, 5 TIF, 6 PNG, 7 WEBP, 8 AVIF, 9 HEIC)
+    int format = -1;  // as the library recognised the file: its format code (0 BMP, 1 GIF, 2 PCX, 3 TGA, 4 JPG, 5 TIF, 6 PNG, 7 WEBP, 8 AVIF, 9 HEIC, 10 JXL, 11 SVG)
 };
 
 struct ImageInfo {

@@ -19,9 +19,11 @@ struct EncodeOptions {
     PaletteMethod palette = PaletteMethod::MedianCut;   // GIF, when the picture has more than 8 bits
 };
 
-// Recognises a format by its content (the reader is left at its start). Targa has no signature,
-// so it is what is left when a plausible Targa header is found.
+// Recognises a format by its content (the reader is left at its start), reading at most
+// kSniffBytes. Targa has no signature, so it is what is left when a plausible Targa header is found.
 Format DetectFormat(platform::ByteReader& in);
+// Enough for an SVG's XML declaration, comments and DOCTYPE before its root element.
+inline constexpr std::size_t kSniffBytes = 4096;
 
 // BMP: 1, 4, 8 (palette, RLE8, RLE4), 16 (5-5-5; other bit fields become 24), 24, 32 (B,G,R,A
 // bit fields keep alpha; other bit fields become 24 or 32). Writes every depth bottom-up, 32 bits
@@ -89,5 +91,18 @@ bool EncodeWebp(const Image& image, const EncodeOptions& options, std::vector<st
 // profile. The size shown, and that of every grid and overlay (their tiles added up), is checked
 // against the limit before libheif makes any buffer. `format` is what DetectFormat said.
 [[nodiscard]] ImageError DecodeHeif(platform::ByteReader& in, Format format, Image& out);
+
+// JPEG XL (libjxl, on the cores its size gives work for), the bare codestream or the container: 32 bits with alpha when
+// the file has alpha, else 24, grey without alpha 8 bits with a grey palette; of an animation its
+// first frame. The pixels keep the file's colour space, whose ICC profile fills iccProfile
+// when it is not sRGB (a lossy file whose original space only an ICC profile names comes as
+// sRGB). The size the header gives is checked against the limit before libjxl gets any buffer.
+[[nodiscard]] ImageError DecodeJxl(platform::ByteReader& in, Image& out);
+
+// SVG (librsvg), plain or gzip-compressed, drawn at 32 bits with alpha at the document's size:
+// its width and height (units at 96 per inch), else its viewBox, else what it draws from its
+// origin. Nothing outside the bytes given is loaded. The size is checked against the limit before
+// any pixel buffer, and a compressed document may unpack to 128 MiB at most.
+[[nodiscard]] ImageError DecodeSvg(platform::ByteReader& in, Image& out);
 
 }  // namespace picobject

@@ -1,13 +1,26 @@
 // Recognising a format by its first bytes.
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "picobject/Codecs.h"
+#include "picobject/SvgText.h"
 
 namespace picobject {
 
 using platform::ByteReader;
 
 namespace {
+
+// An XML text whose root is <svg>, or gzip data that unpacks to one (.svgz).
+bool LooksLikeSvg(ByteReader& in) {
+    std::vector<std::uint8_t> head(kSniffBytes);
+    head.resize(in.ReadSome(head.data(), head.size()));
+    in.Seek(0);
+    if (!IsGzip(head)) return IsSvgText(head);
+    std::vector<std::uint8_t> text;
+    return Gunzip(head, kSniffBytes, text) != Unpacked::Broken && IsSvgText(text);
+}
 
 bool PlausibleTga(const std::uint8_t* h) {
     const unsigned mapType = h[1], type = h[2], mapBits = h[7], bits = h[16];
@@ -61,9 +74,16 @@ Format DetectFormat(ByteReader& in) {
     if (n >= 12 && std::equal(h, h + 4, "RIFF") && std::equal(h + 8, h + 12, "WEBP")) return Format::Webp;
     if (n >= 12 && std::equal(h + 4, h + 8, "ftyp")) return HeifFormat(in);
     if (n >= 3 && h[0] == 0xFF && h[1] == 0xD8 && h[2] == 0xFF) return Format::Jpeg;
+    static constexpr std::uint8_t kJxlBox[12] = {0, 0, 0, 12, 'J', 'X', 'L', ' ', '\r', '\n', 0x87, '\n'};
+    if ((n >= 2 && h[0] == 0xFF && h[1] == 0x0A) || (n >= sizeof kJxlBox && std::equal(kJxlBox, kJxlBox + sizeof kJxlBox, h)))
+        return Format::Jxl;
     if (n >= 4 && ((h[0] == 'I' && h[1] == 'I' && h[2] == 42 && h[3] == 0) ||
                    (h[0] == 'M' && h[1] == 'M' && h[2] == 0 && h[3] == 42)))
         return Format::Tiff;
+    // Text starts with markup, white space or a byte order mark; .svgz with gzip's signature.
+    if (n >= 1 && std::string_view("<\xEF\x1F \t\r\n").find(static_cast<char>(h[0])) != std::string_view::npos &&
+        LooksLikeSvg(in))
+        return Format::Svg;
     if (n >= 4 && h[0] == 0x0A && h[1] <= 5 && h[2] <= 1 && (h[3] == 1 || h[3] == 2 || h[3] == 4 || h[3] == 8))
         return Format::Pcx;
     if (n == sizeof h && PlausibleTga(h)) return Format::Tga;

@@ -22,7 +22,7 @@ struct Oversize {
 using PixelBytes = std::vector<std::uint8_t, PixelAllocator<std::uint8_t>>;
 
 // The format a picture was read from (None for a picture that was never loaded).
-enum class Format { None, Bmp, Gif, Pcx, Tga, Jpeg, Tiff, Png, Webp, Avif, Heic };
+enum class Format { None, Bmp, Gif, Pcx, Tga, Jpeg, Tiff, Png, Webp, Avif, Heic, Jxl, Svg };
 
 // Rows are stored top-down, each `stride` bytes long (rows padded to 4 bytes, as in a DIB).
 // Pixel layout per depth:

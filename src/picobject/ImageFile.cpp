@@ -65,6 +65,8 @@ Result<Image> Decode(ByteReader& in, Format named, PreviewBox box = {}) {
         case Format::Webp: error = DecodeWebp(in, image); break;
         case Format::Avif:
         case Format::Heic: error = DecodeHeif(in, format, image); break;
+        case Format::Jxl: error = DecodeJxl(in, image); break;
+        case Format::Svg: error = DecodeSvg(in, image); break;
         case Format::None:
             return Fail(ImageErrc::UnknownFormat, Format::None,
                         named == Format::None
@@ -125,7 +127,8 @@ Format FormatForPath(const std::string& path) {
                        {".tga", Format::Tga},  {".jpg", Format::Jpeg}, {".jpeg", Format::Jpeg},
                        {".tif", Format::Tiff}, {".tiff", Format::Tiff},
                        {".png", Format::Png},  {".webp", Format::Webp},
-                       {".avif", Format::Avif}, {".heic", Format::Heic}, {".heif", Format::Heic}};
+                       {".avif", Format::Avif}, {".heic", Format::Heic}, {".heif", Format::Heic},
+                       {".jxl", Format::Jxl},  {".svg", Format::Svg},  {".svgz", Format::Svg}};
     const auto dot = path.find_last_of("./");
     if (dot == std::string::npos || path[dot] != '.') return Format::None;
     for (const auto& e : kExtensions)
@@ -133,7 +136,6 @@ Format FormatForPath(const std::string& path) {
     return Format::None;
 }
 
-bool Writable(Format format) { return format != Format::None && format != Format::Avif && format != Format::Heic; }
 
 bool EncodeImage(const Image& image, Format format, const EncodeOptions& options, std::vector<std::uint8_t>& out) {
     if (image.empty()) return false;
@@ -148,10 +150,34 @@ bool EncodeImage(const Image& image, Format format, const EncodeOptions& options
         case Format::Webp: return EncodeWebp(image, options, out);
         case Format::Avif:
         case Format::Heic:
+        case Format::Jxl:
+        case Format::Svg:
         case Format::None: return false;
     }
     return false;
 }
+
+// Of the formats read, the ones written.
+bool IsWritten(Format format) {
+    switch (format) {
+        case Format::Bmp:
+        case Format::Gif:
+        case Format::Pcx:
+        case Format::Tga:
+        case Format::Jpeg:
+        case Format::Tiff:
+        case Format::Png:
+        case Format::Webp: return true;
+        case Format::Avif:
+        case Format::Heic:
+        case Format::Jxl:
+        case Format::Svg:
+        case Format::None: break;
+    }
+    return false;
+}
+
+Format OwnSaveFormat(Format source) { return source == Format::None || IsWritten(source) ? source : Format::Png; }
 
 bool EncodeForSaving(const Image& image, Format format, const EncodeOptions& options, std::vector<std::uint8_t>& out) {
     const bool keepsAlpha =
@@ -187,6 +213,8 @@ const char* ExtensionFor(Format format) {
         case Format::Webp: return ".webp";
         case Format::Avif: return ".avif";
         case Format::Heic: return ".heic";
+        case Format::Jxl: return ".jxl";
+        case Format::Svg: return ".svg";
         case Format::Bmp:
         case Format::None: break;
     }
@@ -205,6 +233,8 @@ const char* FormatName(Format format) {
         case Format::Webp: return "WEBP";
         case Format::Avif: return "AVIF";
         case Format::Heic: return "HEIC";
+        case Format::Jxl: return "JXL";
+        case Format::Svg: return "SVG";
         case Format::None: break;
     }
     return "none";

@@ -23,11 +23,14 @@ Result<Image> LoadImageBytes(std::span<const std::uint8_t> bytes);
 Result<Image> LoadPreviewFile(const std::string& path, PreviewBox box);
 
 // The format an extension names (".bmp", ".gif", ".pcx", ".tga", ".jpg"/".jpeg", ".tif"/".tiff",
-// ".png", ".webp", ".avif", ".heic"/".heif"),
+// ".png", ".webp", ".avif", ".heic"/".heif", ".jxl", ".svg"/".svgz"),
 // compared case-insensitively; None for others.
 Format FormatForPath(const std::string& path);
-// Whether pictures can be written in `format` (AVIF and HEIC are read only).
-bool Writable(Format format);
+// Whether EncodeImage writes the format: AVIF, HEIC, JPEG XL and SVG are only read.
+bool IsWritten(Format format);
+// The format Save As keeps a picture in when asked for the picture's own: the one it was read
+// from, or PNG (which keeps every depth and alpha) for a format only read.
+Format OwnSaveFormat(Format source);
 // The file's bytes in `format`; false for an empty picture or an unwritable format.
 bool EncodeImage(const Image& image, Format format, const EncodeOptions& options, std::vector<std::uint8_t>& out);
 // The file's bytes as a save writes them: a picture with transparency keeps it in PNG, WebP, TIFF
@@ -37,7 +40,8 @@ bool EncodeForSaving(const Image& image, Format format, const EncodeOptions& opt
 // On failure errno holds the system's reason, or 0 when the picture could not be encoded.
 bool SaveImageFile(const std::string& path, const Image& image, const EncodeOptions& options);
 
-// ".bmp", ".gif", ".pcx", ".tga", ".jpg", ".tif", ".png", ".webp", ".avif", ".heic"; ".bmp" for None.
+// ".bmp", ".gif", ".pcx", ".tga", ".jpg", ".tif", ".png", ".webp", ".avif", ".heic", ".jxl", ".svg";
+// ".bmp" for None.
 const char* ExtensionFor(Format format);
 const char* FormatName(Format format);
 

@@ -36,7 +36,7 @@ namespace {
 constexpr picobject::Format kCodes[] = {picobject::Format::Bmp, picobject::Format::Gif, picobject::Format::Pcx,
                                         picobject::Format::Tga, picobject::Format::Jpeg, picobject::Format::Tiff,
                                         picobject::Format::Png, picobject::Format::Webp, picobject::Format::Avif,
-                                        picobject::Format::Heic};
+                                        picobject::Format::Heic, picobject::Format::Jxl, picobject::Format::Svg};
 constexpr int kCodeCount = static_cast<int>(std::size(kCodes));
 
 bool Loaded(PicHandle h) { return h && !h->image.empty(); }
@@ -205,7 +205,7 @@ void SetPaletteCreationType(PicHandle h, int type) {
 }
 
 const char* GetExtention(PicHandle h, int code) {
-    if (code == -1) return picobject::ExtensionFor(h ? h->image.source : picobject::Format::None);
+    if (code == -1) return picobject::ExtensionFor(picobject::OwnSaveFormat(h ? h->image.source : picobject::Format::None));
     if (code < 0 || code >= kCodeCount) return "";
     return picobject::ExtensionFor(kCodes[code]);
 }

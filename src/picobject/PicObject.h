@@ -59,8 +59,9 @@ int GetAnimationSource(PicHandle h, std::string* path);
 int GetPaletteCreationType(PicHandle h);
 void SetPaletteCreationType(PicHandle h, int type);
 
-// Extension with its dot for 0 BMP, 1 GIF, 2 PCX, 3 TGA, 4 JPG, 5 TIF, 6 PNG, 7 WEBP, 8 AVIF, 9 HEIC; -1 gives the format the
-// picture was loaded from (".bmp" when none). Unknown codes give "".
+// Extension with its dot for 0 BMP, 1 GIF, 2 PCX, 3 TGA, 4 JPG, 5 TIF, 6 PNG, 7 WEBP, 8 AVIF, 9 HEIC,
+// 10 JXL, 11 SVG; -1 gives the format the picture was loaded from (".bmp" when none, ".png" for a
+// format only read). Unknown codes give "".
 const char* GetExtention(PicHandle h, int code);
 
 void SetQuality(PicHandle h, int quality);           // JPEG 0..100 for later saves (default 75)

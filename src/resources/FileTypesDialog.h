@@ -24,9 +24,11 @@ inline constexpr FileTypeCheckBox kFileTypeCheckBoxes[] = {
     {1008, "WEBP file type executed with Kalidrome", "WEBP"},
     {1009, "AVIF file type executed with Kalidrome", "AVIF"},
     {1010, "HEIC file type executed with Kalidrome", "HEIC"},
+    {1011, "JXL file type executed with Kalidrome", "JXL"},
+    {1012, "SVG file type executed with Kalidrome", "SVG"},
 };
 inline constexpr int IDC_FILE_TYPE_FIRST = 1001;
-inline constexpr int IDC_FILE_TYPE_LAST = 1010;
+inline constexpr int IDC_FILE_TYPE_LAST = 1012;
 
 // The dialog's own OK and Cancel.
 inline constexpr int IDOK_FILE_TYPES = 1;

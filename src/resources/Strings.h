@@ -76,14 +76,14 @@ inline constexpr const char* kLinkNotOpened = "No program could open\n%s\n\n%s";
 // format's pair follows the first six, so that each filter's index still names its library format
 // code.
 inline constexpr const char* kImageFileFilter =
-    "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png;*.webp;*.avif;*.heic)|"
-    "*.bmp; *.gif; *.jpg; *.tga; *.pcx; *.tif; *.png; *.webp; *.avif; *.heic|"
+    "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png;*.webp;*.avif;*.heic;*.jxl;*.svg)|"
+    "*.bmp; *.gif; *.jpg; *.tga; *.pcx; *.tif; *.png; *.webp; *.avif; *.heic; *.jxl; *.svg|"
     "BMP Files(*.BMP)|*.BMP|GIF Files(*.GIF)|*.GIF|PCX Files(*.PCX)|*.PCX|Targa Files(*.TGA)|*.TGA|"
     "Jpeg Files(*.JPG)|*.JPG|Tif Files(*.TIF)|*.TIF|PNG Files(*.PNG)|*.PNG|WebP Files(*.WEBP)|*.WEBP|"
-    "AVIF Files(*.AVIF)|*.AVIF|HEIC Files(*.HEIC)|*.HEIC||";
+    "AVIF Files(*.AVIF)|*.AVIF|HEIC Files(*.HEIC)|*.HEIC|JPEG XL Files(*.JXL)|*.JXL|SVG Files(*.SVG)|*.SVG||";
 // Other names the same files go by, matched beside the filter's own patterns.
 inline constexpr std::pair<const char*, const char*> kImagePatternAliases[] = {
-    {"*.jpg", "*.jpeg"}, {"*.jpg", "*.jpe"}, {"*.tif", "*.tiff"}, {"*.heic", "*.heif"}};
+    {"*.jpg", "*.jpeg"}, {"*.jpg", "*.jpe"}, {"*.tif", "*.tiff"}, {"*.heic", "*.heif"}, {"*.svg", "*.svgz"}};
 
 // The framework's file-open messages (%1 is the path).
 inline constexpr const char* kFileNotFound = "%1 was not found.";

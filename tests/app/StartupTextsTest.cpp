@@ -55,9 +55,9 @@ TEST(RecentFileList, KeepsFourNewestFirstInTheProfile) {
 TEST(DialogFilter, ImageFilterKeepsItsTextsAndMatchesAnyCase) {
     const auto entries = platform::ParseDialogFilter(res::kImageFileFilter);
     ASSERT_EQ(entries.size(), 11u) << "the closing \"||\" adds no entry";
-    EXPECT_EQ(entries[0].description, "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png;*.webp;*.avif;*.heic)");
+    EXPECT_EQ(entries[0].description, "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png;*.webp;*.avif;*.heic;*.jxl;*.svg)");
     EXPECT_EQ(entries[0].patterns, (std::vector<std::string>{"*.bmp", "*.gif", "*.jpg", "*.tga", "*.pcx", "*.tif",
-                                                             "*.png", "*.webp", "*.avif", "*.heic"}));
+                                                             "*.png", "*.webp", "*.avif", "*.heic", "*.jxl", "*.svg"}));
     EXPECT_EQ(entries[5].description, "Jpeg Files(*.JPG)");
     EXPECT_EQ(entries[5].patterns, (std::vector<std::string>{"*.JPG"}));
     EXPECT_EQ(entries[7].description, "PNG Files(*.PNG)");
@@ -67,6 +67,10 @@ TEST(DialogFilter, ImageFilterKeepsItsTextsAndMatchesAnyCase) {
     EXPECT_EQ(entries[9].description, "AVIF Files(*.AVIF)");
     EXPECT_EQ(entries[10].description, "HEIC Files(*.HEIC)");
     EXPECT_EQ(entries[10].patterns, (std::vector<std::string>{"*.HEIC"}));
+    EXPECT_EQ(entries[11].description, "JPEG XL Files(*.JXL)");
+    EXPECT_EQ(entries[11].patterns, (std::vector<std::string>{"*.JXL"}));
+    EXPECT_EQ(entries[12].description, "SVG Files(*.SVG)");
+    EXPECT_EQ(entries[12].patterns, (std::vector<std::string>{"*.SVG"}));
 
     EXPECT_EQ(platform::CaseInsensitiveWildcard("BMP Files(*.BMP)|*.BMP|Any| *.a1; b?_|||"),
               "BMP Files(*.BMP)|*.[bB][mM][pP]|Any|*.[aA]1;[bB]?_");

@@ -192,7 +192,8 @@ TEST_F(FileTypesTest, RegistrationWritesEveryClassAndTheApplicationAndLeavesTheL
     EXPECT_EQ(Read(m_places.applicationsDir + "/org.example.kalidrome.desktop"),
               "[Desktop Entry]\nType=Application\nName=Kalidrome\nGenericName=Image Viewer\n"
               "Exec=\"/opt/my apps/kalidrome\" %f\nIcon=org.example.kalidrome\n"
-              "MimeType=image/bmp;image/gif;image/jpeg;image/tiff;image/vnd.zbrush.pcx;image/x-pcx;image/x-tga;image/png;image/webp;image/avif;image/heic;image/heif;\n"
+              "MimeType=image/bmp;image/gif;image/jpeg;image/tiff;image/vnd.zbrush.pcx;image/x-pcx;image/x-tga;image/png;image/webp;"
+              "image/avif;image/heic;image/heif;image/jxl;image/svg+xml;image/svg+xml-compressed;\n"
               "Categories=Graphics;Viewer;\nKeywords=picture;photo;slide show;collection;wallpaper;\n"
               "Terminal=false\n");
     EXPECT_EQ(Read(m_places.iconsDir + "/org.example.kalidrome.png"), "PNG0");

@@ -72,23 +72,26 @@ static std::vector<std::string> WildcardFields(const std::string& wildcard) {
     return out;
 }
 
+// Whether one of the field's patterns matches the name: the GTK chooser matches each pattern as
+// fnmatch does, case-sensitively.
+bool Matches(const std::string& patterns, const char* name) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t semi = patterns.find(';', start);
+        if (::fnmatch(patterns.substr(start, semi - start).c_str(), name, 0) == 0) return true;
+        if (semi == std::string::npos) return false;
+        start = semi + 1;
+    }
+}
+
 TEST(OpenRoute, SupportedFilesMatchEverySpellingInAnyCase) {
     const std::vector<std::string> fields = WildcardFields(document::ImageFileWildcard());
-    ASSERT_EQ(fields.size(), 22u);
-    EXPECT_EQ(fields[0], "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png;*.webp;*.avif;*.heic)");
-    auto matches = [&](std::size_t field, const char* name) {
-        std::size_t start = 0;
-        const std::string& patterns = fields[field];
-        for (;;) {
-            const std::size_t semi = patterns.find(';', start);
-            if (::fnmatch(patterns.substr(start, semi - start).c_str(), name, 0) == 0) return true;
-            if (semi == std::string::npos) return false;
-            start = semi + 1;
-        }
-    };
+    ASSERT_EQ(fields.size(), 26u);
+    EXPECT_EQ(fields[0], "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png;*.webp;*.avif;*.heic;*.jxl;*.svg)");
+    auto matches = [&](std::size_t field, const char* name) { return Matches(fields[field], name); };
     for (const char* name : {"cat.jpg", "CAT.JPG", "a.jpeg", "b.JPEG", "c.jpe", "d.Jpe", "e.tif", "f.TIFF",
                              "g.tiff", "h.bmp", "i.BMP", "j.Gif", "k.pcx", "l.TGA", "m.png", "M.PNG", "r.webp", "R.WebP",
-                             "s.avif", "t.AVIF", "u.heic", "v.HEIF", "w.Heif"})
+                             "s.avif", "t.AVIF", "u.heic", "v.HEIF", "w.Heif", "s.jxl", "S.JXL", "t.svg", "T.Svg", "u.svgz", "U.SVGZ"})
         EXPECT_TRUE(matches(1, name)) << name;
     for (const char* name : {"n.jpeg.txt", "o.tiffx", "jpg", "p.jp", "q.pngx"}) EXPECT_FALSE(matches(1, name)) << name;
     EXPECT_TRUE(matches(15, "shot.png")) << "PNG Files";
@@ -100,10 +103,12 @@ TEST(OpenRoute, SupportedFilesMatchEverySpellingInAnyCase) {
     EXPECT_TRUE(matches(11, "photo.jpeg")) << "Jpeg Files";
     EXPECT_TRUE(matches(13, "scan.TIFF")) << "Tif Files";
     EXPECT_FALSE(matches(3, "anim.jpeg")) << "GIF Files";
+    EXPECT_TRUE(matches(23, "photo.JXL")) << "JPEG XL Files";
+    EXPECT_TRUE(matches(25, "icon.svgz")) << "SVG Files";
 }
 
-// Save As offers what can be written: Open's list without AVIF and HEIC, every other filter at
-// its index.
+// Save As offers what can be written: Open's list without AVIF, HEIC, JPEG XL and SVG, every other
+// filter at its index.
 TEST(SaveAs, OffersOnlyTheFormatsItWrites) {
     const std::vector<std::string> open = WildcardFields(document::ImageFileWildcard());
     const std::vector<std::string> save = WildcardFields(document::SaveAsFileWildcard());

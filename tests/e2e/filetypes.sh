@@ -12,6 +12,7 @@ lock=$XDG_CONFIG_HOME/kalidrome/mimeapps.list.lock
 apps=$XDG_DATA_HOME/applications
 types="BMP GIF JPG PCX TGA TIF"
 mimes="image/bmp image/gif image/jpeg image/tiff image/vnd.zbrush.pcx image/x-pcx image/x-tga image/png image/webp image/avif image/heic image/heif"
+mimes+=" image/jxl image/svg+xml image/svg+xml-compressed"
 
 stored() { sed -n "s/^$1=//p" "$ini"; }
 stored_is() { test "$(stored "$1")" = "$2"; }  # stored_is TYPE VALUE: read anew at every call
@@ -70,7 +71,7 @@ if dialog=$(open_formats); then
     passes=$((passes + 1))
     for t in $types; do check "Formats: $t shown as not ours" stored_is $t 0; done
     # A type added since the six were decided starts unticked, and the desktop's default stays.
-    for t in PNG WEBP AVIF HEIC; do check "Formats: $t, never decided, shown as not ours" stored_is $t 0; done
+    for t in PNG WEBP AVIF HEIC JXL SVG; do check "Formats: $t, never decided, shown as not ours" stored_is $t 0; done
     check "Formats opened: every default as before" defaults_are "$work/defaults.before"
     click_jpg_box "$dialog"
     sed 's/^image\/jpeg .*/image\/jpeg JPG.Vantoscope.Document.desktop JPG.Vantoscope.Document.desktop/' \
@@ -116,10 +117,10 @@ check "the application entry is valid" desktop-file-validate "$apps/org.example.
 check "the application entry: Name, GenericName, Categories, %f" bash -c '
     grep -qxF "Name=Kalidrome" "$1" && grep -qxF "GenericName=Image Viewer" "$1" &&
     grep -qxF "Categories=Graphics;Viewer;" "$1" && grep -q "^Exec=.* %f$" "$1" &&
-    grep -qxF "MimeType=image/bmp;image/gif;image/jpeg;image/tiff;image/vnd.zbrush.pcx;image/x-pcx;image/x-tga;image/png;image/webp;image/avif;image/heic;image/heif;" "$1" &&
+    grep -qxF "MimeType=image/bmp;image/gif;image/jpeg;image/tiff;image/vnd.zbrush.pcx;image/x-pcx;image/x-tga;image/png;image/webp;image/avif;image/heic;image/heif;image/jxl;image/svg+xml;image/svg+xml-compressed;" "$1" &&
     test -s "$2/org.example.kalidrome.png"' _ "$apps/org.example.kalidrome.desktop" "$XDG_DATA_HOME/icons/hicolor/48x48/apps"
 check "offered for JPEG by the desktop" bash -c 'gio mime image/jpeg | sed -n "/^Registered applications:/,/^\$/p" | grep -qx "[[:space:]]*org.example.kalidrome.desktop"'
-check "ten entries and icons" test "$(ls "$apps"/*.Vantoscope.Document.desktop | wc -l)$(ls "$XDG_DATA_HOME"/icons/hicolor/48x48/apps/vantoscope-*-document.png | wc -l)" = 1010
+check "twelve entries and icons" test "$(ls "$apps"/*.Vantoscope.Document.desktop | wc -l)$(ls "$XDG_DATA_HOME"/icons/hicolor/48x48/apps/vantoscope-*-document.png | wc -l)" = 1212
 check "cleared: jpeg opens with the other program" jpeg_is other-viewer.desktop
 check "other programs' lines kept" grep -qxF "text/plain=other-viewer.desktop;" "$list"
 check "comment kept" grep -qxF "# kept by hand" "$list"

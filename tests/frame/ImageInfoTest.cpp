@@ -40,8 +40,9 @@ TEST_P(DescribeImageTest, GlyphAndText) {
 constexpr LoaderState kIdle{false, false, ""};
 ImageFigures Picture(int format, int bits = 24) { return {640, 480, bits, format}; }
 
-// The library's format codes (0 BMP, 1 GIF, 2 PCX, 3 TGA, 4 JPG, 5 TIF, 6 PNG, 7 WEBP, 8 AVIF, 9 HEIC)
-// against the glyph strip's order (BMP, GIF, JPG, PCX, TGA, TIF, then the states, then PNG, WEBP, AVIF, HEIC).
+// The library's format codes (0 BMP, 1 GIF, 2 PCX, 3 TGA, 4 JPG, 5 TIF, 6 PNG, 7 WEBP, 8 AVIF, 9 HEIC,
+// 10 JXL, 11 SVG) against the glyph strip's order (BMP, GIF, JPG, PCX, TGA, TIF, then the states,
+// then PNG, WEBP, AVIF, HEIC, JXL, SVG).
 INSTANTIATE_TEST_SUITE_P(
     States, DescribeImageTest,
     testing::Values(
@@ -55,8 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"webp", kIdle, Picture(7, 24), 10, "WEBP 640:480  24 Bpp", true},
         Case{"avif", kIdle, Picture(8, 32), 11, "AVIF 640:480  32 Bpp", true},
         Case{"heic", kIdle, Picture(9, 24), 12, "HEIC 640:480  24 Bpp", true},
+        Case{"jxl", kIdle, Picture(10, 8), 13, "JXL 640:480  8 Bpp", true},
+        Case{"svg", kIdle, Picture(11, 32), 14, "SVG 640:480  32 Bpp", true},
         Case{"nothing shown", kIdle, std::nullopt, 8, nullptr, true},
-        Case{"a code the strip has no glyph for", kIdle, Picture(10), 8, nullptr, true},
+        Case{"a code the strip has no glyph for", kIdle, Picture(12), 8, nullptr, true},
         Case{"loading", LoaderState{true, false, ""}, Picture(4), 6, nullptr, false},
         Case{"loading after a failure", LoaderState{true, true, "Error loading image"}, Picture(4), 6, nullptr,
              false},

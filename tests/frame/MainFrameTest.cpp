@@ -534,6 +534,11 @@ TEST_F(MainFrameTest, TheInformationPaneShowsItsWholeText) {
                            (m_folder / "navy.heic") + "' '" + (m_folder / "navy.png") + "' >/dev/null 2>&1")
                               .c_str()),
               0);
+    ASSERT_EQ(std::system(("cjxl --quiet -d 0 '" + (m_folder / "alpha.png") + "' '" + (m_folder / "alpha.jxl") + "'")
+                              .c_str()),
+              0);
+    std::ofstream(m_folder / "drawing.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="32"><rect width="9" height="9"/></svg>)";
     const struct {
         const char* file;
         const char* text;
@@ -542,6 +547,8 @@ TEST_F(MainFrameTest, TheInformationPaneShowsItsWholeText) {
                  {"alpha.webp", "WEBP 96:64  32 Bpp"},
                  {"alpha.avif", "AVIF 96:64  32 Bpp"},
                  {"navy.heic", "HEIC 96:64  24 Bpp"},
+                 {"alpha.jxl", "JXL 96:64  32 Bpp"},
+                 {"drawing.svg", "SVG 48:32  32 Bpp"},
                  {"huge.bmp", "Error loading image"}};
     for (const auto& picture : shown) {
         Load(m_folder / picture.file);

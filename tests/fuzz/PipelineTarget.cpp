@@ -65,6 +65,8 @@ int DepthAfter(Format format, const Image& image) {
         // Read only: never written.
         case Format::Avif:
         case Format::Heic:
+        case Format::Jxl:
+        case Format::Svg:
         case Format::None: break;
     }
     return 0;

@@ -1,7 +1,7 @@
 // Writes the seed corpora of the fuzz targets into the folder given, one folder per target, all
 // made here by our own encoders and writers: small pictures of every format and depth (plus the
-// run-length variants our encoders do not write, animations put together from our still files),
-// shortcuts, hand-off messages and INI texts.
+// run-length variants our encoders do not write, animations put together from our still files;
+// JPEG XL by libjxl's encoder, SVG written by hand), shortcuts, hand-off messages and INI texts.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +11,9 @@
 
 #include <avif/avif.h>
 #include <libheif/heif.h>
+#include <jxl/encode.h>
+#include <jxl/encode_cxx.h>
+#include <zlib.h>
 
 #include "picobject/ImageFile.h"
 #include "platform/HandOffMessage.h"
@@ -140,6 +143,81 @@ Bytes RleTga(const Image& image) {
     return file;
 }
 
+// A JPEG XL of the picture (8, 24 or 32 bits; its B, G, R bytes taken as R, G, B), lossless or
+// lossy, as a bare codestream or in the container.
+Bytes Jxl(const Image& image, bool lossless, bool container) {
+    const auto channels = static_cast<std::uint32_t>(image.bits / 8);
+    auto encoder = JxlEncoderMake(nullptr);
+    JxlBasicInfo info;
+    JxlEncoderInitBasicInfo(&info);
+    info.xsize = static_cast<std::uint32_t>(image.width);
+    info.ysize = static_cast<std::uint32_t>(image.height);
+    info.bits_per_sample = 8;
+    info.num_color_channels = channels == 1 ? 1 : 3;
+    info.alpha_bits = channels == 4 ? 8 : 0;
+    info.num_extra_channels = channels == 4 ? 1 : 0;
+    info.uses_original_profile = lossless;
+    JxlColorEncoding colour;
+    JxlColorEncodingSetToSRGB(&colour, channels == 1);
+    JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(encoder.get(), nullptr);
+    const JxlPixelFormat format{channels, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 4};
+    if (JxlEncoderUseContainer(encoder.get(), container) != JXL_ENC_SUCCESS ||
+        JxlEncoderSetBasicInfo(encoder.get(), &info) != JXL_ENC_SUCCESS ||
+        JxlEncoderSetColorEncoding(encoder.get(), &colour) != JXL_ENC_SUCCESS ||
+        (lossless ? JxlEncoderSetFrameLossless(settings, JXL_TRUE) : JxlEncoderSetFrameDistance(settings, 1.5f)) !=
+            JXL_ENC_SUCCESS ||
+        JxlEncoderAddImageFrame(settings, &format, image.pixels.data(), image.pixels.size()) != JXL_ENC_SUCCESS)
+        throw std::runtime_error("cannot encode a JPEG XL seed");
+    JxlEncoderCloseInput(encoder.get());
+    Bytes out(4096);
+    std::size_t used = 0;
+    for (;;) {
+        std::uint8_t* next = out.data() + used;
+        std::size_t left = out.size() - used;
+        const JxlEncoderStatus status = JxlEncoderProcessOutput(encoder.get(), &next, &left);
+        used = out.size() - left;
+        if (status == JXL_ENC_SUCCESS) break;
+        if (status != JXL_ENC_NEED_MORE_OUTPUT) throw std::runtime_error("cannot encode a JPEG XL seed");
+        out.resize(out.size() * 2);
+    }
+    out.resize(used);
+    return out;
+}
+
+// Hand-written drawings: shapes, a gradient, text, a reference within the document, the XML
+// prologue's parts, and one compressed as .svgz is.
+void SvgSeeds() {
+    const std::string drawings[] = {
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="13" height="7"><rect width="5" height="7" fill="#f80"/></svg>)svg",
+        R"svg(<?xml version="1.0" encoding="UTF-8"?><!-- seed --><!DOCTYPE svg [<!ENTITY c "#08f">]>)svg"
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 26 14"><defs><linearGradient id="g">)svg"
+        R"svg(<stop offset="0" stop-color="&c;"/><stop offset="1" stop-opacity="0"/></linearGradient></defs>)svg"
+        R"svg(<circle cx="9" cy="7" r="6" fill="url(#g)" stroke="#000"/><use href="#p" x="3"/>)svg"
+        R"svg(<path id="p" d="M1 13 Q13 0 25 13z" fill-opacity=".5"/></svg>)svg",
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="2cm" height="10mm"><text x="2" y="20">Kx</text>)svg"
+        R"svg(<filter id="b"><feGaussianBlur stdDeviation="2"/></filter><rect width="30" height="9" filter="url(#b)"/></svg>)svg",
+        R"svg(<svg:svg xmlns:svg="http://www.w3.org/2000/svg"><svg:rect x="3" y="2" width="9" height="4"/></svg:svg>)svg",
+    };
+    int n = 0;
+    for (const std::string& text : drawings) {
+        const Bytes bytes = FromText(text);
+        Put("svg", "drawing" + std::to_string(n) + ".svg", bytes);
+        Put("decode", "drawing" + std::to_string(n++) + ".svg", bytes);
+    }
+    z_stream z{};
+    Bytes packed(4096);
+    deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(drawings[1].data()));
+    z.avail_in = static_cast<uInt>(drawings[1].size());
+    z.next_out = packed.data();
+    z.avail_out = static_cast<uInt>(packed.size());
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("cannot compress an SVG seed");
+    packed.resize(z.total_out);
+    deflateEnd(&z);
+    Put("svg", "drawing.svgz", packed);
+    Put("decode", "drawing.svgz", packed);
+}
+
 void PictureSeeds() {
     struct Kind {
         std::string name;
@@ -173,6 +251,14 @@ void PictureSeeds() {
             throw std::runtime_error("cannot encode a lossless WebP seed");
         Put("decode", std::to_string(bits) + "lossless.webp", bytes);
     }
+    for (const Image& image : {Pattern(8, true), Pattern(24), Pattern(32)})
+        for (const bool lossless : {true, false}) {
+            const std::string name = std::to_string(image.bits) + (lossless ? "lossless" : "lossy");
+            Put("jxl", name + ".jxl", Jxl(image, lossless, false));
+            Put("jxl", name + "-box.jxl", Jxl(image, lossless, true));
+            Put("decode", name + ".jxl", Jxl(image, lossless, false));
+        }
+    SvgSeeds();
     for (int bits : {4, 8}) Put("decode", "rle" + std::to_string(bits) + ".bmp", RleBmp(Pattern(bits)));
     for (int bits : {8, 16, 24, 32}) Put("decode", "rle" + std::to_string(bits) + ".tga", RleTga(Pattern(bits)));
     Put("decode", "rlegrey.tga", RleTga(Pattern(8, true)));

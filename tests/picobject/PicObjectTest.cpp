@@ -27,6 +27,15 @@ TEST(PicObject, ExtensionCodesAndTheLoadedFormat) {
         ASSERT_EQ(Load(h, FixturePath(l.file).c_str(), nullptr, -1, -1), 1) << l.file;
         EXPECT_STREQ(GetExtention(h, -1), l.extension) << l.file;
     }
+    // A format only read is kept, in Save As's "own format", as PNG.
+    const auto svg = Scratch() / "own.svg";
+    WriteBytes(svg, [] {
+        const std::string text = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)";
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    }());
+    ASSERT_EQ(Load(h, svg.c_str(), nullptr, -1, -1), 1);
+    EXPECT_STREQ(GetExtention(h, -1), ".png");
+    EXPECT_STREQ(GetExtention(h, 9), ".svg") << "its code still names it";
     DeleteImageObject(h);
 }
 

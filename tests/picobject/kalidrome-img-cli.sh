@@ -25,7 +25,8 @@ expect() {  # expect CODE ARGS...
 }
 
 # The tool links the window's save code but none of the toolkit: it starts without a display.
-if ldd "$tool" | grep -E 'lib(wx_|gtk|gdk)'; then
+# (librsvg brings gdk-pixbuf, an image loader that needs none.)
+if ldd "$tool" | grep -E 'lib(wx_|gtk|gdk-)'; then
     echo "FAIL: kalidrome-img loads the toolkit"
     failures=$((failures + 1))
 fi
@@ -67,10 +68,27 @@ done
 expect 0 convert "$out/in.avif" "$out/from-avif.png"
 [ "$(compare -metric AE "$out/alpha-in.png" "$out/from-avif.png" null: 2>&1)" = 0 ] ||
     { echo "FAIL: a lossless AVIF is not read as the picture"; failures=$((failures + 1)); }
-expect 1 convert "$out/in.heic" "$out/out.avif"
-grep -qF "kalidrome-img: cannot write $out/out.avif: the picture could not be written in this format" "$out/stderr" ||
-    { echo "FAIL: convert into AVIF said: $(cat "$out/stderr")"; failures=$((failures + 1)); }
-[ -e "$out/out.avif" ] && { echo "FAIL: a refused conversion wrote an AVIF"; failures=$((failures + 1)); }
+# JPEG XL and SVG are read: a lossless JPEG XL and a drawing become PNGs of the same pixels; they
+# are not written (a usage error naming the format).
+cjxl --quiet -d 0 "$out/alpha-in.png" "$out/alpha.jxl"
+expect 0 info "$out/alpha.jxl"
+printf 'format: JXL\nwidth: 29\nheight: 17\nbits per pixel: 32\n' | diff - "$out/stdout" || failures=$((failures + 1))
+expect 0 convert "$out/alpha.jxl" "$out/from-jxl.png"
+[ "$(compare -metric AE "$out/alpha-in.png" "$out/from-jxl.png" null: 2>&1)" = 0 ] ||
+    { echo "FAIL: a lossless JPEG XL is not the picture it was made from"; failures=$((failures + 1)); }
+printf '<svg xmlns="http://www.w3.org/2000/svg" width="30" height="20"><rect width="10" height="20" fill="#0f0"/></svg>' \
+    >"$out/drawing.svg"
+expect 0 info "$out/drawing.svg"
+printf 'format: SVG\nwidth: 30\nheight: 20\nbits per pixel: 32\n' | diff - "$out/stdout" || failures=$((failures + 1))
+expect 0 convert "$out/drawing.svg" "$out/from-svg.png"
+[ "$(convert "$out/from-svg.png" -format '%[pixel:p{5,5}] %[pixel:p{25,5}]' info:)" = "srgba(0,255,0,1) srgba(0,0,0,0)" ] ||
+    { echo "FAIL: the drawing's PNG is not what it draws"; failures=$((failures + 1)); }
+for read_only in avif heic jxl svg; do
+    expect 2 convert "$out/alpha-in.png" "$out/written.$read_only"
+    grep -qi "$read_only is read here, not written" "$out/stderr" ||
+        { echo "FAIL: writing .$read_only gave: $(cat "$out/stderr")"; failures=$((failures + 1)); }
+    [ ! -e "$out/written.$read_only" ] || { echo "FAIL: a .$read_only was written"; failures=$((failures + 1)); }
+done
 for still in bmp jpg pcx gif; do
     expect 0 convert "$out/alpha-in.png" "$out/flat.$still"
     # The top row is clear (white), the bottom row opaque blue.
