@@ -196,7 +196,7 @@ void DrawUnknown(wxGraphicsContext& gc, double x) {
 // Six type glyphs (pages in the type's colour), then busy, failed and unknown, then the later
 // types, 15 pixels apart.
 wxBitmap TypeGlyphs() {
-    return Paint(15 * kGlyphStep, 16, [](wxGraphicsContext& gc) {
+    return Paint(14 * kGlyphStep + kGlyphWidth, 16, [](wxGraphicsContext& gc) {
         const wxColour types[] = {{47, 111, 208}, {58, 160, 64}, {224, 112, 32},
                                   {138, 79, 192}, {28, 156, 156}, {160, 100, 42}};
         for (int i = 0; i < 6; ++i) DrawPage(gc, i * kGlyphStep, types[i]);

@@ -54,7 +54,7 @@ TEST(RecentFileList, KeepsFourNewestFirstInTheProfile) {
 
 TEST(DialogFilter, ImageFilterKeepsItsTextsAndMatchesAnyCase) {
     const auto entries = platform::ParseDialogFilter(res::kImageFileFilter);
-    ASSERT_EQ(entries.size(), 11u) << "the closing \"||\" adds no entry";
+    ASSERT_EQ(entries.size(), 13u) << "the closing \"||\" adds no entry";
     EXPECT_EQ(entries[0].description, "Supported files(*.bmp;*.gif;*.jpg;*.tga;*.pcx;*.tif;*.png;*.webp;*.avif;*.heic;*.jxl;*.svg)");
     EXPECT_EQ(entries[0].patterns, (std::vector<std::string>{"*.bmp", "*.gif", "*.jpg", "*.tga", "*.pcx", "*.tif",
                                                              "*.png", "*.webp", "*.avif", "*.heic", "*.jxl", "*.svg"}));

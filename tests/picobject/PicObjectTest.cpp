@@ -35,7 +35,7 @@ TEST(PicObject, ExtensionCodesAndTheLoadedFormat) {
     }());
     ASSERT_EQ(Load(h, svg.c_str(), nullptr, -1, -1), 1);
     EXPECT_STREQ(GetExtention(h, -1), ".png");
-    EXPECT_STREQ(GetExtention(h, 9), ".svg") << "its code still names it";
+    EXPECT_STREQ(GetExtention(h, 11), ".svg") << "its code still names it";
     DeleteImageObject(h);
 }
 
