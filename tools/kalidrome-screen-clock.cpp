@@ -13,6 +13,11 @@
 //        "LATENCY_MS GAP_MS": GAP from the change before, LATENCY from the first opening of a
 //        PATH (a file, or any file in a folder, by inotify) since the change before, "nan" when
 //        none was seen: what the viewer opens first when an advance is due.
+//   kalidrome-screen-clock resize-latency WINDOW WIDTHxHEIGHT WIDTHxHEIGHT STEPS
+//        resizes the window (an X id) in STEPS steps from the first size to the second and back,
+//        as a window edge is dragged, and meanwhile pings it (_NET_WM_PING, which the toolkit
+//        answers from its event loop) every 2 ms; prints "MAX_MS MEDIAN_MS PINGS" of the answers'
+//        delays: how long the window's thread was kept from its events.
 // The screen is read by rows of the root window (XGetImage), so polling costs little.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -254,9 +259,97 @@ int Advances(const Colour& first, const Colour& second, int count, const std::ve
     return changes == count ? 0 : 1;
 }
 
+// A ping's answer comes to the root window, where every client selecting substructure notices
+// gets it.
+class Pinger {
+public:
+    Pinger(Display* display, Window window) : m_display(display), m_window(window) {
+        m_protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+        m_ping = XInternAtom(display, "_NET_WM_PING", False);
+        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    }
+
+    // The delay of one answer in ms; a negative number when none came within the deadline.
+    double Ping(std::chrono::milliseconds deadline) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = m_window;
+        event.xclient.message_type = m_protocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(m_ping);
+        event.xclient.data.l[1] = ++m_serial;
+        event.xclient.data.l[2] = static_cast<long>(m_window);
+        const Clock::time_point sent = Clock::now();
+        XSendEvent(m_display, m_window, False, NoEventMask, &event);
+        XFlush(m_display);
+        pollfd wait{ConnectionNumber(m_display), POLLIN, 0};
+        while (Clock::now() < sent + deadline) {
+            while (XPending(m_display)) {
+                XEvent answer;
+                XNextEvent(m_display, &answer);
+                if (answer.type == ClientMessage && answer.xclient.message_type == m_protocols &&
+                    static_cast<Atom>(answer.xclient.data.l[0]) == m_ping && answer.xclient.data.l[1] == m_serial)
+                    return Ms(Clock::now() - sent);
+            }
+            poll(&wait, 1, 1);
+        }
+        return -1;
+    }
+
+private:
+    Display* m_display;
+    Window m_window;
+    Atom m_protocols = 0, m_ping = 0;
+    long m_serial = 0;
+};
+
+int ResizeLatency(Window window, int w0, int h0, int w1, int h1, int steps) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "kalidrome-screen-clock: no display\n");
+        return 1;
+    }
+    Pinger pinger(display, window);
+    if (pinger.Ping(std::chrono::seconds(5)) < 0) {
+        std::fprintf(stderr, "kalidrome-screen-clock: the window answers no ping\n");
+        XCloseDisplay(display);
+        return 1;
+    }
+    std::vector<double> delays;
+    bool lost = false;
+    for (int i = 0; i <= 2 * steps && !lost; ++i) {
+        const int k = i <= steps ? i : 2 * steps - i;
+        XResizeWindow(display, window, static_cast<unsigned>(w0 + (w1 - w0) * k / steps),
+                      static_cast<unsigned>(h0 + (h1 - h0) * k / steps));
+        XFlush(display);
+        // A drag's pace: a new size every 40 ms or so, pinged throughout.
+        const Clock::time_point next = Clock::now() + std::chrono::milliseconds(40);
+        while (Clock::now() < next) {
+            const double delay = pinger.Ping(std::chrono::seconds(5));
+            if (delay < 0) {
+                lost = true;
+                break;
+            }
+            delays.push_back(delay);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    XCloseDisplay(display);
+    if (lost || delays.empty()) return 1;
+    const double max = *std::max_element(delays.begin(), delays.end());
+    std::nth_element(delays.begin(), delays.begin() + delays.size() / 2, delays.end());
+    std::printf("%.1f %.1f %zu\n", max, delays[delays.size() / 2], delays.size());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    int w0 = 0, h0 = 0, w1 = 0, h1 = 0;
+    if (argc == 6 && std::strcmp(argv[1], "resize-latency") == 0 && std::sscanf(argv[3], "%dx%d", &w0, &h0) == 2 &&
+        std::sscanf(argv[4], "%dx%d", &w1, &h1) == 2 && std::atoi(argv[5]) > 0)
+        return ResizeLatency(static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), w0, h0, w1, h1,
+                             std::atoi(argv[5]));
     if (argc >= 4 && std::strcmp(argv[1], "runs") == 0) return Runs(std::max(1, std::atoi(argv[2])), argv + 3);
     const bool until = argc >= 4 && std::strcmp(argv[1], "until") == 0;
     const bool advances = argc >= 6 && std::strcmp(argv[1], "advances") == 0;
@@ -280,6 +373,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: kalidrome-screen-clock runs N PROGRAM [ARG...]\n"
                  "     | until R,G,B [--stripes N] [--keep] PROGRAM [ARG...]\n"
-                 "     | advances R,G,B R,G,B COUNT [--opened PATH]... PROGRAM [ARG...]\n");
+                 "     | advances R,G,B R,G,B COUNT [--opened PATH]... PROGRAM [ARG...]\n"
+                 "     | resize-latency WINDOW WIDTHxHEIGHT WIDTHxHEIGHT STEPS\n");
     return 2;
 }

@@ -143,7 +143,8 @@ open_on_magenta() {  # open_on_magenta PREPARE STRIPES PROGRAM...
     xdotool windowfocus --sync "$(xdotool search --onlyvisible --pid "$viewer" | head -n 1)" || return 1
     $prepare
     sleep 1
-    [ "$stripes" = 0 ] || "$clock" until $magenta --stripes "$stripes" true >/dev/null
+    # A fit that did not take measures nothing (nan), rather than a picture at another size.
+    [ "$stripes" = 0 ] || "$clock" until $magenta --stripes "$stripes" true >/dev/null || { stop_viewer; return 1; }
 }
 # Ends $viewer, within five seconds (a box of its own may hold a viewer up).
 stop_viewer() {
@@ -188,6 +189,27 @@ row "next picture 4000x3000, fit" "$o" "feh --scale-down" \
     "$(median 1 next_picture true 10 space feh --scale-down "${pair[@]}")" ms
 command -v ristretto >/dev/null &&
     row "next picture 4000x3000, fit" "$o" "Ristretto (Right)" "$(median 1 next_picture true 10 Right ristretto "${pair[0]}")" ms
+
+echo "-- dragging a window edge over a fitted 4000x3000 picture: the longest the window's thread kept"
+echo "   its events waiting, by the answers to _NET_WM_PING during 25 sizes from 800x600 to 1100x900 and"
+echo "   back (goal: within 16 ms; viewers that answer no ping show nan)"
+drag_latency() {  # drag_latency PREPARE PROGRAM...
+    local prepare=$1; shift
+    if open_on_magenta "$prepare" 10 "$@"; then
+        "$clock" resize-latency "$(xdotool search --onlyvisible --pid "$viewer" | head -n 1)" 800x600 1100x900 12 \
+            2>/dev/null || echo nan
+    else
+        echo nan
+    fi
+    stop_viewer
+}
+o=$(median 1 drag_latency ours_fit "$build/kalidrome" "$work/m-4000x3000.jpg")
+awk -v ms="$o" 'BEGIN { printf "%-34s %9s ms  %s\n", "longest wait, window edge dragged", ms, (ms != "nan" && ms <= 16 ? "met" : "MISSED") }'
+command -v eog >/dev/null &&
+    row "longest wait, window edge dragged" "$o" "Eye of GNOME (fit)" \
+        "$(median 1 drag_latency true eog --new-instance "$work/m-4000x3000.jpg")" ms
+command -v ristretto >/dev/null &&
+    row "longest wait, window edge dragged" "$o" "Ristretto (fit)" "$(median 1 drag_latency true ristretto "$work/m-4000x3000.jpg")" ms
 
 echo "-- the folder's next 4000x3000 picture by its key, a second after the step before (read ahead)"
 step_right() { xdotool key Right; }

@@ -98,6 +98,31 @@ void CImageLoader::SetDisplayCopyMaker(DisplayCopyMaker make) {
     m_makeDisplayCopy = std::move(make);
 }
 
+void CImageLoader::RequestDisplayCopy(Box window, std::function<void()> made) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_displayMaking == window || m_displayMadeFor == window) return;
+        m_displayWanted = window;
+        m_displayMade = std::move(made);
+    }
+    m_wake.notify_all();
+}
+
+bool CImageLoader::AdoptDisplayCopy() {
+    std::lock_guard lock(m_mutex);
+    if (m_madeDisplay.empty()) return false;
+    m_shownDisplay = std::exchange(m_madeDisplay, {});
+    m_displayMadeFor.reset();
+    return true;
+}
+
+void CImageLoader::ReleaseShown(std::unique_lock<std::mutex>& lock) {
+    m_passEnd.wait(lock, [this] { return !m_displayMaking; });
+    m_displayWanted.reset();
+    m_displayMadeFor.reset();
+    m_madeDisplay = {};
+}
+
 void CImageLoader::ReadAhead(const std::string& path) {
     {
         std::lock_guard lock(m_mutex);
@@ -107,8 +132,9 @@ void CImageLoader::ReadAhead(const std::string& path) {
 }
 
 bool CImageLoader::AdoptLoaded() {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     if (!m_loaded.picture) return false;
+    ReleaseShown(lock);
     // The picture leaving the screen is kept for a return, when it is still its file's.
     if (m_shown.file && !m_shown.preview && m_shown.path != m_loaded.path)
         m_cache.Keep(m_shown.path, *m_shown.file, m_hImage);
@@ -135,7 +161,8 @@ bool CImageLoader::WaitForFullPicture() {
 void CImageLoader::ReplaceShown(PicHandle changed) { DeleteImageObject(ExchangeShown(changed)); }
 
 PicHandle CImageLoader::ExchangeShown(PicHandle changed) {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    ReleaseShown(lock);
     const PicHandle before = std::exchange(m_hImage, changed);
     m_shownDisplay = {};
     m_shown.file.reset();
@@ -144,7 +171,8 @@ PicHandle CImageLoader::ExchangeShown(PicHandle changed) {
 }
 
 void CImageLoader::ShowNothing() {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    ReleaseShown(lock);
     m_strPath.clear();
     m_strError.clear();
     m_bError = 0;
@@ -203,12 +231,14 @@ std::string CImageLoader::ReducedNote() const {
 void CImageLoader::LoaderThreadProc() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_quit || m_requestWaiting || !m_readAhead.empty(); });
+        m_wake.wait(lock, [this] { return m_quit || m_requestWaiting || m_displayWanted || !m_readAhead.empty(); });
         if (m_quit) return;
         if (m_requestWaiting) {
             m_requestWaiting = false;
             m_passRunning = true;
             ServeRequest(m_strPath, m_window, lock);
+        } else if (m_displayWanted) {
+            DisplayCopyPass(lock);
         } else {
             ReadAheadPass(std::exchange(m_readAhead, {}), lock);
         }
@@ -336,4 +366,31 @@ void CImageLoader::ReadAheadPass(const std::string& path, std::unique_lock<std::
         m_ahead = std::move(decoded);
     else
         m_cache.Keep(path, *decoded.file, std::exchange(decoded.picture, nullptr));
+}
+
+// Called and left with the lock held; resamples without it. The window thread replaces the
+// shown picture only after waiting for this pass (ReleaseShown), so it stays whole meanwhile.
+void CImageLoader::DisplayCopyPass(std::unique_lock<std::mutex>& lock) {
+    const Box window = *std::exchange(m_displayWanted, std::nullopt);
+    const picobject::Image* picture = GetPicture(m_hImage);
+    if (!m_makeDisplayCopy || !picture || picture->empty() || window.width <= 0 || window.height <= 0) return;
+    const DisplayCopyMaker make = m_makeDisplayCopy;
+    m_displayMaking = window;
+    lock.unlock();
+    picobject::Image made;
+    try {
+        made = make(*picture, window);
+    } catch (const std::exception&) {
+        // Short of memory the window goes on showing what it had.
+    }
+    lock.lock();
+    m_displayMaking.reset();
+    m_passEnd.notify_all();
+    if (made.empty()) return;
+    m_madeDisplay = std::move(made);
+    m_displayMadeFor = window;
+    const std::function<void()> tell = m_displayMade;
+    lock.unlock();
+    if (tell) tell();
+    lock.lock();
 }

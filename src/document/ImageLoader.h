@@ -40,10 +40,12 @@ public:
         int width;
         int height;
         bool actualSize;
+        friend bool operator==(const Box&, const Box&) = default;
     };
 
-    // Makes the picture as a fitted window draws it; run by the worker, so that the window
-    // thread never resamples a whole picture.
+    // Makes the picture as a window draws it (fitted into the window, or at its very size when
+    // actualSize is set: a zoom); run by the worker, so that the window thread never resamples
+    // a whole picture.
     using DisplayCopyMaker = std::function<picobject::Image(const picobject::Image& picture, Box window)>;
 
     explicit CImageLoader(Decoder decoder = {}, PreviewDecoder preview = {});
@@ -63,6 +65,13 @@ public:
 
     // Set by the view before its first request.
     void SetDisplayCopyMaker(DisplayCopyMaker make);
+    // Window thread: the shown picture is wanted as the maker makes it for window (a fitted
+    // window resized, a zoom out); the worker makes it and then calls `made` (on the worker), and
+    // the window thread takes it with AdoptDisplayCopy. The latest wish wins.
+    void RequestDisplayCopy(Box window, std::function<void()> made);
+    // Window thread: the copy RequestDisplayCopy made becomes DisplayCopy. False when there was
+    // none, or it was of a picture shown before.
+    bool AdoptDisplayCopy();
 
     // Window thread: swaps the last finished pass's picture in. False when there was none.
     bool AdoptLoaded();
@@ -122,6 +131,10 @@ private:
     void LoaderThreadProc();
     void ServeRequest(const std::string& path, Box window, std::unique_lock<std::mutex>& lock);
     void ReadAheadPass(const std::string& path, std::unique_lock<std::mutex>& lock);
+    void DisplayCopyPass(std::unique_lock<std::mutex>& lock);
+    // Before the shown picture is replaced: the worker no longer reads it, and no copy of it is
+    // pending.
+    void ReleaseShown(std::unique_lock<std::mutex>& lock);
     Decoded TakeKept(const std::string& path);
     Decoded DecodeFile(const std::string& path, std::optional<std::string>& error);
     // Gives decoded its display copy for a fitted window, when a maker is set.
@@ -149,6 +162,11 @@ private:
     Decoded m_shown;   // what m_hImage came from
     picobject::Image m_shownDisplay;
     DisplayCopyMaker m_makeDisplayCopy;
+    std::optional<Box> m_displayWanted;  // RequestDisplayCopy's window, not begun
+    std::optional<Box> m_displayMaking;  // while the worker reads the shown picture for it
+    std::optional<Box> m_displayMadeFor;  // what m_madeDisplay was made for
+    std::function<void()> m_displayMade;
+    picobject::Image m_madeDisplay;  // made for the shown picture, not yet adopted
     document::DecodedCache m_cache;
     std::thread m_worker;
 };

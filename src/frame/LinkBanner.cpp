@@ -47,7 +47,7 @@ bool CLinkBanner::Create(wxToolBar* toolbar, int bitmapId, int frameWidth, int f
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(wxCursor(wxCURSOR_HAND));
     m_hBitmap = res::LoadBitmap(bitmapId);
-    if (bitmapId == res::IDB_BANNER) m_doubled = res::DoubleBannerStrip();
+    m_hasDoubled = bitmapId == res::IDB_BANNER;
     return true;
 }
 
@@ -141,7 +141,12 @@ void CLinkBanner::DrawFrame(wxDC& dc) {
     const int y = frame::CentredFrameOffset(client.GetHeight(), m_cyFrame);
     // On a screen of scale 2 the frame drawn at twice the size shows, pixel for pixel.
     const wxRect doubled(0, 2 * source.y, 2 * source.width, 2 * source.height);
-    if (GetContentScaleFactor() >= 2 && m_doubled.IsOk() && wxRect(m_doubled.GetSize()).Contains(doubled))
+    const bool scale2 = GetContentScaleFactor() >= 2;
+    if (scale2 && m_hasDoubled && !m_doubled.IsOk()) {
+        m_doubled = res::DoubleBannerStrip();
+        m_hasDoubled = m_doubled.IsOk();
+    }
+    if (scale2 && m_doubled.IsOk() && wxRect(m_doubled.GetSize()).Contains(doubled))
         dc.DrawBitmap(wxBitmap(m_doubled.GetSubBitmap(doubled).ConvertToImage(), -1, 2.0), x, y);
     else
         dc.DrawBitmap(m_hBitmap.GetSubBitmap(source), x, y);

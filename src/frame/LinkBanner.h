@@ -53,7 +53,10 @@ private:
     wxFrame* m_frame = nullptr;
     frame::BannerPlacer m_placer;
     wxBitmap m_hBitmap;
-    wxBitmap m_doubled;  // the banner strip at twice the size, for screens of scale 2
+    // The banner strip at twice the size, for screens of scale 2: read at the first frame drawn
+    // on one (four times the pixels of the strip, which a start on an ordinary screen never needs).
+    wxBitmap m_doubled;
+    bool m_hasDoubled = false;
     int m_cxFrame = 0, m_cyFrame = 0;
     int m_nFrames = 0;
     int m_nInterval = 250;

@@ -91,11 +91,14 @@ CImageView::CImageView(wxWindow* parent, CVantoscopeDoc* document, CPictureStatu
               HoldFrameShown();
           },
           std::move(work.operation))) {
-    // A fitted picture's display copy is made by the loader's worker, not by the window thread.
+    // A fitted or zoomed out picture's display copy is made by the loader's worker, as the
+    // screen shows it: the window thread neither resamples nor converts a still picture.
     m_pLoader->SetDisplayCopyMaker([](const picobject::Image& picture, CImageLoader::Box window) {
-        const view::Size fitted = view::FitSize({picture.width, picture.height}, {window.width, window.height});
-        if (fitted == view::Size{picture.width, picture.height}) return picobject::Image();
-        return picobject::Stretched(picture, fitted.width, fitted.height);
+        const view::Size size = window.actualSize ? view::Size{window.width, window.height}
+                                                  : view::FitSize({picture.width, picture.height},
+                                                                  {window.width, window.height});
+        if (size == view::Size{picture.width, picture.height}) return picobject::Image();
+        return view::ShownPixels(picobject::Stretched(picture, size.width, size.height));
     });
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(*wxWHITE);
@@ -234,25 +237,38 @@ const picobject::Image* CImageView::DrawnPicture(view::Size drawn) {
         m_scaled = {};
         return picture;
     }
-    const picobject::Image* made = m_frame.empty() ? m_pLoader->DisplayCopy() : nullptr;
-    if (made && drawn == view::Size{made->width, made->height}) {
-        m_scaled = {};
+    // An animation's frames come faster than the worker's copies would: each is resampled here.
+    if (!m_frame.empty()) {
+        if (m_scaled.width != drawn.width || m_scaled.height != drawn.height) {
+            m_tiles.clear();
+            m_scaled = picobject::Stretched(*picture, drawn.width, drawn.height);
+        }
+        return m_scaled.empty() ? nullptr : &m_scaled;
+    }
+    m_scaled = {};
+    if (const picobject::Image* made = m_pLoader->DisplayCopy(); made && drawn == view::Size{made->width, made->height})
         return made;
-    }
-    if (m_scaled.width != drawn.width || m_scaled.height != drawn.height) {
-        m_tiles.clear();
-        m_scaled = picobject::Stretched(*picture, drawn.width, drawn.height);
-    }
-    return m_scaled.empty() ? nullptr : &m_scaled;
+    // Resampled by the loader's worker: the window thread never waits for it.
+    const view::Size client = DeviceClientSize();
+    const CImageLoader::Box window = m_bFitToWindow ? CImageLoader::Box{client.width, client.height, false}
+                                                    : CImageLoader::Box{drawn.width, drawn.height, true};
+    m_pLoader->RequestDisplayCopy(window, [this] { CallAfter(&CImageView::OnDisplayCopyMade); });
+    return nullptr;
 }
 
-const std::vector<CImageView::Tile>& CImageView::VisibleTiles(const picobject::Image& source, view::Rect visible) {
+void CImageView::OnDisplayCopyMade() {
+    if (m_pLoader->AdoptDisplayCopy()) Refresh();
+}
+
+const std::vector<CImageView::Tile>& CImageView::VisibleTiles(wxGraphicsRenderer& renderer,
+                                                              const picobject::Image& source, view::Rect visible) {
     if (m_tiles.empty() || m_tilesSource != &source || m_tilesArea != visible ||
         m_tilesSize != view::Size{source.width, source.height}) {
         m_tiles.clear();
+        const bool shownPixels = &source == m_pLoader->DisplayCopy();
         for (const view::Rect& r : view::Tiles(visible, kTileSide)) {
-            const wxImage image = view::PictureToWxImage(source, r, view::Backdrop::Checkerboard);
-            if (image.IsOk()) m_tiles.push_back({r, wxBitmap(image)});
+            wxGraphicsBitmap bitmap = view::ScreenBitmap(renderer, source, r, shownPixels);
+            if (!bitmap.IsNull()) m_tiles.push_back({r, std::move(bitmap)});
         }
         m_tilesSource = &source;
         m_tilesArea = visible;
@@ -301,7 +317,15 @@ void CImageView::OnPaint(wxPaintEvent&) {
         gc->PushState();
         gc->Translate(ox - scroll.x, oy - scroll.y);
         gc->Scale(scale, scale);
-        for (const Tile& tile : VisibleTiles(*source, visible))
+        for (const Tile& tile : VisibleTiles(*gc->GetRenderer(), *source, visible))
+            gc->DrawBitmap(tile.bitmap, tile.area.x, tile.area.y, tile.area.width, tile.area.height);
+        gc->PopState();
+    } else if (!m_tiles.empty() && m_tilesSize.width > 0 && m_tilesSize.height > 0) {
+        // Until the picture at this size is made, the bitmaps of the size before stand in, scaled.
+        gc->PushState();
+        gc->Translate(ox - scroll.x, oy - scroll.y);
+        gc->Scale(scale * drawn.width / m_tilesSize.width, scale * drawn.height / m_tilesSize.height);
+        for (const Tile& tile : m_tiles)
             gc->DrawBitmap(tile.bitmap, tile.area.x, tile.area.y, tile.area.width, tile.area.height);
         gc->PopState();
     }

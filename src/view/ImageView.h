@@ -1,7 +1,7 @@
 #pragma once
 // The client area of the main window: the shown picture, at actual size (centred on white,
 // scrolled when larger) or fitted to the window.
-#include <wx/bitmap.h>
+#include <wx/graphics.h>
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
 
@@ -116,19 +116,21 @@ private:
     // A bitmap of one part of the picture as drawn.
     struct Tile {
         view::Rect area;  // in the drawn picture's pixels
-        wxBitmap bitmap;
+        wxGraphicsBitmap bitmap;  // made once: a wxBitmap would be converted at every paint
     };
-    // The picture at the size it is drawn: itself, or a copy resampled to that size, remade only
-    // when the picture or that size changed. Null when there is none.
+    // The picture at the size it is drawn: itself, or the loader's copy resampled to that size.
+    // Null when there is none yet (the worker is asked for it) or no picture.
     const picobject::Image* DrawnPicture(view::Size drawn);
+    void OnDisplayCopyMade();
     // Bitmaps of the part of `source` the window shows, remade when that part changed.
-    const std::vector<Tile>& VisibleTiles(const picobject::Image& source, view::Rect visible);
+    const std::vector<Tile>& VisibleTiles(wxGraphicsRenderer& renderer, const picobject::Image& source,
+                                          view::Rect visible);
 
     CVantoscopeDoc* m_document;
     CPictureStatus* m_status;
     wxTimer m_infoTimer;  // refreshes the status bar's picture information
-    // The display copies; the picture itself never changes for them.
-    picobject::Image m_scaled;  // the picture resampled to the size drawn, when that is not its own
+    // The display bitmaps; the picture itself never changes for them.
+    picobject::Image m_scaled;  // an animation's frame resampled to the size drawn, when that is not its own
     std::vector<Tile> m_tiles;  // bitmaps of what shows
     const picobject::Image* m_tilesSource = nullptr;
     view::Rect m_tilesArea;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -329,6 +330,65 @@ TEST(ImageLoader, TheWorkerMakesAFittedWindowsDisplayCopy) {
     std::lock_guard lock(mutex);
     EXPECT_EQ(makers.size(), 2u);
     for (const std::thread::id id : makers) EXPECT_NE(id, std::this_thread::get_id());
+}
+
+// A resized window's copy is made on the worker from the shown picture, and taken by the window
+// thread when told; a picture replaced while the worker reads it waits for the worker to let
+// go of it, and the copy made of it is never shown.
+TEST(ImageLoader, AResizedWindowsCopyIsMadeOnTheWorkerAndNeverOutlivesItsPicture) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool hold = false, making = false;
+    std::thread::id maker;
+    std::atomic<int> told{0};
+    Window window;
+    CImageLoader loader;
+    loader.SetDisplayCopyMaker([&](const picobject::Image&, CImageLoader::Box box) {
+        std::unique_lock lock(mutex);
+        maker = std::this_thread::get_id();
+        making = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return !hold; });
+        making = false;
+        picobject::Image copy;
+        copy.Allocate(box.width, box.height, 24);
+        return copy;
+    });
+    loader.RequestLoad(KALIDROME_FIXTURES "/bmp24.bmp", window.Target());
+    ASSERT_TRUE(window.WaitPasses(1));
+    ASSERT_TRUE(loader.AdoptLoaded());
+    EXPECT_EQ(loader.DisplayCopy(), nullptr) << "at actual size";
+
+    loader.RequestDisplayCopy({5, 4, true}, [&] { ++told; });
+    for (int i = 0; i < 500 && told == 0; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(told, 1);
+    EXPECT_NE(maker, std::this_thread::get_id());
+    ASSERT_TRUE(loader.AdoptDisplayCopy());
+    ASSERT_NE(loader.DisplayCopy(), nullptr);
+    EXPECT_EQ(loader.DisplayCopy()->width, 5);
+    EXPECT_EQ(loader.DisplayCopy()->height, 4);
+    EXPECT_FALSE(loader.AdoptDisplayCopy()) << "taken once";
+
+    {
+        std::unique_lock lock(mutex);
+        hold = true;
+        loader.RequestDisplayCopy({6, 3, true}, [&] { ++told; });
+        ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return making; }));
+    }
+    std::thread release([&] {
+        std::this_thread::sleep_for(100ms);
+        std::lock_guard lock(mutex);
+        hold = false;
+        changed.notify_all();
+    });
+    loader.ReplaceShown(CopyImageObject(loader.m_hImage));
+    release.join();
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_FALSE(making) << "the picture was replaced while the worker read it";
+    }
+    EXPECT_FALSE(loader.AdoptDisplayCopy()) << "a copy of the picture replaced";
+    EXPECT_EQ(loader.DisplayCopy(), nullptr);
 }
 
 TEST(ImageLoader, DestroyedInTheMiddleOfALoad) {

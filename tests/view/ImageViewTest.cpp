@@ -34,6 +34,8 @@
 #include "view/PictureBitmap.h"
 #include "view/PictureStatus.h"
 #include "picobject/PngWriter.h"
+#include "picobject/Resample.h"
+#include "view/ViewGeometry.h"
 
 namespace {
 
@@ -142,6 +144,22 @@ protected:
         Settle();
     }
 
+    // Fitted, the picture at the window's fitted size is resampled by the loader's worker: paints
+    // until the window has it, then once more.
+    void PaintFitted() {
+        PicHandle h = m_view->m_pLoader->m_hImage;
+        const view::Size own{GetWidth(h), GetHeight(h)};
+        view::Size fitted;
+        // The first paint of the fit takes the scroll bars away: the size is the client's then.
+        ASSERT_TRUE(YieldUntil([&] {
+            Paint();
+            fitted = view::FitSize(own, m_view->DeviceClientSize());
+            const picobject::Image* copy = m_view->m_pLoader->DisplayCopy();
+            return fitted == own || (copy && view::Size{copy->width, copy->height} == fitted);
+        })) << "no picture of " << fitted.width << " x " << fitted.height << " made";
+        Paint();
+    }
+
     wxImage Shot(const char* name) {
         const wxSize client = m_view->GetClientSize();
         return GrabScreen(wxRect(m_view->ClientToScreen(wxPoint(0, 0)), client), m_folder / name);
@@ -228,7 +246,7 @@ protected:
 TEST_F(ImageViewTest, FitModeDrawsAFittedCopyAndLeavesThePictureAsItIs) {
     Open(WriteStripedGif(m_folder / "stripes.gif", 1000));
     m_view->m_bFitToWindow = 1;
-    for (int i = 0; i < 10; ++i) Paint();
+    PaintFitted();
 
     PicHandle h = m_view->m_pLoader->m_hImage;
     EXPECT_EQ(GetWidth(h), 1000);
@@ -252,18 +270,59 @@ TEST_F(ImageViewTest, FitModeDrawsAFittedCopyAndLeavesThePictureAsItIs) {
 TEST_F(ImageViewTest, ASmallerWindowAndBackShowsWhatAFreshFitShows) {
     Open(WriteStripedGif(m_folder / "stripes.gif", 1000));
     m_view->m_bFitToWindow = 1;
-    Paint();
+    PaintFitted();
     const wxImage fresh = Shot("fresh.png");
 
     SetClient(350, 350);
-    Paint();
+    PaintFitted();
     SetClient(700, 700);
-    Paint();
+    PaintFitted();
     const wxImage again = Shot("again.png");
     ASSERT_TRUE(fresh.IsOk() && again.IsOk());
     ASSERT_EQ(fresh.GetSize(), again.GetSize());
     EXPECT_EQ(0, memcmp(fresh.GetData(), again.GetData(), static_cast<size_t>(700 * 700 * 3)))
         << "the window shows a picture enlarged from its smaller fit";
+}
+
+// A fitted window resized is drawn at its new fitted size, pixel for pixel the picture resampled
+// to it (centred, on white): not the picture of the size before, scaled. The resampling is the
+// worker's; until it is done the window shows what it had.
+TEST_F(ImageViewTest, AResizedFittedWindowShowsThePictureResampledToItsNewSize) {
+    Open(WriteStripedGif(m_folder / "stripes.gif", 1000));
+    m_view->m_bFitToWindow = 1;
+    PaintFitted();
+    const picobject::Image& picture = *GetPicture(m_view->m_pLoader->m_hImage);
+    for (const wxSize client : {wxSize(500, 380), wxSize(640, 700)}) {
+        SCOPED_TRACE(testing::Message() << client.x << " x " << client.y);
+        SetClient(client.x, client.y);
+        const view::Size fitted = view::FitSize({1000, 1000}, {client.x, client.y});
+        const picobject::Image want = picobject::Stretched(picture, fitted.width, fitted.height);
+        const wxImage expected = view::PictureToWxImage(want);
+        const int ox = view::CentringOffset(fitted.width, client.x), oy = view::CentringOffset(fitted.height, client.y);
+        int wrong = -1, margin = -1;
+        const auto shows = [&] {
+            const wxImage shot = Shot("resized.png");
+            if (!shot.IsOk() || shot.GetSize() != client) return false;
+            wrong = margin = 0;
+            for (int y = 0; y < client.y; ++y)
+                for (int x = 0; x < client.x; ++x) {
+                    const int px = x - ox, py = y - oy;
+                    if (px < 0 || py < 0 || px >= fitted.width || py >= fitted.height) {
+                        margin += !IsWhite(shot, x, y);
+                        continue;
+                    }
+                    wrong += shot.GetRed(x, y) != expected.GetRed(px, py) ||
+                             shot.GetGreen(x, y) != expected.GetGreen(px, py) ||
+                             shot.GetBlue(x, y) != expected.GetBlue(px, py);
+                }
+            return wrong == 0 && margin == 0;
+        };
+        PaintFitted();
+        // The X server shows a paint in its own time: the screen is read a few times.
+        for (int i = 0; i < 20 && !shows(); ++i) Paint();
+        EXPECT_EQ(wrong, 0) << "pixels of the picture that differ from its fitted copy";
+        EXPECT_EQ(margin, 0) << "pixels of the margin that are not white";
+    }
 }
 
 TEST_F(ImageViewTest, ActualSizeKeepsThePicturesDepth) {
