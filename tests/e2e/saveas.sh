@@ -29,6 +29,18 @@ fi
 check "caption PHOTO.JPG" window_title_is "PHOTO.JPG"
 check "JPEG at quality 50" bash -c '[ "$(identify -format %m:%Q "$1" 2>/dev/null)" = JPEG:50 ]' _ "$work/out/photo.jpg"
 
+# WebP (ninth filter) asks for the quality as JPEG does: confirmed untouched, a lossy file.
+save_as "$main" "$work/out/web" 9
+if quality=$(wait_window "^Set Quality\$"); then
+    passes=$((passes + 1))
+    xdotool windowfocus --sync "$quality" key Return
+else
+    failures=$((failures + 1)); echo "FAIL: no quality dialog for WebP" >&2
+fi
+check "caption WEB.WEBP" window_title_is "WEB.WEBP"
+check "a lossy WebP" bash -c 'webpinfo "$1" 2>/dev/null | grep -q "Format: Lossy"' _ "$work/out/web.webp"
+check "the WebP's red" bash -c '[ "$(dwebp -quiet "$1" -ppm -o - | convert - -format "%[fx:int(255*p{60,40}.r)] %[fx:int(255*p{60,40}.g)]" info:)" \> "240 " ]' _ "$work/out/web.webp"
+
 # The name changes to one that is taken (here by a folder): asked first, then the failure is
 # reported and the folder is untouched.
 mkdir -p "$work/out/taken.tif/inside"
