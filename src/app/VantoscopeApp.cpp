@@ -15,7 +15,6 @@
 #include "app/FontWarmUp.h"
 #include "app/InstanceHandOff.h"
 #include "app/Launch.h"
-#include "app/WithoutGl.h"
 #include "desktop/DocumentTypes.h"
 #include "desktop/FileTypeAssociations.h"
 #include "desktop/FileTypesDlg.h"
@@ -68,17 +67,13 @@ bool CVantoscopeApp::InitInstance(int argc, char** argv) {
     PrepareFolders();
     if (!HandOffToRunningInstance()) return false;  // handed over: a quiet, successful end
     m_exitCode = 1;
-    // Set before the threads below start, as the environment is no place for a race.
-    std::optional<app::WithoutGl> noGl(std::in_place);
     ReadCommandLineFileAhead();
     std::optional<app::FontWarmUp> fonts(std::in_place);
 
     // Only the program name goes to GTK: the rest is a path, never toolkit options.
     int guiArgc = argc > 0 ? 1 : 0;
     char* guiArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
-    const bool opened = wxEntryStart(guiArgc, guiArgv);
-    noGl.reset();
-    if (!opened) {
+    if (!wxEntryStart(guiArgc, guiArgv)) {
         std::fprintf(stderr,
                      "kalidrome: cannot open the display; set DISPLAY (X11) or WAYLAND_DISPLAY "
                      "to the desktop session to show the viewer.\n");
