@@ -7,6 +7,16 @@ KALIDROME=$1
 decide_file_types
 mkdir -p "$work/out"
 
+# The quality dialog a save into $1 asks with, confirmed untouched.
+confirm_quality() {
+    if quality=$(wait_window "^Set Quality\$"); then
+        passes=$((passes + 1))
+        xdotool windowfocus --sync "$quality" key Return
+    else
+        failures=$((failures + 1)); echo "FAIL: no quality dialog for $1" >&2
+    fi
+}
+
 convert -size 120x80 xc:'#ff0000' "$work/cat.bmp"
 "$KALIDROME" "$work/cat.bmp" & pid=$!
 main=$(wait_window "^cat\\.bmp - Kalidrome\$")
@@ -19,24 +29,13 @@ check "nothing written under the typed name" test ! -e "$work/out/cat.bmp"
 
 # JPEG (sixth filter): the quality dialog, confirmed untouched, gives quality 50.
 save_as "$main" "$work/out/photo" 6
-
-if quality=$(wait_window "^Set Quality\$"); then
-    passes=$((passes + 1))
-    xdotool windowfocus --sync "$quality" key Return
-else
-    failures=$((failures + 1)); echo "FAIL: no quality dialog" >&2
-fi
+confirm_quality JPEG
 check "caption PHOTO.JPG" window_title_is "PHOTO.JPG"
 check "JPEG at quality 50" bash -c '[ "$(identify -format %m:%Q "$1" 2>/dev/null)" = JPEG:50 ]' _ "$work/out/photo.jpg"
 
 # WebP (ninth filter) asks for the quality as JPEG does: confirmed untouched, a lossy file.
 save_as "$main" "$work/out/web" 9
-if quality=$(wait_window "^Set Quality\$"); then
-    passes=$((passes + 1))
-    xdotool windowfocus --sync "$quality" key Return
-else
-    failures=$((failures + 1)); echo "FAIL: no quality dialog for WebP" >&2
-fi
+confirm_quality WebP
 check "caption WEB.WEBP" window_title_is "WEB.WEBP"
 check "a lossy WebP" bash -c 'webpinfo "$1" 2>/dev/null | grep -q "Format: Lossy"' _ "$work/out/web.webp"
 check "the WebP's red" bash -c '[ "$(dwebp -quiet "$1" -ppm -o - | convert - -format "%[fx:int(255*p{60,40}.r)] %[fx:int(255*p{60,40}.g)]" info:)" \> "240 " ]' _ "$work/out/web.webp"
