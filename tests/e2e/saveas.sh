@@ -38,7 +38,7 @@ save_as "$main" "$work/out/web" 9
 confirm_quality WebP
 check "caption WEB.WEBP" window_title_is "WEB.WEBP"
 check "a lossy WebP" bash -c 'webpinfo "$1" 2>/dev/null | grep -q "Format: Lossy"' _ "$work/out/web.webp"
-check "the WebP's red" bash -c '[ "$(dwebp -quiet "$1" -ppm -o - | convert - -format "%[fx:int(255*p{60,40}.r)] %[fx:int(255*p{60,40}.g)]" info:)" \> "240 " ]' _ "$work/out/web.webp"
+check "the WebP's red" bash -c '[ "$(dwebp -quiet "$1" -ppm -o - | convert - -format "%[fx:p{60,40}.r>0.94&&p{60,40}.g<0.06]" info:)" = 1 ]' _ "$work/out/web.webp"
 
 # The name changes to one that is taken (here by a folder): asked first, then the failure is
 # reported and the folder is untouched.
