@@ -3,8 +3,27 @@
 #include <gio/gio.h>
 
 #include <algorithm>
+#include <memory>
+
+#include "platform/OwnEnvironment.h"
 
 namespace platform {
+
+namespace {
+
+struct ContextRelease {
+    void operator()(GAppLaunchContext* context) const { g_object_unref(context); }
+};
+using LaunchContext = std::unique_ptr<GAppLaunchContext, ContextRelease>;
+
+// The programs opened find the environment as the user left it.
+LaunchContext ContextForPrograms() {
+    LaunchContext context(g_app_launch_context_new());
+    for (const std::string& name : VariablesForThisProcessOnly()) g_app_launch_context_unsetenv(context.get(), name.c_str());
+    return context;
+}
+
+}  // namespace
 
 bool OpenWithDefaultHandler(const std::string& uri, std::string& error) {
     if (uri.empty()) {
@@ -12,7 +31,7 @@ bool OpenWithDefaultHandler(const std::string& uri, std::string& error) {
         return false;
     }
     GError* failure = nullptr;
-    if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &failure)) return true;
+    if (g_app_info_launch_default_for_uri(uri.c_str(), ContextForPrograms().get(), &failure)) return true;
     error = failure && failure->message ? failure->message : "No program opens this link.";
     if (failure) g_error_free(failure);
     return false;
@@ -86,7 +105,7 @@ bool OpenFileWith(const std::string& programId, const std::string& path, std::st
     GFile* file = g_file_new_for_path(path.c_str());
     GList files{file, nullptr, nullptr};
     GError* failure = nullptr;
-    const gboolean started = g_app_info_launch(program, &files, nullptr, &failure);
+    const gboolean started = g_app_info_launch(program, &files, ContextForPrograms().get(), &failure);
     g_object_unref(file);
     g_object_unref(program);
     if (started) return true;
