@@ -18,7 +18,7 @@ namespace {
 // True when the file was (re)written.
 bool WriteIfChanged(const std::string& path, std::span<const std::uint8_t> bytes) {
     const std::optional<std::string> old = platform::ReadWholeFile(path);
-    if (old && old->size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), old->begin())) return false;
+    if (old && *old == std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) return false;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::string error;

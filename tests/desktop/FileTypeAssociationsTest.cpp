@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "desktop/AssociationStore.h"
 #include "desktop/FileTypeAssociations.h"
 #include "desktop/Registration.h"
@@ -103,7 +105,12 @@ TEST_F(FileTypesTest, ProfileRules) {
     }
 }
 
-std::vector<std::uint8_t> FakeIcon(int index) { return {'P', 'N', 'G', static_cast<std::uint8_t>('0' + index)}; }
+// A PNG's signature starts with a byte above 0x7f, as the real icons' do.
+std::vector<std::uint8_t> FakeIcon(int index) { return {0x89, 'P', 'N', 'G', static_cast<std::uint8_t>('0' + index)}; }
+std::string FakeIconText(int index) {
+    const std::vector<std::uint8_t> bytes = FakeIcon(index);
+    return std::string(bytes.begin(), bytes.end());
+}
 
 void FileTypesTest::Register(const std::string& executable, const std::string& installedEntry) {
     desktop::RegisterDocumentTypes(m_places, executable, FakeIcon, installedEntry, m_desktop.Programs());
@@ -187,7 +194,7 @@ TEST_F(FileTypesTest, RegistrationWritesEveryClassAndTheApplicationAndLeavesTheL
         EXPECT_NE(entry.find("\nNoDisplay=true\n"), std::string::npos);
         EXPECT_EQ(entry.find("MimeType="), std::string::npos) << "a class is never a fallback: " << entry;
         EXPECT_EQ(Read(m_places.iconsDir + "/" + desktop::IconName(t) + ".png"),
-                  std::string("PNG") + char('0' + t.iconIndex));
+                  FakeIconText(t.iconIndex));
     }
     EXPECT_EQ(Read(m_places.applicationsDir + "/org.example.kalidrome.desktop"),
               "[Desktop Entry]\nType=Application\nName=Kalidrome\nGenericName=Image Viewer\n"
@@ -196,7 +203,7 @@ TEST_F(FileTypesTest, RegistrationWritesEveryClassAndTheApplicationAndLeavesTheL
               "image/avif;image/heic;image/heif;image/jxl;image/svg+xml;image/svg+xml-compressed;\n"
               "Categories=Graphics;Viewer;\nKeywords=picture;photo;slide show;collection;wallpaper;\n"
               "Terminal=false\n");
-    EXPECT_EQ(Read(m_places.iconsDir + "/org.example.kalidrome.png"), "PNG0");
+    EXPECT_EQ(Read(m_places.iconsDir + "/org.example.kalidrome.png"), FakeIconText(0));
     EXPECT_EQ(Read(m_places.mimeAppsList), links) << "which program opens a type is the user's to say";
 
     // The program moved: every entry names the new place.
@@ -205,6 +212,26 @@ TEST_F(FileTypesTest, RegistrationWritesEveryClassAndTheApplicationAndLeavesTheL
               std::string::npos);
     EXPECT_NE(Read(m_places.applicationsDir + "/org.example.kalidrome.desktop").find("\nExec=/usr/bin/kalidrome %f\n"),
               std::string::npos);
+}
+
+// A start with nothing to change writes nothing: each file replaced would cost a flush to the disk
+// on the window's thread.
+TEST_F(FileTypesTest, AStartWithNothingChangedRewritesNoFile) {
+    Register();
+    const auto inodes = [&] {
+        std::map<std::string, std::uintmax_t> found;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(m_dir / "data"))
+            if (file.is_regular_file()) {
+                struct stat st {};
+                ::stat(file.path().c_str(), &st);
+                found[file.path().string()] = st.st_ino;
+            }
+        return found;
+    };
+    const auto before = inodes();
+    ASSERT_GT(before.size(), 2 * desktop::RegisteredTypes().size());
+    Register();
+    EXPECT_EQ(inodes(), before);
 }
 
 // Installed with its own application entry, the program adds none to the user's folder (the menu
