@@ -54,10 +54,11 @@ void RecentFileList::Rename(const std::string& from, const std::string& to, plat
 }
 
 void RecentFileList::Save(platform::ProfileStore& profile, std::size_t previousCount) const {
-    for (std::size_t i = 0; i < m_files.size(); ++i)
-        profile.WriteString(res::kSectionRecentFiles, EntryName(i), m_files[i]);
+    platform::ProfileStore::Entries entries;
+    for (std::size_t i = 0; i < m_files.size(); ++i) entries.emplace_back(EntryName(i), m_files[i]);
     for (std::size_t i = m_files.size(); i < std::max(previousCount, m_max); ++i)
-        profile.RemoveEntry(res::kSectionRecentFiles, EntryName(i));
+        entries.emplace_back(EntryName(i), std::nullopt);
+    profile.WriteEntries(res::kSectionRecentFiles, entries);
 }
 
 }  // namespace document

@@ -104,6 +104,15 @@ bool ProfileStore::RemoveEntry(const std::string& section, const std::string& en
     return Modify([&](IniText& ini) { return ini.Remove(section, entry); });
 }
 
+bool ProfileStore::WriteEntries(const std::string& section, const Entries& entries) {
+    return Modify([&](IniText& ini) {
+        bool changed = false;
+        for (const auto& [entry, value] : entries)
+            changed |= value ? ini.Set(section, entry, *value) : ini.Remove(section, entry);
+        return changed;
+    });
+}
+
 std::string ProfileStore::Problem() const {
     std::lock_guard lock(m_mutex);
     return m_problem;

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -37,6 +39,10 @@ public:
     bool WriteString(const std::string& section, const std::string& entry, const std::string& value);
     bool WriteInt(const std::string& section, const std::string& entry, int value);
     bool RemoveEntry(const std::string& section, const std::string& entry);
+    // Several entries of one section in one write (an entry without a value is removed): a list
+    // stored entry by entry would replace the file once per entry.
+    using Entries = std::vector<std::pair<std::string, std::optional<std::string>>>;
+    bool WriteEntries(const std::string& section, const Entries& entries);
 
     // Why the settings are not saved, as a sentence; empty while they are.
     std::string Problem() const;

@@ -1,6 +1,7 @@
 #include "platform/ProfileStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,6 +124,42 @@ TEST_F(ProfileStoreTest, KeepsLinesItDoesNotUnderstand) {
               "\n"
               "[Frame]\n"
               "ClassName=sock\n");
+}
+
+// How many times the settings file was replaced while `write` ran.
+template <typename Write>
+int Replacements(const std::string& path, Write write) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ::inotify_add_watch(watch, fs::path(path).parent_path().c_str(), IN_MOVED_TO);
+    write();
+    int count = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            count += event->len && fs::path(path).filename() == event->name;
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    return count;
+}
+
+// A list of entries goes to the file in one replacement, and one with nothing new in none.
+TEST_F(ProfileStoreTest, EntriesOfASectionAreWrittenInOneReplacement) {
+    SetFileText("[Recent File List]\nFile1=/a.jpg\nFile2=/b.jpg\nFile3=/c.jpg\n\n[Other]\nKeep=1\n");
+    ProfileStore store(m_path);
+    const ProfileStore::Entries shifted = {
+        {"File1", "/new.jpg"}, {"File2", "/a.jpg"}, {"File3", "/b.jpg"}, {"File4", "/c.jpg"}, {"File5", std::nullopt}};
+    EXPECT_EQ(Replacements(m_path, [&] { EXPECT_TRUE(store.WriteEntries("Recent File List", shifted)); }), 1);
+    EXPECT_EQ(FileText(),
+              "[Recent File List]\nFile1=/new.jpg\nFile2=/a.jpg\nFile3=/b.jpg\nFile4=/c.jpg\n\n[Other]\nKeep=1\n");
+    EXPECT_EQ(Replacements(m_path, [&] { store.WriteEntries("Recent File List", shifted); }), 0);
+    EXPECT_EQ(Replacements(m_path, [&] {
+                  store.WriteEntries("Recent File List", {{"File3", std::nullopt}, {"File4", std::nullopt}});
+              }),
+              1);
+    EXPECT_EQ(store.GetString("Recent File List", "File3"), "");
+    EXPECT_EQ(store.GetString("Recent File List", "File2"), "/a.jpg");
 }
 
 TEST_F(ProfileStoreTest, WritesLeaveNoTemporaryFiles) {
