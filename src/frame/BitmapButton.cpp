@@ -24,6 +24,10 @@ bool CBitmapButton::Create(wxWindow* parent, int id, const wxString& text) {
     return true;
 }
 
+wxVisualAttributes CBitmapButton::GetDefaultAttributes() const {
+    return m_look.Get([this] { return wxControl::GetDefaultAttributes(); });
+}
+
 void CBitmapButton::LoadBitmaps(int normal, int pressed, int focused, int disabled) {
     m_normal = res::LoadBitmap(normal);
     m_pressed = res::LoadBitmap(pressed);

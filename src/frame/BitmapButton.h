@@ -5,6 +5,8 @@
 #include <wx/bitmap.h>
 #include <wx/control.h>
 
+#include "frame/CachedLook.h"
+
 class CBitmapButton : public wxControl {
 public:
     CBitmapButton() = default;
@@ -17,6 +19,7 @@ public:
     void SizeToContent();
 
     bool AcceptsFocus() const override { return true; }
+    wxVisualAttributes GetDefaultAttributes() const override;
 
 protected:
     wxSize DoGetBestSize() const override;
@@ -32,6 +35,7 @@ private:
     void SetPressed(bool pressed);
     void Click();
 
+    CCachedLook m_look{*this};
     wxBitmap m_normal, m_pressed, m_focused, m_disabled;
     bool m_bPressed = false;
 

@@ -31,6 +31,15 @@ CInfoStatusBar::CInfoStatusBar(wxWindow* parent)
     SetInfoText(" ");
 }
 
+wxVisualAttributes CInfoStatusBar::GetDefaultAttributes() const {
+    return m_look.Get([this] { return wxStatusBar::GetDefaultAttributes(); });
+}
+
+void CInfoStatusBar::DoUpdateStatusText(int number) {
+    wxRect pane;
+    if (GetFieldRect(number, pane)) Refresh(true, &pane);
+}
+
 int CInfoStatusBar::InfoPaneWidth(const wxString& text) const {
     // The size grip takes the right end of the last pane.
     const int room = kTextMargins + 2 * GetBorderX() + GetBestSize().GetHeight();

@@ -4,6 +4,8 @@
 #include <wx/bitmap.h>
 #include <wx/statusbr.h>
 
+#include "frame/CachedLook.h"
+
 class CInfoStatusBar : public wxStatusBar {
 public:
     static constexpr int kMessagePane = 0;
@@ -20,12 +22,18 @@ public:
     void SetInfoText(const wxString& text);
     int GetGlyph() const { return m_nGlyph; }
 
+    wxVisualAttributes GetDefaultAttributes() const override;
+
 protected:
     void DrawField(wxDC& dc, int i, int textHeight) override;
+    // The pane is drawn with the rest of the window, not at once: a text shown at once drew the
+    // whole window, at every size of a window edge being dragged. Who needs it at once calls Update.
+    void DoUpdateStatusText(int number) override;
 
 private:
     int InfoPaneWidth(const wxString& text) const;
 
+    CCachedLook m_look{*this};
     wxBitmap m_glyphs;
     int m_infoWidth = 0;
     int m_nGlyph = kNoGlyph;

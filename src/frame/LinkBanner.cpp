@@ -7,6 +7,7 @@
 #include <wx/toolbar.h>
 
 #include "about/OpenLink.h"
+#include "frame/ToolbarSlot.h"
 #include "resources/Artwork.h"
 #include "resources/ResourceIds.h"
 
@@ -40,8 +41,7 @@ bool CLinkBanner::Create(wxToolBar* toolbar, int bitmapId, int frameWidth, int f
     m_nFrames = frames;
     m_nInterval = intervalMs;
     m_szLink = std::move(link);
-    m_slot = new wxControl(toolbar, controlId, wxDefaultPosition, wxSize(kCollapsedSlot, frameHeight), wxBORDER_NONE);
-    m_slot->SetMinSize(wxSize(kCollapsedSlot, frameHeight));
+    m_slot = new CToolbarSlot(toolbar, controlId, wxSize(kCollapsedSlot, frameHeight));
     if (!wxWindow::Create(m_slot, wxID_ANY, wxDefaultPosition, wxSize(frameWidth, frameHeight), wxBORDER_NONE))
         return false;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -128,8 +128,9 @@ void CLinkBanner::Place(wxToolBar* toolbar, wxFrame* frame) {
         frame->PostSizeEvent();  // the toolbar lays its tools out anew only with the frame
     }
     SetSize(banner.x - *around.slotLeft, 0, banner.width, banner.height);
+    // Drawn with the rest of the window: painting it at once drew the whole window at every size of
+    // a window edge being dragged.
     Refresh();
-    Update();
     UpdateTimer();
 }
 

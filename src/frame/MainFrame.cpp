@@ -28,6 +28,7 @@
 #include "frame/LeastSize.h"
 #include "frame/LinkBanner.h"
 #include "frame/NewCollectionDlg.h"
+#include "frame/ToolbarSlot.h"
 #include "frame/ZoomControl.h"
 #include "picobject/PicObject.h"
 #include "resources/Artwork.h"
@@ -184,12 +185,15 @@ bool CMainFrame::TryBefore(wxEvent& event) {
     return wxFrame::TryBefore(event);
 }
 
+wxVisualAttributes CMainFrame::GetDefaultAttributes() const {
+    return m_look.Get([this] { return wxFrame::GetDefaultAttributes(); });
+}
+
 void CMainFrame::CreateToolBarAndControls() {
     m_wndToolBar->SetToolBitmapSize(wxSize(res::kToolBitmapWidth, res::kToolBitmapHeight));
 
-    m_collectionSlot = new wxControl(m_wndToolBar, res::ID_COLLECTION_SLOT, wxDefaultPosition,
-                                     wxSize(kCollectionSlotWidth, kCollectionButtonHeight), wxBORDER_NONE);
-    m_collectionSlot->SetMinSize(wxSize(kCollectionSlotWidth, kCollectionButtonHeight));
+    m_collectionSlot =
+        new CToolbarSlot(m_wndToolBar, res::ID_COLLECTION_SLOT, wxSize(kCollectionSlotWidth, kCollectionButtonHeight));
     m_collectionSlot->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { PlaceCollectionControls(); });
 
     m_btnCollection = new CBitmapButton;

@@ -12,6 +12,7 @@
 #include "collections/CollectionStore.h"
 #include "document/DocumentObserver.h"
 #include "document/ImageLoader.h"
+#include "frame/CachedLook.h"
 #include "slideshow/SlideShowHost.h"
 #include "view/PictureStatus.h"
 
@@ -47,6 +48,8 @@ public:
     // folder where that start was made) and come to the front. The show's interval runs from
     // then; during a show a file that cannot be opened is passed over at once.
     void OnOpenLoadingFile(const std::string& commandLine, const std::string& workingFolder);
+
+    wxVisualAttributes GetDefaultAttributes() const override;
 
     // The caption is the document's title, " - ", and the application title.
     void OnUpdateFrameTitle(const wxString& documentTitle);
@@ -153,6 +156,7 @@ private:
     CVantoscopeDoc* m_pDocument = nullptr;
     std::unique_ptr<CScanAndPlay> m_scan;
     wxControl* m_collectionSlot = nullptr;  // the toolbar's place of the collection controls
+    CCachedLook m_look{*this};
     // Next and Pause while hidden: taken off the toolbar and kept here.
     wxToolBarToolBase* m_hiddenNext = nullptr;
     wxToolBarToolBase* m_hiddenPause = nullptr;

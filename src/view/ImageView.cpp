@@ -321,12 +321,16 @@ void CImageView::OnPaint(wxPaintEvent&) {
             gc->DrawBitmap(tile.bitmap, tile.area.x, tile.area.y, tile.area.width, tile.area.height);
         gc->PopState();
     } else if (!m_tiles.empty() && m_tilesSize.width > 0 && m_tilesSize.height > 0) {
-        // Until the picture at this size is made, the bitmaps of the size before stand in, scaled.
+        // Until the picture at this size is made, the bitmaps of the size before stand in, scaled
+        // the quick way: a window edge being dragged paints them at every size.
         gc->PushState();
         gc->Translate(ox - scroll.x, oy - scroll.y);
         gc->Scale(scale * drawn.width / m_tilesSize.width, scale * drawn.height / m_tilesSize.height);
+        const wxInterpolationQuality quality = gc->GetInterpolationQuality();
+        gc->SetInterpolationQuality(wxINTERPOLATION_FAST);
         for (const Tile& tile : m_tiles)
             gc->DrawBitmap(tile.bitmap, tile.area.x, tile.area.y, tile.area.width, tile.area.height);
+        gc->SetInterpolationQuality(quality);
         gc->PopState();
     }
 

@@ -1,6 +1,7 @@
 // The main frame on a real X server: toolbar order and texts, the slide-show switch, the
 // collection controls, and the information panes fed by a real loader.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/modalhook.h>
 #include <wx/image.h>
@@ -630,6 +631,29 @@ TEST_F(MainFrameTest, TheFirstPaneSaysWhyAndForgetsWithThePicture) {
         m_frame->UpdateImageInfo(view);
     }
     EXPECT_EQ(firstPane(), "Ready") << "other pictures take it away";
+}
+
+// The bars' looks are asked of the theme once, and again when the theme changes: a bar made
+// after the change and the window's own look the same as a new one's.
+TEST_F(MainFrameTest, TheBarsLookFollowsAThemeChange) {
+    CInfoStatusBar* bar = m_frame->m_wndStatusBar;
+    const auto theme = [](const char* name) {
+        g_object_set(gtk_settings_get_default(), "gtk-theme-name", name, nullptr);
+        Settle();
+    };
+    theme("Adwaita");
+    const wxColour before = bar->GetBackgroundColour();
+    theme("HighContrastInverse");
+    wxStatusBar fresh(m_frame, wxID_ANY);
+    const wxColour after = fresh.GetBackgroundColour();
+    EXPECT_NE(after, before) << "the themes differ";
+    EXPECT_EQ(bar->GetBackgroundColour(), after);
+    EXPECT_EQ(bar->GetForegroundColour(), fresh.GetForegroundColour());
+    auto* window = new wxFrame(nullptr, wxID_ANY, "");
+    EXPECT_EQ(m_frame->GetBackgroundColour(), window->GetBackgroundColour());
+    window->Destroy();
+    theme("Adwaita");
+    EXPECT_EQ(bar->GetBackgroundColour(), before);
 }
 
 // Commands reach the document through the frame: Back and Forward walk what was opened, the
