@@ -59,7 +59,8 @@ moved=$target/Cat.BMP
 [ "$target" = "$dest" ] && moved="$dest/Cat (3).BMP"
 check "Move to: the file arrives whole" eventually cmp -s "$moved" "$work/cat-original.bmp"
 check "and leaves its folder" test ! -e "$dir/Cat.BMP"
-check "it stays shown" centre_is 255,0,0
+# Drawn again once the folder chooser has gone and the window thread is back in its loop.
+check "it stays shown" eventually centre_is 255,0,0
 check "the favourites entry follows" test "$(link_target "$favourites/Cat.BMP.lnk")" = "$moved"
 check "the recent files follow" grep -qx "File1=$moved" "$ini"
 
