@@ -1,5 +1,6 @@
 // libheif makes a grid's or an overlay's whole picture at the size its own data gives, which need
-// not be the size the item's ispe says: both, and the tiles a grid places, are read here first.
+// not be the size the item's ispe says: both, the tiles a grid places, and every item's ispe (which
+// libavif refuses with words of its own when it is over the limit) are read here first.
 #include "picobject/HeifCanvas.h"
 
 #include <algorithm>
@@ -206,7 +207,8 @@ ImageError CheckHeifCanvases(ByteReader in, Format format) {
         else if (box.type == "idat") idat = box.body;
     }
     for (const auto& [id, item] : items) {
-        ImageError error;
+        ImageError error = CheckLimit(format, item.width, item.height);
+        if (!error.ok()) return error;
         if (item.type == "grid") error = CheckGrid(ItemData(file, idat, item), item, items, format);
         else if (item.type == "iovl") error = CheckOverlay(ItemData(file, idat, item), format);
         if (!error.ok()) return error;

@@ -202,7 +202,8 @@ TEST(HeifForged, BrandsDecideTheFormat) {
     }
 }
 
-// Cut anywhere, a good file is refused (never a crash, never half a picture).
+// Cut anywhere, a good file is refused (never a crash, never half a picture), and the decoders
+// under the libraries print nothing on the way.
 TEST(HeifForged, EveryCutOfAGoodFileIsRefused) {
     const auto dir = Scratch() / "heif-cut";
     std::filesystem::create_directories(dir);
@@ -214,7 +215,9 @@ TEST(HeifForged, EveryCutOfAGoodFileIsRefused) {
         ASSERT_TRUE(Shell(std::string(command) + " " + file + " " + png + " >/dev/null"));
         const Bytes bytes = ReadBytes(file);
         ASSERT_TRUE(LoadImageBytes(bytes));
+        testing::internal::CaptureStderr();
         for (std::size_t n = 1; n < bytes.size(); ++n) EXPECT_FALSE(LoadImageBytes(std::span(bytes.data(), n))) << n;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
 }
 
