@@ -51,12 +51,14 @@ struct ReaderIO {
     }
 };
 
-ImageError Failure(avifResult result, const avifDecoder& decoder, Format format, std::uint64_t fileBytes) {
+// libavif's failure; a file cut short, whatever libavif made of it, ends early.
+ImageError Failure(avifResult result, const avifDecoder& decoder, Format format, const ByteReader& in) {
     std::string why = std::string("libavif: ") + avifResultToString(result);
     if (decoder.diag.error[0]) why += std::string(": ") + decoder.diag.error;
+    if (HeifFileEndsEarly(in.From(0))) return EndsEarly(format, in.size());
     switch (result) {
         case AVIF_RESULT_TRUNCATED_DATA:
-        case AVIF_RESULT_IO_ERROR: return EndsEarly(format, fileBytes);
+        case AVIF_RESULT_IO_ERROR: return EndsEarly(format, in.size());
         case AVIF_RESULT_OUT_OF_MEMORY: throw std::bad_alloc();
         case AVIF_RESULT_UNSUPPORTED_DEPTH:
         case AVIF_RESULT_NOT_IMPLEMENTED:
@@ -152,7 +154,6 @@ void Orient(const avifImage& decoded, Image& image) {
 
 ImageError DecodeAvif(ByteReader& in, Image& out) {
     const Format format = Format::Avif;
-    const std::uint64_t fileBytes = in.size();
     if (ImageError canvas = CheckHeifCanvases(in.From(0), format); !canvas.ok()) return canvas;
 
     std::unique_ptr<ReaderIO> io;  // outlives the decoder, which looks at it when destroyed
@@ -170,16 +171,16 @@ ImageError DecodeAvif(ByteReader& in, Image& out) {
     const std::span<const std::uint8_t> bytes = in.Memory();
     if (!bytes.empty()) {
         if (avifResult r = avifDecoderSetIOMemory(decoder.get(), bytes.data(), bytes.size()); r != AVIF_RESULT_OK)
-            return Failure(r, *decoder, format, fileBytes);
+            return Failure(r, *decoder, format, in);
     } else {
         io = std::make_unique<ReaderIO>(in.From(0));
         avifDecoderSetIO(decoder.get(), &io->io);
     }
     // libavif refuses here any item over its size limit, ours (the canvas check gave the reason).
     if (avifResult r = avifDecoderParse(decoder.get()); r != AVIF_RESULT_OK)
-        return Failure(r, *decoder, format, fileBytes);
+        return Failure(r, *decoder, format, in);
     if (avifResult r = avifDecoderNextImage(decoder.get()); r != AVIF_RESULT_OK)
-        return Failure(r, *decoder, format, fileBytes);
+        return Failure(r, *decoder, format, in);
     const avifImage& decoded = *decoder->image;
     if (!decoded.yuvPlanes[AVIF_CHAN_Y]) return Corrupt(format, "libavif gave no picture");
 

@@ -12,4 +12,8 @@ namespace picobject {
 // sense of (libheif or libavif judges those).
 ImageError CheckHeifCanvases(platform::ByteReader in, Format format);
 
+// Whether the file was cut short: its last top-level box is unfinished, or an item's data is
+// placed past its end.
+bool HeifFileEndsEarly(platform::ByteReader in);
+
 }  // namespace picobject
