@@ -128,14 +128,17 @@ for f in photo-24.bmp photo-32.bmp photo-8.bmp photo-24.tga photo-32.tga photo-2
     row "decode $f" "$o" "Pillow" "$(pillow decode "$work/$f")"
 done
 
-# libheif decodes for both sides, with the threads it starts itself; the tools write Y4M, which
-# costs them no conversion to RGB.
-echo "-- decode AVIF and HEIC (libheif: the same decoders)"
-for f in photo-24.heic photo-24.avif photo-32.avif; do
+# The same libraries on both sides: HEIC through libheif against heif-convert, each with the
+# threads libheif starts itself; AVIF through libavif (dav1d) against avifdec, both on every core
+# (we run libavif with one thread per core, avifdec gets -j with that number). The tools write
+# Y4M, which costs them no conversion to RGB.
+cores=$(nproc)
+echo "-- decode AVIF and HEIC (the same decoders; AVIF on $cores cores each)"
+o=$(ours decode "$work/photo-24.heic")
+row "decode photo-24.heic" "$o" "heif-convert" "$(wall heif-convert "$work/photo-24.heic" "$work/heif-out.y4m")"
+for f in photo-24.avif photo-32.avif; do
     o=$(ours decode "$work/$f")
-    row "decode $f" "$o" "heif-convert" "$(wall heif-convert "$work/$f" "$work/heif-out.y4m")"
-    [ "${f##*.}" = avif ] && command -v avifdec >/dev/null &&
-        row "decode $f" "$o" "avifdec" "$(wall avifdec -j 1 "$work/$f" "$work/avif-out.y4m")"
+    row "decode $f" "$o" "avifdec -j $cores" "$(wall avifdec -j "$cores" "$work/$f" "$work/avif-out.y4m")"
 done
 
 echo "-- JPEG encode, quality 75 (one core)"

@@ -86,11 +86,13 @@ bool EncodePng(const Image& image, std::vector<std::uint8_t>& out);
 // else lossy at options.quality.
 bool EncodeWebp(const Image& image, const EncodeOptions& options, std::vector<std::uint8_t>& out);
 
-// AVIF and HEIC (libheif), read only: the primary picture, turned and mirrored as the file says,
-// 32 bits with alpha when it has alpha, else 24 (deeper samples narrowed to 8 bits), with its ICC
-// profile. The size shown, and that of every grid and overlay (their tiles added up), is checked
-// against the limit before libheif makes any buffer. `format` is what DetectFormat said.
-[[nodiscard]] ImageError DecodeHeif(platform::ByteReader& in, Format format, Image& out);
+// HEIC (libheif) and AVIF (libavif), read only: the primary picture, cropped to its clean
+// aperture, turned and mirrored as the file says, 32 bits with alpha when it has alpha (not
+// premultiplied), else 24 (deeper samples narrowed to 8 bits), with its ICC profile. The size
+// shown, and that of every grid and overlay (their tiles added up), is checked against the limit
+// before the library makes any buffer.
+[[nodiscard]] ImageError DecodeHeif(platform::ByteReader& in, Image& out);
+[[nodiscard]] ImageError DecodeAvif(platform::ByteReader& in, Image& out);
 
 // JPEG XL (libjxl, on the cores its size gives work for), the bare codestream or the container: 32 bits with alpha when
 // the file has alpha, else 24, grey without alpha 8 bits with a grey palette; of an animation its

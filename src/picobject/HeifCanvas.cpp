@@ -1,5 +1,6 @@
 // libheif makes a grid's or an overlay's whole picture at the size its own data gives, which need
-// not be the size the item's ispe says: both, and the tiles a grid places, are read here first.
+// not be the size the item's ispe says: both, the tiles a grid places, and every item's ispe (which
+// libavif refuses with words of its own when it is over the limit) are read here first.
 #include "picobject/HeifCanvas.h"
 
 #include <algorithm>
@@ -187,17 +188,13 @@ ImageError CheckOverlay(ByteReader data, Format format) {
     return data.ok() ? CheckLimit(format, width, height) : ImageError{};
 }
 
-}  // namespace
-
-ImageError CheckHeifCanvases(ByteReader in, Format format) {
-    const ByteReader file = in.From(0);
+// The meta box's items, and its idat (empty when none); nothing without a meta box.
+void ReadItems(ByteReader in, std::map<std::uint32_t, Item>& items, ByteReader& idat) {
     Box meta;
     while (NextBox(in, meta) && meta.type != "meta") {
     }
-    if (meta.type != "meta") return {};
+    if (meta.type != "meta") return;
     meta.body.Skip(4);
-    std::map<std::uint32_t, Item> items;
-    ByteReader idat = file.Sub(0, 0);
     for (Box box; NextBox(meta.body, box);) {
         if (box.type == "iinf") ReadItemInfo(box.body, items);
         else if (box.type == "iloc") ReadLocations(box.body, items);
@@ -205,8 +202,33 @@ ImageError CheckHeifCanvases(ByteReader in, Format format) {
         else if (box.type == "iprp") ReadProperties(box.body, items);
         else if (box.type == "idat") idat = box.body;
     }
+}
+
+}  // namespace
+
+bool HeifFileEndsEarly(ByteReader in) {
+    ByteReader boxes = in.From(0);
+    for (Box box; NextBox(boxes, box);) {
+    }
+    if (!boxes.ok() || boxes.remaining() != 0) return true;
+    std::map<std::uint32_t, Item> items;
+    ByteReader idat = in.Sub(0, 0);
+    ReadItems(in.From(0), items, idat);
+    for (const auto& [id, item] : items)
+        for (const Extent& extent : item.extents)
+            if (item.construction == 0 && (extent.offset > in.size() || extent.length > in.size() - extent.offset))
+                return true;
+    return false;
+}
+
+ImageError CheckHeifCanvases(ByteReader in, Format format) {
+    const ByteReader file = in.From(0);
+    std::map<std::uint32_t, Item> items;
+    ByteReader idat = file.Sub(0, 0);
+    ReadItems(in, items, idat);
     for (const auto& [id, item] : items) {
-        ImageError error;
+        ImageError error = CheckLimit(format, item.width, item.height);
+        if (!error.ok()) return error;
         if (item.type == "grid") error = CheckGrid(ItemData(file, idat, item), item, items, format);
         else if (item.type == "iovl") error = CheckOverlay(ItemData(file, idat, item), format);
         if (!error.ok()) return error;

@@ -1,5 +1,5 @@
-// AVIF and HEIC, read by libheif (AV1 through dav1d or libaom, HEVC through libde265): the
-// primary picture with its rotation and mirroring applied, read through the reader.
+// HEIC, read by libheif (HEVC through libde265): the primary picture with its clean aperture,
+// rotation and mirroring applied, read through the reader.
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -62,7 +62,8 @@ bool Failed(const heif_error& error) { return error.code != heif_error_Ok; }
 
 }  // namespace
 
-ImageError DecodeHeif(ByteReader& in, Format format, Image& out) {
+ImageError DecodeHeif(ByteReader& in, Image& out) {
+    const Format format = Format::Heic;
     // Once for the process: libheif's plugins stay loaded.
     static const bool initialised = !Failed(heif_init(nullptr));
     if (!initialised) return Unsupported(format, "libheif could not start");

@@ -63,8 +63,8 @@ Result<Image> Decode(ByteReader& in, Format named, PreviewBox box = {}) {
         case Format::Tiff: error = DecodeTiff(in, image); break;
         case Format::Png: error = DecodePng(in, image); break;
         case Format::Webp: error = DecodeWebp(in, image); break;
-        case Format::Avif:
-        case Format::Heic: error = DecodeHeif(in, format, image); break;
+        case Format::Avif: error = DecodeAvif(in, image); break;
+        case Format::Heic: error = DecodeHeif(in, image); break;
         case Format::Jxl: error = DecodeJxl(in, image); break;
         case Format::Svg: error = DecodeSvg(in, image); break;
         case Format::None:

@@ -149,6 +149,12 @@ std::size_t ByteReader::ReadSome(void* dst, std::size_t n) {
     return Read(dst, take) ? take : 0;
 }
 
+std::span<const std::uint8_t> ByteReader::Memory() const {
+    const auto memory = source_ ? source_->Memory() : std::span<const std::uint8_t>{};
+    if (memory.empty() || end_ > memory.size() || begin_ > end_) return {};
+    return memory.subspan(static_cast<std::size_t>(begin_), static_cast<std::size_t>(end_ - begin_));
+}
+
 std::span<const std::uint8_t> ByteReader::Peek(std::size_t n) {
     n = static_cast<std::size_t>(std::min<std::uint64_t>(n, remaining()));
     if (n == 0 || !Fill(1)) return {};

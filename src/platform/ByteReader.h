@@ -68,6 +68,8 @@ public:
     ByteReader Sub(std::uint64_t offset, std::uint64_t length) const;
     // From offset to the end of this reader's window, without moving.
     ByteReader From(std::uint64_t offset) const;
+    // This reader's whole window in place when its source is in memory, else empty.
+    std::span<const std::uint8_t> Memory() const;
     // The next n bytes as a reader of their own; this reader moves past them.
     ByteReader Take(std::uint64_t n);
 

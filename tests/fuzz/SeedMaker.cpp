@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <avif/avif.h>
@@ -333,14 +334,15 @@ Bytes AvifSeed(const Image& image, bool lossless) {
 }
 
 // Read only here: libheif's HEVC encoder (x265) and libavif's AV1 encoder (libaom) make them, opaque
-// and with alpha, for the HEIF decoder's own target and the one of every decoder.
+// and with alpha, for the HEIC and AVIF decoders' own targets and the one of every decoder.
 void HeifSeeds() {
     for (int bits : {24, 32}) {
         const Image image = Pattern(bits);
         const std::string name = std::to_string(bits);
-        for (const auto& [file, bytes] : {std::pair{name + ".heic", HeicSeed(image)}, {name + ".avif", AvifSeed(image, false)},
-                                          {name + "lossless.avif", AvifSeed(image, true)}}) {
-            Put("heif", file, bytes);
+        for (const auto& [target, file, bytes] :
+             {std::tuple{"heif", name + ".heic", HeicSeed(image)}, {"avif", name + ".avif", AvifSeed(image, false)},
+              {"avif", name + "lossless.avif", AvifSeed(image, true)}}) {
+            Put(target, file, bytes);
             Put("decode", file, bytes);
         }
     }

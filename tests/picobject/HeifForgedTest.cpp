@@ -202,19 +202,29 @@ TEST(HeifForged, BrandsDecideTheFormat) {
     }
 }
 
-// Cut anywhere, a good file is refused (never a crash, never half a picture).
+// Cut anywhere, a good file is refused (never a crash, never half a picture), and the decoders
+// under the libraries print nothing on the way.
 TEST(HeifForged, EveryCutOfAGoodFileIsRefused) {
     const auto dir = Scratch() / "heif-cut";
     std::filesystem::create_directories(dir);
     const std::string made = WriteMadeSource(dir), png = (dir / "made.png").string();
     ASSERT_TRUE(Shell("convert " + MadeSourceInput(made) + " " + png));
-    for (const char* command : {"heif-enc -q 50 -o", "avifenc -s 10 -o"}) {
+    // Only libavif's reading names every cut past the brands a file that ends early.
+    for (const auto& [command, endsEarly] : {std::pair{"heif-enc -q 50 -o", false}, {"avifenc -s 10 -o", true}}) {
         SCOPED_TRACE(command);
         const std::string file = (dir / (std::string(command).starts_with("heif") ? "cut.heic" : "cut.avif")).string();
         ASSERT_TRUE(Shell(std::string(command) + " " + file + " " + png + " >/dev/null"));
         const Bytes bytes = ReadBytes(file);
         ASSERT_TRUE(LoadImageBytes(bytes));
-        for (std::size_t n = 1; n < bytes.size(); ++n) EXPECT_FALSE(LoadImageBytes(std::span(bytes.data(), n))) << n;
+        testing::internal::CaptureStderr();
+        for (std::size_t n = 1; n < bytes.size(); ++n) {
+            const auto image = LoadImageBytes(std::span(bytes.data(), n));
+            EXPECT_FALSE(image) << n;
+            if (endsEarly && n > 32) {
+                EXPECT_EQ(image.error.code, ImageErrc::Truncated) << n << ": " << Describe(image.error);
+            }
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
 }
 

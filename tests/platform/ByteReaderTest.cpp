@@ -143,6 +143,21 @@ TEST_P(ByteReaderTest, CopiesAndPeeksMatchTheBytes) {
     EXPECT_EQ(over.ReadSome(filled, 2), 0u);
 }
 
+// A memory reader, and every window of it, hands over its own bytes in place; a file reader none.
+TEST_P(ByteReaderTest, MemoryIsTheWindowInPlace) {
+    const ByteReader r = Over(kData);
+    if (GetParam() == Source::File) {
+        EXPECT_TRUE(r.Memory().empty());
+        return;
+    }
+    EXPECT_EQ(r.Memory().data(), kData);
+    EXPECT_EQ(r.Memory().size(), sizeof kData);
+    const ByteReader window = r.Sub(5, 3);
+    EXPECT_EQ(window.Memory().data(), kData + 5);
+    EXPECT_EQ(window.Memory().size(), 3u);
+    EXPECT_EQ(r.From(sizeof kData).Memory().size(), 0u);
+}
+
 // More bytes than the file buffer holds: reads, copies and strings that cross its edge, and
 // large reads that bypass it, must all see the file's bytes.
 TEST_P(ByteReaderTest, LongDataAcrossTheFileBuffer) {
