@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 extern char** environ;
@@ -19,12 +20,12 @@ std::vector<std::string>& Own() {
 // toolkit adds its own while other threads read the environment, so they are given a copy that
 // is never freed, as the array the process started with never is.
 void KeepEnvironmentArray() {
-    static char** kept = nullptr;
+    static auto* const kept = new std::vector<std::unique_ptr<char*[]>>;
     std::size_t count = 0;
     while (environ[count]) ++count;
-    kept = new char*[count + 1];
-    std::copy(environ, environ + count + 1, kept);
-    environ = kept;
+    kept->push_back(std::make_unique<char*[]>(count + 1));
+    std::copy(environ, environ + count + 1, kept->back().get());
+    environ = kept->back().get();
 }
 
 }  // namespace
