@@ -3,20 +3,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
-
-extern char** environ;
 
 #include "platform/DefaultHandler.h"
 #include "platform/OwnEnvironment.h"
 #include "platform/ProgramStart.h"
+#include "support/RecordingHandler.h"
 #include "support/TempFolder.h"
+
+extern char** environ;
 
 namespace {
 
@@ -36,22 +34,10 @@ protected:
     }
 };
 
-// The environment a program recorded with `env` into `path`, once it is there.
-std::string RecordedEnvironment(const std::string& path) {
-    for (int i = 0; i < 300; ++i) {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (text.str().find("END=1") != std::string::npos) return text.str();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return {};
-}
-
 // A script that writes its environment to `record` (whole, then renamed).
 std::string EnvironmentRecorder(const TempFolder& folder, const std::string& record) {
     const std::string script = folder / "record-environment";
-    std::ofstream(script) << "#!/bin/sh\n{ env; echo END=1; } > '" << record << ".tmp'\nmv '" << record << ".tmp' '"
+    std::ofstream(script) << "#!/bin/sh\nenv > '" << record << ".tmp'\nmv '" << record << ".tmp' '"
                           << record << "'\n";
     ::chmod(script.c_str(), 0755);
     return script;
@@ -106,7 +92,7 @@ TEST_F(OwnEnvironmentTest, StartedProgramsGetTheEnvironmentAsTheUserLeftIt) {
         SCOPED_TRACE(start.how);
         fs::remove(folder / "env");
         ASSERT_TRUE(start.start(script, folder.path()));
-        const std::string environment = RecordedEnvironment(folder / "env");
+        const std::string environment = RecordedLines(folder / "env", 1);
         ASSERT_FALSE(environment.empty()) << "the program did not run";
         EXPECT_EQ(environment.find(std::string(kOurs) + "="), std::string::npos) << environment;
         EXPECT_NE(environment.find(std::string(kUsers) + "=the user's\n"), std::string::npos) << environment;
