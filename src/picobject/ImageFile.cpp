@@ -8,6 +8,7 @@
 
 #include "picobject/DecodeFailure.h"
 #include "picobject/ExifOrientation.h"
+#include "picobject/ExtraCodecs.h"
 #include "picobject/OverWhite.h"
 #include "platform/RegularFile.h"
 
@@ -31,6 +32,18 @@ ImageError OpenFailure(const std::string& path) {
         case platform::FileProblem::None: break;
     }
     return Fail(ImageErrc::Unreadable, Format::None, "cannot open the file");
+}
+
+ImageError DecodeExtra(ByteReader& in, Format format, Image& image) {
+    const LoadedExtraCodecs& extra = LoadExtraCodecs();
+    if (!extra.codecs) return Fail(ImageErrc::Unsupported, format, extra.why);
+    switch (format) {
+        case Format::Avif: return extra.codecs->decodeAvif(in, image);
+        case Format::Heic: return extra.codecs->decodeHeif(in, image);
+        case Format::Jxl: return extra.codecs->decodeJxl(in, image);
+        case Format::Svg: return extra.codecs->decodeSvg(in, image);
+        default: return Fail(ImageErrc::UnknownFormat, format, "not one of the extra codecs' formats");
+    }
 }
 
 // With a box only a JPEG's quick look (DecodeJpeg), nothing of other formats. `named` is the
@@ -63,10 +76,10 @@ Result<Image> Decode(ByteReader& in, Format named, PreviewBox box = {}) {
         case Format::Tiff: error = DecodeTiff(in, image); break;
         case Format::Png: error = DecodePng(in, image); break;
         case Format::Webp: error = DecodeWebp(in, image); break;
-        case Format::Avif: error = DecodeAvif(in, image); break;
-        case Format::Heic: error = DecodeHeif(in, image); break;
-        case Format::Jxl: error = DecodeJxl(in, image); break;
-        case Format::Svg: error = DecodeSvg(in, image); break;
+        case Format::Avif:
+        case Format::Heic:
+        case Format::Jxl:
+        case Format::Svg: error = DecodeExtra(in, format, image); break;
         case Format::None:
             return Fail(ImageErrc::UnknownFormat, Format::None,
                         named == Format::None

@@ -15,7 +15,10 @@ struct PictureMetadata {
     std::string gpsPosition;  // "48.858370° N, 2.294481° E"
 };
 
-// Empty fields for a file that has none of them or that exiv2 cannot read.
+// Empty fields for a file that has none of them or that exiv2 cannot read, and when the extra
+// codecs (ExtraCodecs.h), which read them, cannot be loaded.
 PictureMetadata ReadMetadata(const std::string& path);
+// The reading itself, one of the extra codecs.
+PictureMetadata ReadExifMetadata(const std::string& path);
 
 }  // namespace picobject

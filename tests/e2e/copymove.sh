@@ -24,7 +24,7 @@ trap '[ -n "$other" ] && rm -rf "$other"' EXIT
 
 link_target() { lnkinfo "$1" 2>/dev/null | sed -n 's/^[[:space:]]*Local path[[:space:]]*: //p'; }
 caption_now() { test "$(xdotool getwindowname "$main")" = "$1 - Kalidrome"; }
-centre_is() { test "$(pixel_at $(window_centre "$main"))" = "$1"; }
+centre_is() { window_centre_is "$main" "$1"; }
 # File menu item N (7 "Copy to...", 8 "Move to..."), then the folder typed into the chooser.
 transfer() {  # transfer N TITLE FOLDER
     menu_item "$main" alt+f "$1"

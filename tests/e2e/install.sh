@@ -19,6 +19,7 @@ DESTDIR=$stage cmake --install "$BUILD" --prefix /usr >"$work/install.log" 2>&1 
     echo usr/bin/kalidrome-img
     echo usr/bin/kalidrome-transfer
     echo usr/libexec/kalidrome/kalidrome-viewer
+    echo usr/libexec/kalidrome/kalidrome-codecs.so
     echo usr/share/applications/$id.desktop
     echo usr/share/metainfo/$id.metainfo.xml
     for s in $icon_sizes; do echo usr/share/icons/hicolor/${s}x$s/apps/$id.png; done
@@ -73,6 +74,7 @@ menu_entries() {  # the visible entries named Kalidrome, by id: the user's folde
 }
 convert -size 16x16 xc:red "$work/red.jpg"
 convert -size 16x16 xc:blue "$work/blue.jpg"
+echo '<svg xmlns="http://www.w3.org/2000/svg" width="160" height="120"><rect width="160" height="120" fill="#008000"/></svg>' >"$work/green.svg"
 
 # From the build folder: its own entry in the user's folder, as always.
 "$KALIDROME" "$work/red.jpg" & pid=$!
@@ -92,6 +94,10 @@ check "installed: the desktop offers the installed entry for JPEG" bash -c \
     'gio mime image/jpeg | sed -n "/^Registered applications:/,/^\$/p" | grep -qx "[[:space:]]*$1.desktop"' _ $id
 check "installed: hand-off through the installed launcher" env -u DISPLAY timeout 5 kalidrome "$work/blue.jpg"
 check "installed: the window shows it" window_title_is "blue.jpg - Kalidrome"
+# SVG is read by the codec module installed beside the viewer.
+check "installed: hand-off of an SVG" env -u DISPLAY timeout 5 kalidrome "$work/green.svg"
+svg_window=$(wait_window '^green\.svg - Kalidrome$')
+check "installed: the SVG's colour in the middle of the window" eventually window_centre_is "$svg_window" 0,128,0
 check "installed: the settings under the launcher's name" grep -q "^ClassName=kalidrome-" "$ini"
 stop_viewer $pid
 check "installed: a start prints nothing" test ! -s "$work/stderr"

@@ -81,6 +81,11 @@ window_centre() {  # window_centre WINDOW_ID
     echo "$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
 }
 
+# True when the pixel in the middle of the window is exactly the colour "r,g,b".
+window_centre_is() {  # window_centre_is WINDOW_ID R,G,B
+    test "$(pixel_at $(window_centre "$1"))" = "$2"
+}
+
 # Makes a recording program the desktop's default handler of http, https, ftp and mailto links
 # in the test's own XDG folders; every link it is given is appended to $opened, one a line.
 opened=$work/opened.txt

@@ -23,7 +23,7 @@ key() { xdotool windowfocus --sync "$main" key "$1"; }
 # The caption, exactly (a window search ignores case).
 caption_now() { test "$(xdotool getwindowname "$main")" = "$1 - Kalidrome"; }
 caption_is() { eventually caption_now "$1"; }
-centre_is() { test "$(pixel_at $(window_centre "$main"))" = "$1"; }
+centre_is() { window_centre_is "$main" "$1"; }
 # Types NAME into the open Rename dialog (over what is selected) and presses Return.
 rename_to() {  # rename_to NAME [KEEP_SELECTION]
     local dialog

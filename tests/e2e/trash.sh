@@ -16,7 +16,7 @@ convert -size 300x200 xc:'#00ff00' "$dir/b.bmp"
 convert -size 300x200 xc:'#0000ff' "$dir/c.bmp"
 cp "$dir/b.bmp" "$work/b-original.bmp"
 
-centre_is() { test "$(pixel_at $(window_centre "$main"))" = "$1"; }
+centre_is() { window_centre_is "$main" "$1"; }
 shows() {  # shows TITLE RGB: the caption, and the window's middle in the picture's colour
     window_title_is "$1 - Kalidrome" 10 || return 1
     eventually centre_is "$2"
