@@ -165,13 +165,14 @@ bool CVantoscopeApp::HandOffToRunningInstance() {
                                   m_channel, !launcherFoundItHung);
 }
 
-// The first picture is decoded while the toolkit starts and the window is built.
+// The first picture is decoded while the toolkit starts and the window is built; a large one's
+// quick look for the new window comes first.
 void CVantoscopeApp::ReadCommandLineFileAhead() {
     m_loader = std::make_unique<CImageLoader>();
     std::error_code ec;
     const std::string here = std::filesystem::current_path(ec).string();
     const std::string file = document::OpenedFile(document::CommandLinePath(m_commandLine, here), here);
-    if (!file.empty()) m_loader->ReadAhead(file);
+    if (!file.empty()) m_loader->ReadAhead(file, {kFirstClientWidth, kFirstClientHeight, true});
 }
 
 void CVantoscopeApp::RegisterDocumentTypes() {

@@ -61,6 +61,7 @@ CImageLoader::~CImageLoader() {
     m_worker.join();
     Discard(m_loaded);
     Discard(m_ahead);
+    Discard(m_aheadQuick);
     DeleteImageObject(m_hImage);
 }
 
@@ -88,6 +89,7 @@ int CImageLoader::RequestLoad(const std::string& path, Target target, Box window
             }
         }
         m_requestWaiting = true;
+        DeliverAheadQuickLook(lock);
     }
     m_wake.notify_all();
     return 1;
@@ -123,10 +125,11 @@ void CImageLoader::ReleaseShown(std::unique_lock<std::mutex>& lock) {
     m_madeDisplay = {};
 }
 
-void CImageLoader::ReadAhead(const std::string& path) {
+void CImageLoader::ReadAhead(const std::string& path, Box window) {
     {
         std::lock_guard lock(m_mutex);
         m_readAhead = path;
+        m_readAheadWindow = window;
     }
     m_wake.notify_all();
 }
@@ -240,7 +243,7 @@ void CImageLoader::LoaderThreadProc() {
         } else if (m_displayWanted) {
             DisplayCopyPass(lock);
         } else {
-            ReadAheadPass(std::exchange(m_readAhead, {}), lock);
+            ReadAheadPass(std::exchange(m_readAhead, {}), m_readAheadWindow, lock);
         }
     }
 }
@@ -279,6 +282,7 @@ void CImageLoader::ServeRequest(const std::string& path, Box window, std::unique
 
 // The picture read ahead for this request, or the one the cache keeps; none (null) else.
 CImageLoader::Decoded CImageLoader::TakeKept(const std::string& path) {
+    if (m_aheadQuick.path != path) Discard(m_aheadQuick);
     if (m_ahead.picture && m_ahead.path == path) return std::exchange(m_ahead, {});
     Discard(m_ahead);
     PicHandle kept = m_cache.Take(path);
@@ -349,14 +353,24 @@ void CImageLoader::Deliver(Decoded decoded, std::optional<std::string> error, st
 }
 
 // Called and left with the lock held; decodes without it.
-void CImageLoader::ReadAheadPass(const std::string& path, std::unique_lock<std::mutex>& lock) {
+void CImageLoader::ReadAheadPass(const std::string& path, Box window, std::unique_lock<std::mutex>& lock) {
     if (m_cache.Holds(path) || (m_shown.file && m_shown.path == path) || m_loaded.path == path) return;
     // Only a regular file: a pipe or device could hold the worker.
     if (!document::FileIdentity::Of(path)) return;
     lock.unlock();
+    if (window.actualSize && window.width > 0 && window.height > 0) {
+        if (PicHandle quick = QuickLook(m_preview, path, window)) {
+            lock.lock();
+            m_aheadQuick = {quick, path, std::nullopt, true, {}};
+            DeliverAheadQuickLook(lock);
+            lock.unlock();
+        }
+    }
     std::optional<std::string> error;
     Decoded decoded = DecodeFile(path, error);
     lock.lock();
+    // Not asked for before the full picture: it is what a request takes.
+    Discard(m_aheadQuick);
     // A file that cannot be read is left for the request to report.
     if (error)
         Discard(decoded);
@@ -366,6 +380,17 @@ void CImageLoader::ReadAheadPass(const std::string& path, std::unique_lock<std::
         m_ahead = std::move(decoded);
     else
         m_cache.Keep(path, *decoded.file, std::exchange(decoded.picture, nullptr));
+}
+
+// Called and left with the lock held. A request at actual size for the file, with no pass of its
+// own begun, gets the quick look now; its pass then goes on until the read-ahead's full picture
+// is delivered to it (ServeRequest takes it as kept).
+void CImageLoader::DeliverAheadQuickLook(std::unique_lock<std::mutex>& lock) {
+    if (!m_aheadQuick.picture || !m_requestWaiting || m_passRunning || m_strPath != m_aheadQuick.path ||
+        !m_window.actualSize)
+        return;
+    m_passRunning = true;
+    Deliver(std::exchange(m_aheadQuick, {}), std::nullopt, lock);
 }
 
 // Called and left with the lock held; resamples without it. The window thread replaces the

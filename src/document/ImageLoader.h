@@ -60,8 +60,10 @@ public:
     int RequestLoad(const std::string& path, Target target = {}, Box window = {0, 0, false});
     // Decodes path when no request waits, and keeps it for a later request: the file named on
     // the command line while the window is built, the slide show's next picture. A request for
-    // another file drops a read-ahead not begun yet.
-    void ReadAhead(const std::string& path);
+    // another file drops a read-ahead not begun yet. With a window, the quick look for it comes
+    // first: a request for the file at actual size meanwhile shows it at once, and the full
+    // picture read ahead follows as that request's.
+    void ReadAhead(const std::string& path, Box window = {0, 0, false});
 
     // Set by the view before its first request.
     void SetDisplayCopyMaker(DisplayCopyMaker make);
@@ -130,7 +132,9 @@ private:
     };
     void LoaderThreadProc();
     void ServeRequest(const std::string& path, Box window, std::unique_lock<std::mutex>& lock);
-    void ReadAheadPass(const std::string& path, std::unique_lock<std::mutex>& lock);
+    void ReadAheadPass(const std::string& path, Box window, std::unique_lock<std::mutex>& lock);
+    // The read-ahead's quick look as the waiting request's, when it is for it.
+    void DeliverAheadQuickLook(std::unique_lock<std::mutex>& lock);
     void DisplayCopyPass(std::unique_lock<std::mutex>& lock);
     // Before the shown picture is replaced: the worker no longer reads it, and no copy of it is
     // pending.
@@ -155,10 +159,12 @@ private:
     std::string m_strPath;
     Box m_window{0, 0, false};
     std::string m_readAhead;  // waiting, empty when none
+    Box m_readAheadWindow{0, 0, false};
     std::string m_strError;
     Target m_target;
     Decoded m_loaded;  // finished, not yet adopted
     Decoded m_ahead;   // read ahead for the request that came meanwhile, whatever its size
+    Decoded m_aheadQuick;  // the quick look of the picture being read ahead
     Decoded m_shown;   // what m_hImage came from
     picobject::Image m_shownDisplay;
     DisplayCopyMaker m_makeDisplayCopy;

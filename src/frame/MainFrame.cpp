@@ -48,7 +48,7 @@
 namespace {
 
 constexpr int kMaxRecentFiles = 4;
-const wxSize kClientSize(800, 600);
+const wxSize kClientSize(kFirstClientWidth, kFirstClientHeight);
 constexpr int kIntervalStart = 2;  // 1 s at every start; the position is not stored
 constexpr int kCollectionSlotWidth = 150;
 constexpr int kCollectionButtonHeight = 22;

@@ -31,6 +31,10 @@ class ProfileStore;
 class wxToolBar;
 class wxToolBarToolBase;
 
+// The inside of a new main window, in pixels.
+inline constexpr int kFirstClientWidth = 800;
+inline constexpr int kFirstClientHeight = 600;
+
 class CMainFrame : public wxFrame, public CDocumentObserver, public CPictureStatus, public CSlideShowHost {
 public:
     // The profile and the folders under the root are the application's, settled at start-up;

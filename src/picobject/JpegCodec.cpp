@@ -182,12 +182,9 @@ ImageError Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
     const bool quick = box.width > 0 && box.height > 0;
     unsigned preview = 1;
     // At actual size the rows below the window wait for the full decode; worth it for a picture
-    // well over twice the window's height. The quick look is a second full-size picture for a
-    // moment: not for a very large one.
-    constexpr std::uint64_t kMaxQuickLookBytes = std::uint64_t{128} << 20;
-    if (quick && box.actualSize &&
-        (cinfo.image_height <= 2u * static_cast<unsigned>(box.height) ||
-         std::uint64_t{cinfo.image_width} * cinfo.image_height * 3 > kMaxQuickLookBytes))
+    // well over twice the window's height. They are left unwritten, so that the quick look takes
+    // memory for the rows it shows only, however large the picture.
+    if (quick && box.actualSize && cinfo.image_height <= 2u * static_cast<unsigned>(box.height))
         return NoQuickLook();
     if (quick && !box.actualSize) {
         preview = PreviewDenominator(cinfo, box);
@@ -219,8 +216,9 @@ ImageError Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
         !e.ok())
         return e;
     const std::size_t rowBytes = static_cast<std::size_t>(img.width) * (grey ? 1 : 3);
+    const JDIMENSION rows = quick && box.actualSize ? static_cast<JDIMENSION>(box.height) : cinfo.output_height;
     if (rowBytes < img.stride)
-        for (int y = 0; y < img.height; ++y) std::memset(img.row(y) + rowBytes, 0, img.stride - rowBytes);
+        for (int y = 0; y < static_cast<int>(rows); ++y) std::memset(img.row(y) + rowBytes, 0, img.stride - rowBytes);
     if (grey) img.palette = GreyPalette(256);
     // JFIF's density: unit 1 is dots per inch, 2 per centimetre, 0 only an aspect ratio. A
     // picture decoded reduced covers the same paper with fewer pixels.
@@ -230,7 +228,6 @@ ImageError Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
     if (cmyk) d.cmykRow.resize(static_cast<std::size_t>(cinfo.output_width) * 4);
 
     jpeg_start_decompress(&cinfo);
-    const JDIMENSION rows = quick && box.actualSize ? static_cast<JDIMENSION>(box.height) : cinfo.output_height;
     while (cinfo.output_scanline < rows) {
         const int y = static_cast<int>(cinfo.output_scanline);
         if (cmyk) {
@@ -245,8 +242,7 @@ ImageError Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
         }
     }
     if (rows < cinfo.output_height) {
-        // White (the grey palette's last entry) below what the window shows.
-        for (int y = static_cast<int>(cinfo.output_scanline); y < img.height; ++y) std::memset(img.row(y), 0xFF, rowBytes);
+        img.unwrittenFrom = static_cast<int>(rows);
         jpeg_abort_decompress(&cinfo);
         return {};
     }

@@ -97,7 +97,8 @@ CImageView::CImageView(wxWindow* parent, CVantoscopeDoc* document, CPictureStatu
         const view::Size size = window.actualSize ? view::Size{window.width, window.height}
                                                   : view::FitSize({picture.width, picture.height},
                                                                   {window.width, window.height});
-        if (size == view::Size{picture.width, picture.height}) return picobject::Image();
+        // None at its own size, nor of a quick look's rows not decoded yet (the full picture follows).
+        if (size == view::Size{picture.width, picture.height} || picture.unwrittenFrom >= 0) return picobject::Image();
         return view::ShownPixels(picobject::Stretched(picture, size.width, size.height));
     });
     SetBackgroundStyle(wxBG_STYLE_PAINT);

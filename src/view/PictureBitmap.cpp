@@ -56,6 +56,10 @@ std::shared_ptr<const picobject::SrgbTransform> ToSrgb(const picobject::Image& p
 // Pixels [x0, x0 + w) of row y as R, G, B over the backdrop, in sRGB.
 void SrgbRow(const picobject::Image& picture, int y, int x0, int w, Backdrop backdrop,
              const picobject::SrgbTransform* toSrgb, std::vector<std::uint8_t>& scratch, unsigned char* out) {
+    if (picture.unwrittenFrom >= 0 && y >= picture.unwrittenFrom) {
+        std::memset(out, 0xFF, 3 * static_cast<size_t>(w));
+        return;
+    }
     const bool alpha = picture.bits == 32;
     ConvertRow(picture, y, x0, w, backdrop, alpha ? toSrgb : nullptr, scratch, out);
     if (toSrgb && !alpha) toSrgb->Apply(out, static_cast<size_t>(w));

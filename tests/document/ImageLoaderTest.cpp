@@ -219,6 +219,78 @@ TEST(ImageLoader, ARequestDuringTheReadAheadOfItsFileTakesItsPicture) {
     EXPECT_EQ(fake.Started(), (std::vector<std::string>{file}));
 }
 
+// The command line's file read ahead for the first window: a request at actual size that comes
+// while the full picture is decoded gets the quick look at once, or as soon as it is made when it
+// comes before; then the read-ahead's full picture, decoded once. Fitted, it waits for the full.
+TEST(ImageLoader, AReadAheadsQuickLookGoesToTheRequestThatComesMeanwhile) {
+    struct Case {
+        const char* what;
+        bool beforeQuickLook;
+        CImageLoader::Box window;
+        std::vector<bool> previews;
+    };
+    for (const Case& c : {Case{"while the full decode runs", false, {790, 540, true}, {true, false}},
+                          Case{"while the quick look is made", true, {790, 540, true}, {true, false}},
+                          Case{"fitted", false, {790, 540, false}, {false}}}) {
+        SCOPED_TRACE(c.what);
+        FakeDecoder fake;
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool holdQuickLook = c.beforeQuickLook, quickLookStarted = false;
+        std::vector<std::pair<int, int>> boxes;
+        std::vector<bool> previews;
+        CImageLoader loader(Using(fake), [&](PicHandle, const std::string&, int w, int h, bool) {
+            std::unique_lock lock(mutex);
+            boxes.emplace_back(w, h);
+            quickLookStarted = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return !holdQuickLook; });
+            return 1;
+        });
+        Window window;
+        auto target = [&, inner = window.Target()](const CImageLoader::PassResult& r) {
+            {
+                std::lock_guard lock(mutex);
+                previews.push_back(r.preview);
+            }
+            inner(r);
+        };
+        const std::string file = KALIDROME_FIXTURES "/bmp24.bmp";
+        fake.Hold(true);
+        loader.ReadAhead(file, {800, 600, true});
+        if (c.beforeQuickLook) {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return quickLookStarted; }));
+        } else {
+            ASSERT_TRUE(fake.WaitStarted(1));
+        }
+        loader.RequestLoad(file, target, c.window);
+        if (c.beforeQuickLook) {
+            std::lock_guard lock(mutex);
+            holdQuickLook = false;
+            changed.notify_all();
+        }
+        if (c.previews.front()) {
+            ASSERT_TRUE(window.WaitPasses(1)) << "the quick look, with the full decode still held";
+            ASSERT_TRUE(loader.AdoptLoaded());
+            EXPECT_TRUE(loader.FullPictureComing());
+            EXPECT_EQ(loader.m_bLoading, 1);
+        } else {
+            EXPECT_FALSE(window.WaitPasses(1, 300ms));
+        }
+        fake.Hold(false);
+        ASSERT_TRUE(window.WaitPasses(c.previews.size()));
+        ASSERT_TRUE(loader.AdoptLoaded());
+        EXPECT_FALSE(loader.FullPictureComing());
+        EXPECT_EQ(loader.m_bLoading, 0);
+        EXPECT_FALSE(window.WaitPasses(c.previews.size() + 1, 300ms));
+        EXPECT_EQ(fake.Started(), (std::vector<std::string>{file})) << "the full picture decoded once";
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(boxes, (std::vector<std::pair<int, int>>{{800, 600}}));
+        EXPECT_EQ(previews, c.previews);
+    }
+}
+
 // Fitted, a large picture shows first as a quick look; the full picture follows and is what the
 // commands get.
 TEST(ImageLoader, AQuickLookIsFollowedByTheFullPicture) {

@@ -1,6 +1,10 @@
 // The quick look at a large JPEG for a fitted view: the largest of the decoder's reductions that
 // still covers the fitted size, the way the picture is meant to be seen.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "CodecTestSupport.h"
 #include "picobject/ImageFile.h"
@@ -59,7 +63,18 @@ TEST(Preview, TheLargestReductionThatCoversTheFittedSize) {
     }
 }
 
-// At actual size: the whole picture, its top rows decoded (the picture is black), the rest white.
+// How many of the memory pages behind rows [from, to) of a picture are resident.
+std::size_t ResidentPages(const Image& picture, int from, int to) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(picture.row(from)) / page * page;
+    const auto end = reinterpret_cast<std::uintptr_t>(picture.row(to - 1) + picture.stride);
+    std::vector<unsigned char> resident((end - begin + page - 1) / page);
+    if (::mincore(reinterpret_cast<void*>(begin), end - begin, resident.data()) != 0) return resident.size();
+    return static_cast<std::size_t>(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }));
+}
+
+// At actual size: the whole picture, its top rows decoded (the picture is black), the rest left
+// unwritten and shown as white.
 TEST(Preview, AtActualSizeTheRowsTheWindowShows) {
     const std::string upright = WriteJpeg("upright.jpg");
     const auto quick = LoadPreviewFile(upright, {1000, 200, true});
@@ -68,15 +83,28 @@ TEST(Preview, AtActualSizeTheRowsTheWindowShows) {
     ASSERT_EQ(quick->height, 600);
     EXPECT_EQ(quick->reduction, 1);
     for (const int y : {0, 199}) EXPECT_LT(quick->row(y)[3 * 400], 16) << "row " << y;
-    for (const int y : {200, 599}) EXPECT_EQ(quick->row(y)[3 * 799 + 2], 255) << "row " << y;
+    EXPECT_EQ(quick->unwrittenFrom, 200);
+    EXPECT_EQ(LoadImageFile(upright)->unwrittenFrom, -1) << "the full picture has every row";
 
     EXPECT_FALSE(LoadPreviewFile(upright, {1000, 300, true})) << "half the picture shows: no quicker";
     EXPECT_FALSE(LoadPreviewFile(WriteJpeg("turned.jpg", 6), {1000, 100, true})) << "its top is not the file's";
-    // 7000 x 7000: a second full-size picture of 140 MB, even for a moment, is too much.
     const std::string large = (Scratch() / "large.jpg").string();
     ASSERT_TRUE(WriteGreyJpeg(large, 7000, 7000));
-    EXPECT_FALSE(LoadPreviewFile(large, {1000, 700, true}));
     EXPECT_TRUE(LoadPreviewFile(large, {1000, 700, false})) << "fitted, it is an eighth of the size";
+}
+
+// A large picture's quick look at actual size holds the memory of the rows it shows, not a second
+// full-size picture beside the one being decoded.
+TEST(Preview, AtActualSizeTheRowsBelowTakeNoMemory) {
+    const std::string large = (Scratch() / "large-grey.jpg").string();
+    ASSERT_TRUE(WriteGreyJpeg(large, 7000, 7000));
+    const auto quick = LoadPreviewFile(large, {1000, 700, true});
+    ASSERT_TRUE(quick) << Describe(quick.error);
+    ASSERT_EQ(quick->height, 7000);
+    EXPECT_EQ(quick->unwrittenFrom, 700);
+    EXPECT_GT(ResidentPages(*quick, 0, 700), 0u);
+    // Past the huge page that holds the last row shown, nothing is taken.
+    EXPECT_EQ(ResidentPages(*quick, 1200, 7000), 0u);
 }
 
 TEST(Preview, OnlyJpegsHaveOne) {

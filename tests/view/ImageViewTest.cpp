@@ -447,7 +447,7 @@ TEST_F(ImageViewTest, AnOperationChosenOnAQuickLookWorksOnTheFullPicture) {
             EXPECT_EQ(quick->width, 800) << "1/2 still covers the 700 x 700 fitted size";
         } else {
             ASSERT_EQ(quick->width, 1600);
-            EXPECT_EQ(quick->row(1599)[0], 255) << "white below the window";
+            EXPECT_EQ(quick->unwrittenFrom, 700) << "nothing decoded below the window";
             EXPECT_LT(quick->row(0)[2], 50) << "blue at the top left";
         }
         ASSERT_TRUE(m_view->m_pLoader->FullPictureComing());
