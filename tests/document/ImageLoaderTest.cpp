@@ -60,6 +60,7 @@ public:
         return [this](const CImageLoader::PassResult& r) {
             std::lock_guard lock(m_mutex);
             m_results.push_back(r.failed);
+            m_previews.push_back(r.preview);
             m_changed.notify_all();
         };
     }
@@ -71,11 +72,17 @@ public:
         std::lock_guard lock(m_mutex);
         return m_results;
     }
+    // Which passes brought a quick look.
+    std::vector<bool> Previews() {
+        std::lock_guard lock(m_mutex);
+        return m_previews;
+    }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<bool> m_results;
+    std::vector<bool> m_previews;
 };
 
 CImageLoader::Decoder Using(FakeDecoder& fake) {
@@ -238,7 +245,6 @@ TEST(ImageLoader, AReadAheadsQuickLookGoesToTheRequestThatComesMeanwhile) {
         std::condition_variable changed;
         bool holdQuickLook = c.beforeQuickLook, quickLookStarted = false;
         std::vector<std::pair<int, int>> boxes;
-        std::vector<bool> previews;
         CImageLoader loader(Using(fake), [&](PicHandle, const std::string&, int w, int h, bool) {
             std::unique_lock lock(mutex);
             boxes.emplace_back(w, h);
@@ -248,13 +254,6 @@ TEST(ImageLoader, AReadAheadsQuickLookGoesToTheRequestThatComesMeanwhile) {
             return 1;
         });
         Window window;
-        auto target = [&, inner = window.Target()](const CImageLoader::PassResult& r) {
-            {
-                std::lock_guard lock(mutex);
-                previews.push_back(r.preview);
-            }
-            inner(r);
-        };
         const std::string file = KALIDROME_FIXTURES "/bmp24.bmp";
         fake.Hold(true);
         loader.ReadAhead(file, {800, 600, true});
@@ -264,7 +263,7 @@ TEST(ImageLoader, AReadAheadsQuickLookGoesToTheRequestThatComesMeanwhile) {
         } else {
             ASSERT_TRUE(fake.WaitStarted(1));
         }
-        loader.RequestLoad(file, target, c.window);
+        loader.RequestLoad(file, window.Target(), c.window);
         if (c.beforeQuickLook) {
             std::lock_guard lock(mutex);
             holdQuickLook = false;
@@ -287,7 +286,7 @@ TEST(ImageLoader, AReadAheadsQuickLookGoesToTheRequestThatComesMeanwhile) {
         EXPECT_EQ(fake.Started(), (std::vector<std::string>{file})) << "the full picture decoded once";
         std::lock_guard lock(mutex);
         EXPECT_EQ(boxes, (std::vector<std::pair<int, int>>{{800, 600}}));
-        EXPECT_EQ(previews, c.previews);
+        EXPECT_EQ(window.Previews(), c.previews);
     }
 }
 
@@ -297,22 +296,14 @@ TEST(ImageLoader, AQuickLookIsFollowedByTheFullPicture) {
     FakeDecoder fake;
     std::mutex mutex;
     std::vector<std::pair<int, int>> boxes;
-    std::vector<bool> previews;
     CImageLoader loader(Using(fake), [&](PicHandle, const std::string&, int w, int h, bool) {
         std::lock_guard lock(mutex);
         boxes.emplace_back(w, h);
         return 1;
     });
     Window window;
-    auto target = [&, inner = window.Target()](const CImageLoader::PassResult& r) {
-        {
-            std::lock_guard lock(mutex);
-            previews.push_back(r.preview);
-        }
-        inner(r);
-    };
     fake.Hold(true);
-    loader.RequestLoad("large.jpg", target, {800, 600, false});
+    loader.RequestLoad("large.jpg", window.Target(), {800, 600, false});
     ASSERT_TRUE(window.WaitPasses(1));
     ASSERT_TRUE(loader.AdoptLoaded());
     EXPECT_TRUE(loader.FullPictureComing());
@@ -334,7 +325,7 @@ TEST(ImageLoader, AQuickLookIsFollowedByTheFullPicture) {
     {
         std::lock_guard lock(mutex);
         EXPECT_EQ(boxes, (std::vector<std::pair<int, int>>{{800, 600}}));
-        EXPECT_EQ(previews, (std::vector<bool>{true, false}));
+        EXPECT_EQ(window.Previews(), (std::vector<bool>{true, false}));
     }
 
     // Without a box, no quick look.
