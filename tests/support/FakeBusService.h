@@ -51,7 +51,10 @@ public:
         : m_answer(std::move(answer)) {
         std::promise<bool> ready;
         std::future<bool> owned = ready.get_future();
-        m_thread = std::thread([&] { Run(address, name, path, introspection, ready); });
+        // The strings are the thread's own: it still gives the name back after the caller's are gone.
+        m_thread = std::thread([this, address, name, path, introspection, &ready] {
+            Run(address, name, path, introspection, ready);
+        });
         m_owned = owned.get();
     }
     ~FakeBusService() {
