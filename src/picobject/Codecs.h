@@ -60,7 +60,8 @@ struct PreviewBox {
 // With a box it decodes a quick look instead: fitted, at the largest of the decoder's reductions
 // (1/2, 1/4, 1/8) whose size still covers the picture fitted into the box (Image::reduction says
 // which); at actual size, the whole picture with only the rows the box shows decoded and the rest
-// unwritten (Image::unwrittenFrom). NoQuickLook when the quick look would not be much quicker than the picture.
+// unwritten (Image::writtenRows), and of rows wider than the box only their left part
+// (Image::writtenColumns). NoQuickLook when the quick look would not be much quicker than the picture.
 [[nodiscard]] ImageError DecodeJpeg(platform::ByteReader& in, Image& out, PreviewBox box = {});
 bool EncodeJpeg(const Image& image, const EncodeOptions& options, std::vector<std::uint8_t>& out);
 

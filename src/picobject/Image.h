@@ -44,9 +44,12 @@ struct Image {
     double pixelsPerInch = 0;  // the file's horizontal resolution (Resolution.h), 0 when it names none
     std::vector<std::uint8_t> iccProfile;  // the file's embedded ICC colour profile, empty for none
     int frameCount = 1;  // an animation's frames (GIF, WebP: this is the first); 1 for a still picture
-    // A quick look at actual size decodes only the rows the window shows: the rows from here on
-    // were never written (nor is their memory taken) and are shown as white. -1: every row is.
-    int unwrittenFrom = -1;
+    // A quick look at actual size decodes only the part the window shows: the rows from
+    // writtenRows on, and the columns from writtenColumns on, were never written (nor is their
+    // memory taken) and show as white. -1: all are written.
+    int writtenRows = -1;
+    int writtenColumns = -1;
+    bool FullyWritten() const { return writtenRows < 0 && writtenColumns < 0; }
 
     bool empty() const { return width <= 0 || height <= 0; }
     std::uint8_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * stride; }

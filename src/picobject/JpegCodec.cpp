@@ -216,9 +216,13 @@ ImageError Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
         !e.ok())
         return e;
     const std::size_t rowBytes = static_cast<std::size_t>(img.width) * (grey ? 1 : 3);
-    const JDIMENSION rows = quick && box.actualSize ? static_cast<JDIMENSION>(box.height) : cinfo.output_height;
-    if (rowBytes < img.stride)
-        for (int y = 0; y < static_cast<int>(rows); ++y) std::memset(img.row(y) + rowBytes, 0, img.stride - rowBytes);
+    const bool part = quick && box.actualSize;
+    const JDIMENSION rows = part ? std::min(static_cast<JDIMENSION>(box.height), cinfo.output_height) : cinfo.output_height;
+    // The part a quick look leaves is left untouched: in small pages, the memory of the rows'
+    // left parts is all it takes.
+    if (part) KeepInSmallPages(img.pixels.data(), img.pixels.size());
+    else if (rowBytes < img.stride)
+        for (int y = 0; y < img.height; ++y) std::memset(img.row(y) + rowBytes, 0, img.stride - rowBytes);
     if (grey) img.palette = GreyPalette(256);
     // JFIF's density: unit 1 is dots per inch, 2 per centimetre, 0 only an aspect ratio. A
     // picture decoded reduced covers the same paper with fewer pixels.
@@ -228,12 +232,18 @@ ImageError Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
     if (cmyk) d.cmykRow.resize(static_cast<std::size_t>(cinfo.output_width) * 4);
 
     jpeg_start_decompress(&cinfo);
+    // Of rows wider than the window, the left part it shows (widened by the decoder to whole blocks).
+    JDIMENSION left = 0, columns = cinfo.output_width;
+    if (part && static_cast<JDIMENSION>(box.width) < cinfo.output_width) {
+        columns = static_cast<JDIMENSION>(box.width);
+        jpeg_crop_scanline(&cinfo, &left, &columns);
+    }
     while (cinfo.output_scanline < rows) {
         const int y = static_cast<int>(cinfo.output_scanline);
         if (cmyk) {
             JSAMPROW row = d.cmykRow.data();
             jpeg_read_scanlines(&cinfo, &row, 1);
-            CmykRowToBgr(d.cmykRow.data(), img.row(y), img.width, cinfo.saw_Adobe_marker);
+            CmykRowToBgr(d.cmykRow.data(), img.row(y), static_cast<int>(columns), cinfo.saw_Adobe_marker);
         } else {
             JSAMPROW rows[4];
             JDIMENSION count = 0;
@@ -241,8 +251,9 @@ ImageError Decode(Decoder& d, ByteReader& in, Image& img, PreviewBox box) {
             jpeg_read_scanlines(&cinfo, rows, count);
         }
     }
-    if (rows < cinfo.output_height) {
-        img.unwrittenFrom = static_cast<int>(rows);
+    if (part) {
+        if (rows < cinfo.output_height) img.writtenRows = static_cast<int>(rows);
+        if (columns < static_cast<JDIMENSION>(img.width)) img.writtenColumns = static_cast<int>(columns);
         jpeg_abort_decompress(&cinfo);
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace picobject {
@@ -25,5 +26,11 @@ void* AllocatePixelMemory(std::size_t bytes) {
 }
 
 void FreePixelMemory(void* block) noexcept { std::free(block); }
+
+void KeepInSmallPages(void* block, std::size_t bytes) noexcept {
+    // Only the blocks given huge pages above are aligned to them; advice, like theirs.
+    if (bytes >= 2 * kHugePage && reinterpret_cast<std::uintptr_t>(block) % kHugePage == 0)
+        ::madvise(block, (bytes + kHugePage - 1) / kHugePage * kHugePage, MADV_NOHUGEPAGE);
+}
 
 }  // namespace picobject

@@ -11,6 +11,9 @@ namespace picobject {
 
 void* AllocatePixelMemory(std::size_t bytes);
 void FreePixelMemory(void* block) noexcept;
+// For a block whose bytes are written only here and there (a quick look's part): the kernel
+// then takes no huge page for a few bytes written in it.
+void KeepInSmallPages(void* block, std::size_t bytes) noexcept;
 
 template <typename T>
 struct PixelAllocator {

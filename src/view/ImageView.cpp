@@ -98,7 +98,7 @@ CImageView::CImageView(wxWindow* parent, CVantoscopeDoc* document, CPictureStatu
                                                   : view::FitSize({picture.width, picture.height},
                                                                   {window.width, window.height});
         // None at its own size, nor of a quick look's rows not decoded yet (the full picture follows).
-        if (size == view::Size{picture.width, picture.height} || picture.unwrittenFrom >= 0) return picobject::Image();
+        if (size == view::Size{picture.width, picture.height} || !picture.FullyWritten()) return picobject::Image();
         return view::ShownPixels(picobject::Stretched(picture, size.width, size.height));
     });
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -117,11 +117,11 @@ CImageView::~CImageView() {
 
 void CImageView::RequestLoad(const wxString& path) {
     // A large JPEG shows first as a quick look for the window: fitted, decoded at a reduced
-    // scale; at actual size, the rows the window shows, when it shows the picture's top (a
-    // new picture keeps the scroll bars' place).
+    // scale; at actual size, the part the window shows, when it shows the picture's top left
+    // corner (a new picture keeps the scroll bars' place).
     const view::Size client = DeviceClientSize();
     CImageLoader::Box window{client.width, client.height, !m_bFitToWindow};
-    if (window.actualSize && GetViewStart().y != 0) window = {0, 0, false};
+    if (window.actualSize && GetViewStart() != wxPoint(0, 0)) window = {0, 0, false};
     // What was said about the picture before is not about the one coming, nor are its steps.
     if (m_status) m_status->ShowPictureMessage({});
     m_operations->History().Clear();

@@ -56,13 +56,13 @@ std::shared_ptr<const picobject::SrgbTransform> ToSrgb(const picobject::Image& p
 // Pixels [x0, x0 + w) of row y as R, G, B over the backdrop, in sRGB.
 void SrgbRow(const picobject::Image& picture, int y, int x0, int w, Backdrop backdrop,
              const picobject::SrgbTransform* toSrgb, std::vector<std::uint8_t>& scratch, unsigned char* out) {
-    if (picture.unwrittenFrom >= 0 && y >= picture.unwrittenFrom) {
-        std::memset(out, 0xFF, 3 * static_cast<size_t>(w));
-        return;
-    }
+    int written = picture.writtenRows >= 0 && y >= picture.writtenRows ? 0 : w;
+    if (picture.writtenColumns >= 0) written = std::clamp(picture.writtenColumns - x0, 0, written);
+    std::memset(out + 3 * static_cast<size_t>(written), 0xFF, 3 * static_cast<size_t>(w - written));
+    if (written == 0) return;
     const bool alpha = picture.bits == 32;
-    ConvertRow(picture, y, x0, w, backdrop, alpha ? toSrgb : nullptr, scratch, out);
-    if (toSrgb && !alpha) toSrgb->Apply(out, static_cast<size_t>(w));
+    ConvertRow(picture, y, x0, written, backdrop, alpha ? toSrgb : nullptr, scratch, out);
+    if (toSrgb && !alpha) toSrgb->Apply(out, static_cast<size_t>(written));
 }
 
 // Row y's pixels [x0, x0 + w) as cairo's opaque 32-bit pixels.

@@ -17,7 +17,7 @@ inline constexpr unsigned kCheckerDark = 204;
 
 // RGB of any depth, in sRGB when the picture carries a colour profile (see SrgbTransform);
 // palette indexes past the palette read as black, and a picture with alpha is shown over white.
-// Rows a quick look left unwritten are white.
+// What a quick look left unwritten is white.
 wxImage PictureToWxImage(const picobject::Image& picture);
 // Only the part inside `part` (clamped to the picture): what a window shows of a large one.
 wxImage PictureToWxImage(const picobject::Image& picture, const Rect& part, Backdrop backdrop);

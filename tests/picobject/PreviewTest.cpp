@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "CodecTestSupport.h"
+#include "MadeFixtures.h"
 #include "picobject/ImageFile.h"
 #include "support/OversizeFiles.h"
 
@@ -83,8 +84,9 @@ TEST(Preview, AtActualSizeTheRowsTheWindowShows) {
     ASSERT_EQ(quick->height, 600);
     EXPECT_EQ(quick->reduction, 1);
     for (const int y : {0, 199}) EXPECT_LT(quick->row(y)[3 * 400], 16) << "row " << y;
-    EXPECT_EQ(quick->unwrittenFrom, 200);
-    EXPECT_EQ(LoadImageFile(upright)->unwrittenFrom, -1) << "the full picture has every row";
+    EXPECT_EQ(quick->writtenRows, 200);
+    EXPECT_EQ(quick->writtenColumns, -1) << "narrower than the window: whole rows";
+    EXPECT_TRUE(LoadImageFile(upright)->FullyWritten());
 
     EXPECT_FALSE(LoadPreviewFile(upright, {1000, 300, true})) << "half the picture shows: no quicker";
     EXPECT_FALSE(LoadPreviewFile(WriteJpeg("turned.jpg", 6), {1000, 100, true})) << "its top is not the file's";
@@ -93,18 +95,50 @@ TEST(Preview, AtActualSizeTheRowsTheWindowShows) {
     EXPECT_TRUE(LoadPreviewFile(large, {1000, 700, false})) << "fitted, it is an eighth of the size";
 }
 
-// A large picture's quick look at actual size holds the memory of the rows it shows, not a second
-// full-size picture beside the one being decoded.
-TEST(Preview, AtActualSizeTheRowsBelowTakeNoMemory) {
+// A large picture's quick look at actual size holds the memory of the part the window shows (a
+// page or two of each row shown), not a second full-size picture beside the one being decoded.
+TEST(Preview, AtActualSizeWhatTheWindowDoesNotShowTakesNoMemory) {
     const std::string large = (Scratch() / "large-grey.jpg").string();
     ASSERT_TRUE(WriteGreyJpeg(large, 7000, 7000));
     const auto quick = LoadPreviewFile(large, {1000, 700, true});
     ASSERT_TRUE(quick) << Describe(quick.error);
     ASSERT_EQ(quick->height, 7000);
-    EXPECT_EQ(quick->unwrittenFrom, 700);
+    EXPECT_EQ(quick->writtenRows, 700);
+    EXPECT_GE(quick->writtenColumns, 1000);
+    EXPECT_LT(quick->writtenColumns, 1016) << "the left part, widened to whole blocks";
     EXPECT_GT(ResidentPages(*quick, 0, 700), 0u);
-    // Past the huge page that holds the last row shown, nothing is taken.
-    EXPECT_EQ(ResidentPages(*quick, 1200, 7000), 0u);
+    EXPECT_LE(ResidentPages(*quick, 0, 7000), 2u * 700 + 2);
+}
+
+// The left part decoded is the picture's own, whatever the JPEG's kind.
+TEST(Preview, AtActualSizeTheLeftPartIsThePictures) {
+    Image picture;
+    ASSERT_TRUE(picture.Allocate(1200, 900, 24));
+    for (int y = 0; y < 900; ++y)
+        for (int x = 0; x < 1200; ++x) {
+            picture.row(y)[3 * x + 1] = static_cast<std::uint8_t>(x * 255 / 1199);
+            picture.row(y)[3 * x + 2] = static_cast<std::uint8_t>(y * 255 / 899);
+        }
+    const std::string ramp = (Scratch() / "ramp.jpg").string();
+    ASSERT_TRUE(SaveImageFile(ramp, picture, {95}));
+    for (const auto& [kind, options] : {std::pair<const char*, const char*>{"baseline", ""},
+                                        {"progressive", "-interlace JPEG"},
+                                        {"CMYK", "-colorspace CMYK"},
+                                        {"grey", "-colorspace Gray"}}) {
+        SCOPED_TRACE(kind);
+        const std::string file = (Scratch() / (std::string(kind) + ".jpg")).string();
+        ASSERT_TRUE(*options == '\0' ? Shell("cp " + ramp + " " + file)
+                                     : Shell("convert " + ramp + " " + options + " -quality 95 " + file));
+        const auto full = LoadImageFile(file);
+        ASSERT_TRUE(full) << Describe(full.error);
+        const auto quick = LoadPreviewFile(file, {300, 200, true});
+        ASSERT_TRUE(quick) << Describe(quick.error);
+        ASSERT_EQ(quick->bits, full->bits);
+        ASSERT_GE(quick->writtenColumns, 300);
+        const std::size_t bytes = static_cast<std::size_t>(300) * (full->bits / 8);
+        for (const int y : {0, 100, 199})
+            EXPECT_TRUE(std::equal(quick->row(y), quick->row(y) + bytes, full->row(y))) << "row " << y;
+    }
 }
 
 TEST(Preview, OnlyJpegsHaveOne) {

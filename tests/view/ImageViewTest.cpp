@@ -447,7 +447,9 @@ TEST_F(ImageViewTest, AnOperationChosenOnAQuickLookWorksOnTheFullPicture) {
             EXPECT_EQ(quick->width, 800) << "1/2 still covers the 700 x 700 fitted size";
         } else {
             ASSERT_EQ(quick->width, 1600);
-            EXPECT_EQ(quick->unwrittenFrom, 700) << "nothing decoded below the window";
+            EXPECT_EQ(quick->writtenRows, 700) << "nothing decoded below the window";
+            EXPECT_GE(quick->writtenColumns, 700) << "nor right of it";
+            EXPECT_LT(quick->writtenColumns, 1600);
             EXPECT_LT(quick->row(0)[2], 50) << "blue at the top left";
         }
         ASSERT_TRUE(m_view->m_pLoader->FullPictureComing());

@@ -128,9 +128,9 @@ TEST(PictureBitmap, APartIsThePicturesOwnPixels) {
     EXPECT_FALSE(view::PictureToWxImage(picobject::Image{}, Rect{0, 0, 5, 5}, view::Backdrop::White).IsOk());
 }
 
-// A quick look's rows not decoded yet show white, whatever their memory holds; the rows above
-// show their pixels.
-TEST(PictureBitmap, AQuickLooksUnwrittenRowsShowWhite) {
+// What a quick look has not decoded yet (the rows below, the columns right of its part) shows
+// white, whatever the memory holds; its part shows its pixels.
+TEST(PictureBitmap, AQuickLooksUnwrittenPartShowsWhite) {
     for (const int bits : {8, 24, 32}) {
         picobject::Image picture;
         ASSERT_TRUE(picture.Allocate(4, 3, bits));  // zeroed: black, transparent at 32 bits
@@ -138,20 +138,21 @@ TEST(PictureBitmap, AQuickLooksUnwrittenRowsShowWhite) {
         if (bits == 32)
             for (int y = 0; y < 3; ++y)
                 for (int x = 0; x < 4; ++x) picture.row(y)[4 * x + 3] = 255;
-        picture.unwrittenFrom = 1;
-        const wxImage part = view::PictureToWxImage(picture, Rect{1, 0, 2, 3}, view::Backdrop::White);
+        picture.writtenRows = 2;
+        picture.writtenColumns = 2;
+        const wxImage part = view::PictureToWxImage(picture, Rect{1, 0, 3, 3}, view::Backdrop::White);
         ASSERT_TRUE(part.IsOk());
         const picobject::Image shown = view::ShownPixels(picture);
         ASSERT_FALSE(shown.empty());
-        for (int y = 0; y < 3; ++y) {
-            const int expected = y < 1 ? 0 : 255;
-            EXPECT_EQ((std::array{part.GetRed(1, y), part.GetGreen(1, y), part.GetBlue(1, y)}),
-                      (std::array<unsigned char, 3>{static_cast<unsigned char>(expected), static_cast<unsigned char>(expected),
-                                                    static_cast<unsigned char>(expected)}))
-                << bits << " bits, row " << y;
-            EXPECT_EQ(shown.row(y)[4 * 2], expected) << bits << " bits, on screen, row " << y;
-            EXPECT_EQ(shown.row(y)[4 * 2 + 2], expected) << bits << " bits, on screen, row " << y;
-        }
+        for (int y = 0; y < 3; ++y)
+            for (int x = 1; x < 4; ++x) {
+                const unsigned char expected = y < 2 && x < 2 ? 0 : 255;
+                EXPECT_EQ((std::array{part.GetRed(x - 1, y), part.GetGreen(x - 1, y), part.GetBlue(x - 1, y)}),
+                          (std::array{expected, expected, expected}))
+                    << bits << " bits, x " << x << ", row " << y;
+                EXPECT_EQ(shown.row(y)[4 * x], expected) << bits << " bits, on screen, x " << x << ", row " << y;
+                EXPECT_EQ(shown.row(y)[4 * x + 2], expected) << bits << " bits, on screen, x " << x << ", row " << y;
+            }
     }
 }
 
