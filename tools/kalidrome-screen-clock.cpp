@@ -3,7 +3,9 @@
 //   kalidrome-screen-clock runs N PROGRAM [ARG...]        median ms of N runs of a program to its end
 //   kalidrome-screen-clock until R,G,B [--stripes N] [--keep] PROGRAM [ARG...]
 //        starts PROGRAM and prints "MS RSS_KB PID" once R,G,B shows on the screen (MS from the
-//        start), RSS_KB the program's resident memory half a second later; ends it unless --keep
+//        start), RSS_KB the program's resident memory once settled (from half a second later, when
+//        it grew by less than 1 MB in a quarter of a second: a viewer that showed a quick look is
+//        measured with its full picture); ends it unless --keep
 //        (and when the colour never shows).
 //        With --stripes, the colour counts only once one row of the screen crosses N separate
 //        stripes of it: the whole of a striped picture is shown, as when fitted to the window.
@@ -165,7 +167,14 @@ int Until(const Colour& colour, bool keep, char** argv) {
     const bool shown = screen.WaitFor(colour, start + std::chrono::seconds(20));
     const double ms = Ms(Clock::now() - start);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const long rss = ResidentKb(pid);
+    long rss = ResidentKb(pid);
+    for (const Clock::time_point until = Clock::now() + std::chrono::seconds(10); shown && Clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        const long now = ResidentKb(pid);
+        const bool settled = now - rss < 1024;
+        rss = now;
+        if (settled) break;
+    }
     if (!keep || !shown) End(pid);
     if (!shown) return 1;
     std::printf("%.1f %ld %ld\n", ms, rss, static_cast<long>(pid));

@@ -342,7 +342,7 @@ bare=$(unset DISPLAY; "$clock" runs 41 /bin/true)
 stop_viewer
 awk -v o="$second" -v t="$bare" 'BEGIN { printf "%-34s %9.2f ms  %-22s %9.2f ms  %6.2fx (target at most 5x)\n", "second start (hand-off)", o, "/bin/true", t, o / t }'
 
-echo "-- resident memory half a second after the picture is drawn (ratio = theirs / ours)"
+echo "-- resident memory once settled after the picture is drawn (its full picture after a quick look; ratio = theirs / ours)"
 for f in m-4000x3000.jpg m-12000x9000.jpg; do
     against_peers "memory, ${f#m-}" 2 1024 MB "$work/$f"
 done
