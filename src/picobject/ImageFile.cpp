@@ -34,16 +34,12 @@ ImageError OpenFailure(const std::string& path) {
     return Fail(ImageErrc::Unreadable, Format::None, "cannot open the file");
 }
 
-ImageError DecodeExtra(ByteReader& in, Format format, Image& image) {
+// One of the extra codecs' decoders, loading them first.
+ImageError DecodeExtra(ImageError (*ExtraCodecs::*decoder)(ByteReader&, Image&), ByteReader& in, Format format,
+                       Image& image) {
     const LoadedExtraCodecs& extra = LoadExtraCodecs();
     if (!extra.codecs) return Fail(ImageErrc::Unsupported, format, extra.why);
-    switch (format) {
-        case Format::Avif: return extra.codecs->decodeAvif(in, image);
-        case Format::Heic: return extra.codecs->decodeHeif(in, image);
-        case Format::Jxl: return extra.codecs->decodeJxl(in, image);
-        case Format::Svg: return extra.codecs->decodeSvg(in, image);
-        default: return Fail(ImageErrc::UnknownFormat, format, "not one of the extra codecs' formats");
-    }
+    return (extra.codecs->*decoder)(in, image);
 }
 
 // With a box only a JPEG's quick look (DecodeJpeg), nothing of other formats. `named` is the
@@ -76,10 +72,10 @@ Result<Image> Decode(ByteReader& in, Format named, PreviewBox box = {}) {
         case Format::Tiff: error = DecodeTiff(in, image); break;
         case Format::Png: error = DecodePng(in, image); break;
         case Format::Webp: error = DecodeWebp(in, image); break;
-        case Format::Avif:
-        case Format::Heic:
-        case Format::Jxl:
-        case Format::Svg: error = DecodeExtra(in, format, image); break;
+        case Format::Avif: error = DecodeExtra(&ExtraCodecs::decodeAvif, in, format, image); break;
+        case Format::Heic: error = DecodeExtra(&ExtraCodecs::decodeHeif, in, format, image); break;
+        case Format::Jxl: error = DecodeExtra(&ExtraCodecs::decodeJxl, in, format, image); break;
+        case Format::Svg: error = DecodeExtra(&ExtraCodecs::decodeSvg, in, format, image); break;
         case Format::None:
             return Fail(ImageErrc::UnknownFormat, Format::None,
                         named == Format::None

@@ -74,7 +74,6 @@ menu_entries() {  # the visible entries named Kalidrome, by id: the user's folde
 }
 convert -size 16x16 xc:red "$work/red.jpg"
 convert -size 16x16 xc:blue "$work/blue.jpg"
-echo '<svg xmlns="http://www.w3.org/2000/svg" width="160" height="120"><rect width="160" height="120" fill="#008000"/></svg>' >"$work/green.svg"
 
 # From the build folder: its own entry in the user's folder, as always.
 "$KALIDROME" "$work/red.jpg" & pid=$!
@@ -94,10 +93,7 @@ check "installed: the desktop offers the installed entry for JPEG" bash -c \
     'gio mime image/jpeg | sed -n "/^Registered applications:/,/^\$/p" | grep -qx "[[:space:]]*$1.desktop"' _ $id
 check "installed: hand-off through the installed launcher" env -u DISPLAY timeout 5 kalidrome "$work/blue.jpg"
 check "installed: the window shows it" window_title_is "blue.jpg - Kalidrome"
-# SVG is read by the codec module installed beside the viewer.
-check "installed: hand-off of an SVG" env -u DISPLAY timeout 5 kalidrome "$work/green.svg"
-svg_window=$(wait_window '^green\.svg - Kalidrome$')
-check "installed: the SVG's colour in the middle of the window" eventually window_centre_is "$svg_window" 0,128,0
+check_installed_codec_module kalidrome
 check "installed: the settings under the launcher's name" grep -q "^ClassName=kalidrome-" "$ini"
 stop_viewer $pid
 check "installed: a start prints nothing" test ! -s "$work/stderr"

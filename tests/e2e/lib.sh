@@ -86,6 +86,16 @@ window_centre_is() {  # window_centre_is WINDOW_ID R,G,B
     test "$(pixel_at $(window_centre "$1"))" = "$2"
 }
 
+# An SVG handed to the running viewer through LAUNCHER shows its green in the window's middle:
+# SVG is read by the codec module, found beside the installed viewer.
+check_installed_codec_module() {  # check_installed_codec_module LAUNCHER
+    local svg_window
+    echo '<svg xmlns="http://www.w3.org/2000/svg" width="160" height="120"><rect width="160" height="120" fill="#008000"/></svg>' >"$work/green.svg"
+    check "installed: hand-off of an SVG" env -u DISPLAY timeout 5 "$1" "$work/green.svg"
+    svg_window=$(wait_window '^green\.svg - Kalidrome$')
+    check "installed: the SVG's colour in the middle of the window" eventually window_centre_is "$svg_window" 0,128,0
+}
+
 # Makes a recording program the desktop's default handler of http, https, ftp and mailto links
 # in the test's own XDG folders; every link it is given is appended to $opened, one a line.
 opened=$work/opened.txt

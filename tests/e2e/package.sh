@@ -38,11 +38,7 @@ convert -size 16x16 xc:red "$work/red.jpg"
 $KALIDROME "$work/red.jpg" 2>"$work/stderr" & pid=$!
 check "installed: the window" window_title_is "red.jpg - Kalidrome"
 check "installed: the viewer from libexec" test "$(readlink -f /proc/$pid/exe)" = /usr/libexec/kalidrome/kalidrome-viewer
-# SVG is read by the codec module installed beside the viewer.
-echo '<svg xmlns="http://www.w3.org/2000/svg" width="160" height="120"><rect width="160" height="120" fill="#008000"/></svg>' >"$work/green.svg"
-check "installed: hand-off of an SVG" env -u DISPLAY timeout 5 $KALIDROME "$work/green.svg"
-svg_window=$(wait_window '^green\.svg - Kalidrome$')
-check "installed: the SVG's colour in the middle of the window" eventually window_centre_is "$svg_window" 0,128,0
+check_installed_codec_module "$KALIDROME"
 check "installed: the classes start /usr/bin/kalidrome" \
     eventually grep -qxF "Exec=$KALIDROME %f" "$XDG_DATA_HOME/applications/JPG.Vantoscope.Document.desktop"
 check "installed: no second menu entry of the user's" test ! -e "$XDG_DATA_HOME/applications/$id.desktop"
